@@ -1,0 +1,19 @@
+# Inputs for the tests that nobody here wrote by hand: pictures written by ImageMagick, and the
+# tests' copy of Wine's own programs is found in the prefix at run time.
+set(TEST_DATA_DIR ${CMAKE_BINARY_DIR}/tests/testdata)
+file(MAKE_DIRECTORY ${TEST_DATA_DIR})
+find_program(MAGICK_CONVERT convert REQUIRED)
+
+set(test_data_files
+  ${TEST_DATA_DIR}/rose.jpg
+  ${TEST_DATA_DIR}/gradient.ico
+  ${TEST_DATA_DIR}/logo.bmp)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/rose.jpg
+  COMMAND ${MAGICK_CONVERT} rose: -resize 160x120! -quality 85 ${TEST_DATA_DIR}/rose.jpg)
+# An icon with two sizes: 16 and 32 pixels, both 32 bits per pixel.
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/gradient.ico
+  COMMAND ${MAGICK_CONVERT} -size 32x32 gradient:red-blue -define icon:auto-resize=32,16
+          ${TEST_DATA_DIR}/gradient.ico)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/logo.bmp
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -type truecolor BMP3:${TEST_DATA_DIR}/logo.bmp)
+add_custom_target(test_data DEPENDS ${test_data_files})
