@@ -7,7 +7,8 @@ find_program(MAGICK_CONVERT convert REQUIRED)
 set(test_data_files
   ${TEST_DATA_DIR}/rose.jpg
   ${TEST_DATA_DIR}/gradient.ico
-  ${TEST_DATA_DIR}/logo.bmp)
+  ${TEST_DATA_DIR}/logo.bmp
+  ${TEST_DATA_DIR}/grey.jpg)
 add_custom_command(OUTPUT ${TEST_DATA_DIR}/rose.jpg
   COMMAND ${MAGICK_CONVERT} rose: -resize 160x120! -quality 85 ${TEST_DATA_DIR}/rose.jpg)
 # An icon with two sizes: 16 and 32 pixels, both 32 bits per pixel.
@@ -16,4 +17,8 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/gradient.ico
           ${TEST_DATA_DIR}/gradient.ico)
 add_custom_command(OUTPUT ${TEST_DATA_DIR}/logo.bmp
   COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -type truecolor BMP3:${TEST_DATA_DIR}/logo.bmp)
+# A one-channel JPEG: grey pictures decode through another colour path than colour ones.
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/grey.jpg
+  COMMAND ${MAGICK_CONVERT} rose: -resize 80x60! -colorspace Gray -type Grayscale -quality 85
+          ${TEST_DATA_DIR}/grey.jpg)
 add_custom_target(test_data DEPENDS ${test_data_files})

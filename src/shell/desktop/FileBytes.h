@@ -1,0 +1,36 @@
+// Whole-file reads and writes for the small binary files the desktop services handle (pictures,
+// font resources). A write replaces the target only once all bytes are on disk.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// The file's bytes; none when it cannot be read or is larger than maxBytes.
+std::optional<std::vector<uint8_t>> ReadFileBytes(std::wstring_view path, uint64_t maxBytes);
+
+// Writes beside the target first and then moves over it, so a failed write leaves the old file.
+bool WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes);
+
+// Reads ranges of one open file, refusing any range that lies past its end.
+class FileRangeReader {
+  public:
+    explicit FileRangeReader(std::wstring_view path);
+    ~FileRangeReader();
+    FileRangeReader(const FileRangeReader&) = delete;
+    FileRangeReader& operator=(const FileRangeReader&) = delete;
+
+    bool IsOpen() const;
+    uint64_t Size() const { return size_; }
+    std::optional<std::vector<uint8_t>> Read(uint64_t offset, uint64_t count) const;
+
+  private:
+    void* file_;
+    uint64_t size_ = 0;
+};
+
+} // namespace shell

@@ -1,0 +1,18 @@
+// Reading a font file's face name, so that a theme's own fonts can be registered and chosen by
+// the name the font system knows them by.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The text after "FONTRES:" up to the first zero byte of a font resource file; empty when absent.
+std::wstring FaceNameFromFontResource(std::span<const uint8_t> bytes);
+
+// The face name of a TrueType file; empty when the system cannot read it.
+std::wstring GetFontFaceName(std::wstring_view fontFile);
+
+} // namespace shell

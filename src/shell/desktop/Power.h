@@ -1,0 +1,38 @@
+// Ending the session, powering down and locking the workstation. The final system calls go
+// through PowerCalls so that tests can check everything up to them without losing the machine.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace shell {
+
+struct PowerCalls {
+    BOOL(WINAPI* exitWindows)(UINT flags, DWORD reason) = nullptr;
+    BOOL(WINAPI* setSystemPowerState)(BOOL suspend, BOOL force) = nullptr;
+    bool (*lockWorkStation)() = nullptr;
+};
+
+// The calls that reach the system.
+PowerCalls SystemPowerCalls();
+// Replaces the calls in use; returns the previous ones.
+PowerCalls SetPowerCalls(const PowerCalls& calls);
+
+// Enables "SeShutdownPrivilege" in the process token; false when the token refuses.
+bool EnableShutdownPrivilege();
+
+// On the NT family the shutdown privilege is enabled first.
+bool SuspendSystem();
+
+enum class ExitAction { LogOff, Restart, ShutDown };
+UINT ExitWindowsFlags(ExitAction action, bool force);
+// The callers enable the privilege on the NT family and retry with force when the first try fails.
+bool ExitSession(ExitAction action, bool force);
+
+// The lock command: the Windows folder's system32\rundll32.exe with these parameters.
+std::wstring LockWorkStationProgram();
+constexpr wchar_t kLockWorkStationParameters[] = L"user32.dll,LockWorkStation";
+bool LockWorkStation();
+
+} // namespace shell
