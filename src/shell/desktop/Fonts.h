@@ -12,7 +12,13 @@ namespace shell {
 // The text after "FONTRES:" up to the first zero byte of a font resource file; empty when absent.
 std::wstring FaceNameFromFontResource(std::span<const uint8_t> bytes);
 
-// The face name of a TrueType file; empty when the system cannot read it.
+// The family name in a TrueType "name" table (Windows Unicode records first, English preferred);
+// empty when the table holds none or is malformed.
+std::wstring FamilyNameFromNameTable(std::span<const uint8_t> table);
+
+// The face name of a TrueType file; empty when the system cannot read it. Where the system's
+// font resource file names no usable face (Wine writes "??" there), the name is read from the
+// font's own name table.
 std::wstring GetFontFaceName(std::wstring_view fontFile);
 
 } // namespace shell

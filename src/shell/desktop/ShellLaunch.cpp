@@ -15,7 +15,8 @@ bool Execute(const std::wstring& target, const std::wstring& parameters, const s
              const wchar_t* verb) {
     SHELLEXECUTEINFOW request{};
     request.cbSize = sizeof(request);
-    request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // Failures are reported through the result; the shell's own error box would come once per attempt.
+    request.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     request.hwnd = ApplicationWindow();
     request.lpVerb = verb;
     request.lpFile = target.c_str();
