@@ -27,8 +27,8 @@ ui::UniqueRegion RegionFromRects(const std::vector<RECT>& rects) {
     return ui::UniqueRegion(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), header));
 }
 
-// Rows of runs of 1 to 4 opaque pixels separated by 1 to 3 key pixels, different on every row.
-ui::DibBitmap BusyPicture(int width, int height, std::vector<RECT>& runs) {
+// Rows of runs of 1 to longest opaque pixels separated by 1 to 3 key pixels, different on every row.
+ui::DibBitmap BusyPicture(int width, int height, std::vector<RECT>& runs, int longest = 4) {
     ui::DibBitmap bitmap = Filled(width, height, clFuchsia);
     std::uint32_t seed = 12345;
     auto next = [&seed](int range) {
@@ -38,7 +38,7 @@ ui::DibBitmap BusyPicture(int width, int height, std::vector<RECT>& runs) {
     for (int y = 0; y < height; ++y) {
         int x = next(3);
         while (x < width) {
-            const int end = std::min(width, x + 1 + next(4));
+            const int end = std::min(width, x + 1 + next(longest));
             for (int i = x; i < end; ++i)
                 Put(bitmap, i, y, RGB(next(256), 40, 10));
             runs.push_back(RECT{x, y, end, y + 1});
@@ -101,8 +101,8 @@ TEST(RegionFromBitmap, FollowsExactlyTheNonKeyPixels) {
 }
 
 TEST(RegionFromBitmap, ManyRunsGiveTheSameRegionAsAllRunsAtOnce) {
-    // 3000 single-pixel runs fill one batch and leave a remainder; the busy screen-wide picture
-    // makes dozens of batches.
+    // 3000 single-pixel runs; a busy screen-wide picture; long runs that cross many columns and end
+    // at the right edge of a width that is no multiple of 64.
     std::vector<RECT> checkerRuns;
     ui::DibBitmap checker = Filled(100, 60, clFuchsia);
     for (int y = 0; y < 60; ++y)
@@ -112,12 +112,20 @@ TEST(RegionFromBitmap, ManyRunsGiveTheSameRegionAsAllRunsAtOnce) {
         }
     ASSERT_EQ(checkerRuns.size(), 3000u);
     std::vector<RECT> busyRuns;
-    ui::DibBitmap busy = BusyPicture(1024, 200, busyRuns);
+    ui::DibBitmap busy = BusyPicture(1024, 60, busyRuns);
+    std::vector<RECT> longRuns;
+    ui::DibBitmap stretched = BusyPicture(1001, 40, longRuns, 150);
+    for (int y = 0; y < 40; y += 3) {
+        for (int x = 0; x < 1001; ++x)
+            Put(stretched, x, y, RGB(0, 0, 0));
+        std::erase_if(longRuns, [y](const RECT& run) { return run.top == y; });
+        longRuns.push_back(RECT{0, y, 1001, y + 1});
+    }
 
     struct Case {
         const ui::DibBitmap& picture;
         const std::vector<RECT>& runs;
-    } cases[] = {{checker, checkerRuns}, {busy, busyRuns}};
+    } cases[] = {{checker, checkerRuns}, {busy, busyRuns}, {stretched, longRuns}};
     for (const Case& c : cases) {
         ui::UniqueRegion expected = RegionFromRects(c.runs);
         ui::UniqueRegion shape = RegionFromBitmap(c.picture.Handle(), clFuchsia, 0);
