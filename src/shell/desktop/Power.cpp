@@ -76,7 +76,7 @@ std::wstring LockWorkStationProgram() {
     return GetWindowsFolder() + L"\\system32\\rundll32.exe";
 }
 
-bool LockWorkStation() {
+bool LockUserSession() {
     return Current().lockWorkStation();
 }
 

@@ -33,6 +33,6 @@ bool ExitSession(ExitAction action, bool force);
 // The lock command: the Windows folder's system32\rundll32.exe with these parameters.
 std::wstring LockWorkStationProgram();
 constexpr wchar_t kLockWorkStationParameters[] = L"user32.dll,LockWorkStation";
-bool LockWorkStation();
+bool LockUserSession();
 
 } // namespace shell

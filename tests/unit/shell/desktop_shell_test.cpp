@@ -14,10 +14,11 @@ using namespace desktop_test;
 
 namespace {
 
+// cmd.exe creates the file before it writes to it: wait for a whole line.
 bool WaitForFile(const std::wstring& path) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (FileExists(path))
+        if (ReadBytes(path).find('\n') != std::string::npos)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -53,7 +54,6 @@ TEST(ShellOpen, RunsTheTargetInItsFolderAndRetriesWithOpen) {
     std::wstring marker = folder / L"started.txt";
     ASSERT_TRUE(ShellOpen(Cmd(), L"/c cd > \"" + marker + L"\"", L""));
     ASSERT_TRUE(WaitForFile(marker));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // let cmd finish writing
     EXPECT_EQ(ToLower(Trim(DecodeFileText(ReadBytes(marker)))), ToLower(GetWindowsFolder() + L"\\system32"));
 
     std::wstring second = folder / L"second.txt";
