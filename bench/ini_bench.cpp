@@ -3,6 +3,7 @@
 #include "Bench.h"
 
 #include "shell/IniFile.h"
+#include "shell/Text.h"
 #include "shell/ThemePaths.h"
 #include "ui/Handles.h"
 
@@ -52,6 +53,28 @@ void ReadFileOnce(const std::wstring& path, std::string& into) {
     ReadFile(file.get(), into.data(), static_cast<DWORD>(into.size()), &read, nullptr);
 }
 
+// The reader as it would be without an index: open the file and scan it from the top for every
+// value. Only for comparison.
+std::wstring ScanForValue(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
+    std::string bytes;
+    ReadFileOnce(path, bytes);
+    std::wstring text = shell::DecodeFileText(bytes);
+    std::wstring wantedHeader = shell::ToLower(section), wantedKey = shell::ToLower(key);
+    bool inSection = false;
+    for (const std::wstring& line : shell::SplitLines(text)) {
+        if (line.empty() || line[0] == L'#' || line[0] == L';')
+            continue;
+        if (!inSection) {
+            inSection = shell::ToLower(line) == wantedHeader;
+            continue;
+        }
+        size_t equals = line.find(L'=');
+        if (equals != std::wstring::npos && shell::ToLower(shell::Trim(line.substr(0, equals))) == wantedKey)
+            return shell::Trim(line.substr(equals + 1));
+    }
+    return {};
+}
+
 } // namespace
 
 BENCH_CASE("ini: every key of a 300-tile list") {
@@ -92,13 +115,24 @@ BENCH_CASE("ini: every key of a 300-tile list") {
             shell::ReadIniValue(file, L"[App0]", L"numbtn", false);
         },
         5);
+    // Rescanning for each value: measured on every tenth tile and scaled to the whole list.
+    double scanning = bench::SecondsPerCall(
+                          [&] {
+                              for (int i = 0; i < tiles; i += 10)
+                                  for (const wchar_t* key : TileKeys)
+                                      ScanForValue(file, L"[App" + std::to_wstring(i) + L"]", key);
+                          },
+                          1, 1) *
+                      10;
     std::printf("  file: %zu bytes, %zu values read\n", text.size(), calls);
     bench::Report("read every key through ReadIniValue (one batch)", whole);
     bench::Report("per ReadIniValue call", whole / double(calls));
     bench::Report("first value of the file (read and index it)", parse);
     bench::Report("read the file's bytes once", once);
     bench::ReportRatio("first value / file once", parse, once);
+    bench::Report("the same values, rescanning the file for each", scanning);
     bench::ReportRatio("every key / file once", whole, once);
+    bench::ReportRatio("rescanning / file once", scanning, once);
     for (int i = 0; i < 100; ++i)
         DeleteFileW((shell::ThemeFolder + L"\\tile" + std::to_wstring(i) + L".bmp").c_str());
     DeleteFileW(file.c_str());
