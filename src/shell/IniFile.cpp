@@ -1,6 +1,8 @@
 // The reader scans a file from the top for each value. A theme is read with thousands of calls, so
 // each file is parsed once into an index that answers exactly what the scan would answer, and the
-// index is dropped as soon as the file's write time or size changes (or our writer saves it).
+// index is dropped as soon as the file's write time or size changes (or our writer saves it). The
+// check of write time and size costs a trip to the file system; inside an IniReadBatch it is made
+// once per file.
 #include "shell/IniFile.h"
 
 #include "shell/Text.h"
@@ -12,49 +14,128 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace shell {
 
 namespace {
 
+// Lower-cases short ASCII text into a buffer; anything else goes through ToLower.
+class LowerText {
+public:
+    explicit LowerText(std::wstring_view text) {
+        if (text.size() <= std::size(buffer_)) {
+            size_t i = 0;
+            for (; i < text.size() && text[i] < 0x80; ++i)
+                buffer_[i] = (text[i] >= L'A' && text[i] <= L'Z') ? wchar_t(text[i] + (L'a' - L'A')) : text[i];
+            if (i == text.size()) {
+                view_ = std::wstring_view(buffer_, text.size());
+                return;
+            }
+        }
+        other_ = ToLower(text);
+        view_ = other_;
+    }
+    std::wstring_view View() const { return view_; }
+
+private:
+    wchar_t buffer_[64];
+    std::wstring other_;
+    std::wstring_view view_;
+};
+
+// The parsed file keeps its text twice, as read and lower-cased; everything else is positions in
+// those two texts, so that indexing a file of thousands of lines costs a handful of allocations.
 struct ParsedIni {
     FILETIME writeTime{};
     ULONGLONG size = 0;
-    std::vector<std::wstring> values; // per line: the trimmed text after the first "="
-    // Lower-cased whole line -> first line with that text (where a section header is found).
-    std::unordered_map<std::wstring, size_t> firstLine;
-    // Lower-cased trimmed key -> the lines, ascending, that carry it (comments and empty lines
-    // never carry a key).
-    std::unordered_map<std::wstring, std::vector<size_t>> keyLines;
+    std::wstring text;
+    std::wstring lower;
+    struct Line {
+        std::wstring_view lowerLine; // the whole line, lower-cased
+        std::wstring_view value;     // the trimmed text after the first "=" (whole line without one)
+        bool carriesKey = false;     // not empty and not a comment
+    };
+    std::vector<Line> lines;
+    // Header line ("[...]", lower-cased) -> the first line with that text.
+    std::unordered_map<std::wstring_view, size_t> headers;
+    // Lower-cased trimmed key -> the lines, ascending, that carry it.
+    std::unordered_map<std::wstring_view, std::vector<size_t>> keyLines;
 };
 
 struct CacheEntry {
     std::wstring path;
     std::shared_ptr<const ParsedIni> parsed;
+    unsigned checkedInBatch = 0; // the batch in which the file was last found unchanged
 };
 
 constexpr size_t MaxCachedFiles = 16;
 std::list<CacheEntry> cache; // most recently used first
 
-bool IsComment(const std::wstring& line) { return !line.empty() && (line[0] == L'#' || line[0] == L';'); }
+int batchDepth = 0;
+unsigned batchNumber = 0; // 0: no batch open
+
+std::wstring_view TrimView(std::wstring_view text) {
+    while (!text.empty() && text.front() <= L' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() <= L' ')
+        text.remove_suffix(1);
+    return text;
+}
 
 std::shared_ptr<ParsedIni> Parse(const std::string& bytes) {
     auto parsed = std::make_shared<ParsedIni>();
-    std::vector<std::wstring> lines = SplitLines(DecodeFileText(bytes));
-    parsed->values.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::wstring& line = lines[i];
-        if (line.empty() || IsComment(line))
-            continue;
-        parsed->firstLine.emplace(ToLower(line), i);
-        size_t equals = line.find(L'=');
-        std::wstring key = equals == std::wstring::npos ? std::wstring() : Trim(line.substr(0, equals));
-        parsed->values[i] = Trim(equals == std::wstring::npos ? line : line.substr(equals + 1));
-        parsed->keyLines[ToLower(key)].push_back(i);
+    parsed->text = DecodeFileText(bytes);
+    parsed->lower = ToLower(parsed->text);
+    const std::wstring_view text = parsed->text;
+    const std::wstring_view lower = parsed->lower;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find_first_of(L"\r\n", begin);
+        if (end == std::wstring_view::npos)
+            end = text.size();
+        std::wstring_view line = text.substr(begin, end - begin);
+        ParsedIni::Line info;
+        info.lowerLine = lower.substr(begin, end - begin);
+        size_t index = parsed->lines.size();
+        info.carriesKey = !line.empty() && line[0] != L'#' && line[0] != L';';
+        if (info.carriesKey) {
+            size_t equals = line.find(L'=');
+            std::wstring_view key;
+            if (equals == std::wstring_view::npos) {
+                info.value = TrimView(line);
+            } else {
+                key = TrimView(info.lowerLine.substr(0, equals));
+                info.value = TrimView(line.substr(equals + 1));
+            }
+            parsed->keyLines[key].push_back(index);
+            if (line[0] == L'[')
+                parsed->headers.emplace(info.lowerLine, index);
+        }
+        parsed->lines.push_back(info);
+        // One line ending: LF, CR LF or a lone CR.
+        begin = end + 1;
+        if (end < text.size() && text[end] == L'\r' && begin < text.size() && text[begin] == L'\n')
+            ++begin;
     }
     return parsed;
+}
+
+// The line where a section's scan starts: the first line equal to the header but for letter case.
+std::optional<size_t> FindHeader(const ParsedIni& parsed, std::wstring_view lowerHeader) {
+    if (!lowerHeader.empty() && lowerHeader[0] == L'[') {
+        auto header = parsed.headers.find(lowerHeader);
+        if (header == parsed.headers.end())
+            return std::nullopt;
+        return header->second;
+    }
+    for (size_t i = 0; i < parsed.lines.size(); ++i)
+        if (parsed.lines[i].carriesKey && parsed.lines[i].lowerLine == lowerHeader)
+            return i;
+    return std::nullopt;
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
@@ -72,34 +153,98 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
             read == bytes.size());
 }
 
-std::shared_ptr<const ParsedIni> Load(const std::wstring& path) {
+std::list<CacheEntry>::iterator Find(const std::wstring& path) {
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->path == path)
+            return it;
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (EqualsIgnoreCase(it->path, path))
+            return it;
+    return cache.end();
+}
+
+// The result stays valid until the next call into the cache.
+const std::shared_ptr<const ParsedIni>& Load(const std::wstring& path) {
+    static const std::shared_ptr<const ParsedIni> none;
+    if (batchNumber != 0) {
+        auto known = Find(path);
+        if (known != cache.end() && known->checkedInBatch == batchNumber) {
+            if (known != cache.begin())
+                cache.splice(cache.begin(), cache, known);
+            return cache.front().parsed;
+        }
+    }
     WIN32_FILE_ATTRIBUTE_DATA info{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         ForgetIniFile(path);
-        return nullptr;
+        return none;
     }
     ULONGLONG size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (!EqualsIgnoreCase(it->path, path))
-            continue;
+    auto it = Find(path);
+    if (it != cache.end()) {
         if (CompareFileTime(&it->parsed->writeTime, &info.ftLastWriteTime) == 0 && it->parsed->size == size) {
+            it->checkedInBatch = batchNumber;
             cache.splice(cache.begin(), cache, it);
             return cache.front().parsed;
         }
         cache.erase(it);
-        break;
     }
     std::string bytes;
     if (!ReadWholeFile(path, bytes))
-        return nullptr;
+        return none;
     std::shared_ptr<ParsedIni> parsed = Parse(bytes);
     parsed->writeTime = info.ftLastWriteTime;
     parsed->size = size;
-    cache.push_front({path, parsed});
+    cache.push_front({path, parsed, batchNumber});
     if (cache.size() > MaxCachedFiles)
         cache.pop_back();
-    return parsed;
+    return cache.front().parsed;
+}
+
+// A value that is empty or carries a drive or a colon can never name a file inside the theme
+// folder, so those need no trip to the file system.
+bool MayNameThemeFile(const std::wstring& value) {
+    return !value.empty() && value.find(L':') == std::wstring::npos;
+}
+
+// A bare file name that the file system takes literally: no folder part, no wildcard, and no
+// trailing dot or blank (which Windows would strip before looking).
+bool IsPlainFileName(const std::wstring& value) {
+    return value.find_first_of(L"\\/*?\"<>|") == std::wstring::npos && value.back() != L'.' && value.back() != L' ';
+}
+
+// Inside a batch the theme folder is listed once, and bare names are looked up in that list
+// (long and short names, lower-cased: the file system ignores letter case).
+struct FolderListing {
+    std::wstring folder;
+    unsigned batch = 0;
+    std::unordered_set<std::wstring_view> files;
+    std::vector<std::wstring> names; // what the views in files point into
+};
+FolderListing listing;
+
+const FolderListing& ListThemeFolder() {
+    if (listing.batch == batchNumber && listing.folder == ThemeFolder)
+        return listing;
+    listing.folder = ThemeFolder;
+    listing.batch = batchNumber;
+    listing.files.clear();
+    listing.names.clear();
+    WIN32_FIND_DATAW found{};
+    ui::UniqueFind search(FindFirstFileW((ThemeFolder + L"\\*").c_str(), &found));
+    if (!search)
+        return listing;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        listing.names.push_back(ToLower(found.cFileName));
+        if (found.cAlternateFileName[0])
+            listing.names.push_back(ToLower(found.cAlternateFileName));
+    } while (FindNextFileW(search.get(), &found));
+    // Views are taken once the names stop moving.
+    listing.files.insert(listing.names.begin(), listing.names.end());
+    return listing;
 }
 
 bool IsExistingFile(const std::wstring& path) {
@@ -111,7 +256,7 @@ bool IsExistingFile(const std::wstring& path) {
 
 std::wstring ReadIniValue(const std::wstring& path, std::wstring_view section, std::wstring_view key,
                           bool expandPaths) {
-    std::shared_ptr<const ParsedIni> parsed = Load(path);
+    const std::shared_ptr<const ParsedIni>& parsed = Load(path);
     if (!parsed)
         return {};
 
@@ -120,20 +265,25 @@ std::wstring ReadIniValue(const std::wstring& path, std::wstring_view section, s
     // whatever section it stands.
     size_t start = 0;
     if (!section.empty()) {
-        auto header = parsed->firstLine.find(ToLower(section));
-        if (header == parsed->firstLine.end())
+        std::optional<size_t> header = FindHeader(*parsed, LowerText(section).View());
+        if (!header)
             return {};
-        start = header->second;
+        start = *header;
     }
-    auto lines = parsed->keyLines.find(ToLower(key));
+    auto lines = parsed->keyLines.find(LowerText(key).View());
     if (lines == parsed->keyLines.end())
         return {};
     auto line = std::lower_bound(lines->second.begin(), lines->second.end(), start);
     if (line == lines->second.end())
         return {};
 
-    std::wstring value = parsed->values[*line];
-    if (expandPaths && !ThemeFolder.empty()) {
+    std::wstring value(parsed->lines[*line].value);
+    if (expandPaths && !ThemeFolder.empty() && MayNameThemeFile(value)) {
+        if (batchNumber != 0 && IsPlainFileName(value)) {
+            if (ListThemeFolder().files.contains(LowerText(value).View()))
+                return ThemeFolder + L"\\" + value;
+            return value;
+        }
         std::wstring full = ThemeFolder + L"\\" + value;
         if (IsExistingFile(full))
             return full;
@@ -143,6 +293,23 @@ std::wstring ReadIniValue(const std::wstring& path, std::wstring_view section, s
 
 void ForgetIniFile(const std::wstring& path) {
     cache.remove_if([&](const CacheEntry& entry) { return EqualsIgnoreCase(entry.path, path); });
+    listing = FolderListing(); // the file may be new in the theme folder
+}
+
+IniReadBatch::IniReadBatch() {
+    if (batchDepth++ == 0) {
+        static unsigned lastBatch = 0;
+        if (++lastBatch == 0)
+            ++lastBatch;
+        batchNumber = lastBatch;
+    }
+}
+
+IniReadBatch::~IniReadBatch() {
+    if (--batchDepth == 0) {
+        batchNumber = 0;
+        listing = FolderListing();
+    }
 }
 
 } // namespace shell

@@ -18,4 +18,15 @@ std::wstring ReadIniValue(const std::wstring& path, std::wstring_view section, s
 // Drops what the reader remembers of a file; the settings writer calls it after each save.
 void ForgetIniFile(const std::wstring& path);
 
+// While one of these lives, a file the reader has already looked at is taken as unchanged, so a
+// loader that reads hundreds of values from one file asks the file system about it once. Only
+// our own writer changes settings files in the middle of a load, and it tells the reader. Nests.
+class IniReadBatch {
+public:
+    IniReadBatch();
+    ~IniReadBatch();
+    IniReadBatch(const IniReadBatch&) = delete;
+    IniReadBatch& operator=(const IniReadBatch&) = delete;
+};
+
 } // namespace shell

@@ -6,12 +6,6 @@ namespace shell {
 
 namespace {
 
-bool IsValidUtf8(std::string_view bytes) {
-    return bytes.empty() ||
-           MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                               nullptr, 0) > 0;
-}
-
 std::wstring Decode(UINT codePage, std::string_view bytes) {
     if (bytes.empty())
         return {};
@@ -26,7 +20,17 @@ std::wstring Decode(UINT codePage, std::string_view bytes) {
 std::wstring DecodeFileText(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    return Decode(IsValidUtf8(bytes) ? CP_UTF8 : CP_ACP, bytes);
+    if (bytes.empty())
+        return {};
+    // One pass both checks and converts: UTF-16 never needs more units than UTF-8 has bytes.
+    std::wstring text(bytes.size(), L'\0');
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                     text.data(), static_cast<int>(text.size()));
+    if (length > 0) {
+        text.resize(static_cast<size_t>(length));
+        return text;
+    }
+    return Decode(CP_ACP, bytes);
 }
 
 std::string EncodeUtf8(std::wstring_view text) {
@@ -51,8 +55,17 @@ std::wstring Trim(std::wstring_view text) {
 }
 
 std::wstring ToLower(std::wstring_view text) {
+    // Settings keys and headers are nearly always ASCII; those skip the system's case tables,
+    // which the settings reader would otherwise consult thousands of times per theme.
     std::wstring lower(text);
-    if (!lower.empty())
+    bool ascii = true;
+    for (wchar_t& c : lower) {
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c + (L'a' - L'A'));
+        else if (c >= 0x80)
+            ascii = false;
+    }
+    if (!ascii)
         CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
     return lower;
 }

@@ -47,6 +47,12 @@ struct FileHandleTraits {
     static void Close(HANDLE h) { CloseHandle(h); }
 };
 
+struct FindHandleTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
+
 inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void ReleaseModule(HMODULE module) { FreeLibrary(module); }
 inline void ReleaseKey(HKEY key) { RegCloseKey(key); }
@@ -56,6 +62,7 @@ inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 inline void CloseKernelHandle(HANDLE handle) { CloseHandle(handle); }
 
 using UniqueFile = UniqueHandle<HANDLE, FileHandleTraits>;
+using UniqueFind = UniqueHandle<HANDLE, FindHandleTraits>; // FindFirstFile searches
 using UniqueKernelHandle = UniqueHandle<HANDLE, NullHandleTraits<HANDLE, CloseKernelHandle>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, NullHandleTraits<HBITMAP, DeleteGdiObject>>;
 using UniqueRegion = UniqueHandle<HRGN, NullHandleTraits<HRGN, DeleteGdiObject>>;

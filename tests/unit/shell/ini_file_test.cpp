@@ -1,6 +1,7 @@
 // The settings reader: its matching rules, its view of a file that changes, text encodings and
 // path expansion against the current theme folder.
 #include "shell/IniFile.h"
+#include "shell/SettingsFile.h"
 #include "shell/ThemePaths.h"
 #include "support/TempFolder.h"
 
@@ -143,4 +144,61 @@ TEST(ReadIniValue, ExpandsNamesOfFilesInTheThemeFolder) {
     EXPECT_EQ(ReadIniValue(path, L"[T]", L"empty", true), L"");
     ThemeFolder.clear();
     EXPECT_EQ(ReadIniValue(path, L"[T]", L"picture", true), L"tile.bmp");
+}
+
+TEST(IniReadBatch, GivesTheSameValuesAsSingleReads) {
+    TempFolder folder;
+    folder.Write(L"tile.bmp", "BM");
+    CreateDirectoryW(folder.File(L"sub").c_str(), nullptr);
+    folder.Write(L"sub\\deep.bmp", "BM");
+    std::wstring path = folder.Write(L"theme.ini", "[T]\r\n"
+                                                   "a = tile.bmp\r\n"
+                                                   "b = TILE.BMP\r\n"
+                                                   "c = none.bmp\r\n"
+                                                   "d = sub\\deep.bmp\r\n"
+                                                   "e = sub\r\n"
+                                                   "f = tile.bmp.\r\n"
+                                                   "g = C:\\windows\\win.ini\r\n"
+                                                   "h = sub\\none.bmp\r\n");
+    ThemeFolder = folder.Path();
+    const wchar_t* keys[] = {L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"};
+    std::wstring single[8];
+    for (int i = 0; i < 8; ++i)
+        single[i] = ReadIniValue(path, L"[T]", keys[i], true);
+    EXPECT_EQ(single[0], folder.File(L"tile.bmp"));
+    EXPECT_EQ(single[1], folder.File(L"TILE.BMP"));
+    EXPECT_EQ(single[2], L"none.bmp");
+    EXPECT_EQ(single[3], folder.File(L"sub\\deep.bmp"));
+    EXPECT_EQ(single[4], L"sub");
+    EXPECT_EQ(single[6], L"C:\\windows\\win.ini");
+    EXPECT_EQ(single[7], L"sub\\none.bmp");
+    {
+        IniReadBatch batch;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(ReadIniValue(path, L"[T]", keys[i], true), single[i]) << keys[i];
+    }
+    ThemeFolder.clear();
+}
+
+TEST(IniReadBatch, SeesWhatOurOwnWriterSaves) {
+    TempFolder folder;
+    ThemeFolder = folder.Path();
+    std::wstring path = folder.Write(L"theme.ini", "[T]\r\nkey = old\r\npicture = new.bmp\r\n");
+    {
+        IniReadBatch batch;
+        ASSERT_EQ(ReadIniValue(path, L"[T]", L"key", false), L"old");
+        ASSERT_EQ(ReadIniValue(path, L"[T]", L"picture", true), L"new.bmp");
+
+        SettingsFile picture(L"not a picture, but a file of that name");
+        picture.Save(folder.File(L"new.bmp"));
+        SettingsFile file(L"T");
+        file.Line(L"[T]");
+        file.Key(L"key", L"saved");
+        file.Key(L"picture", L"new.bmp");
+        file.Save(path);
+
+        EXPECT_EQ(ReadIniValue(path, L"[T]", L"key", false), L"saved");
+        EXPECT_EQ(ReadIniValue(path, L"[T]", L"picture", true), folder.File(L"new.bmp"));
+    }
+    ThemeFolder.clear();
 }
