@@ -4,6 +4,7 @@
 #include "Composants/Skin.h"
 #include "ui/DibBitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,39 @@ ui::DibBitmap BusyScreen(int width, int height, std::size_t& runs) {
     return bitmap;
 }
 
+// The plain way for comparison: batches of 2000 runs made with ExtCreateRegion and united in turn.
+ui::UniqueRegion RegionInSequentialBatches(ui::DibBitmap& bitmap) {
+    ui::UniqueRegion result(CreateRectRgn(0, 0, 0, 0));
+    std::vector<RECT> batch;
+    auto flush = [&] {
+        std::vector<std::uint8_t> data(sizeof(RGNDATAHEADER) + batch.size() * sizeof(RECT));
+        auto* header = reinterpret_cast<RGNDATA*>(data.data());
+        header->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(batch.size()),
+                       static_cast<DWORD>(batch.size() * sizeof(RECT)), RECT{}};
+        std::copy(batch.begin(), batch.end(), reinterpret_cast<RECT*>(header->Buffer));
+        ui::UniqueRegion part(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), header));
+        CombineRgn(result.get(), result.get(), part.get(), RGN_OR);
+        batch.clear();
+    };
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bitmap.Row(y));
+        for (int x = 0; x < bitmap.Width();) {
+            if ((row[x] & 0xFFFFFF) == 0xFF00FF) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < bitmap.Width() && (row[x] & 0xFFFFFF) != 0xFF00FF)
+                ++x;
+            batch.push_back(RECT{start, y, x, y + 1});
+            if (batch.size() == 2000)
+                flush();
+        }
+    }
+    flush();
+    return result;
+}
+
 } // namespace
 
 BENCH_CASE("Region from a busy 1024x768 bitmap") {
@@ -53,7 +87,29 @@ BENCH_CASE("Region from a busy 1024x768 bitmap") {
             ui::UniqueRegion region = composants::RegionFromBitmap(screen.Handle(), composants::clFuchsia, 0);
         },
         5);
+    const double sequential = bench::SecondsPerCall([&] { RegionInSequentialBatches(screen); }, 1, 1);
     bench::Report("GetDIBits copy of the pixels", copy);
     bench::Report("RegionFromBitmap", shape);
+    bench::Report("2000-run batches united in turn (for comparison)", sequential);
     bench::ReportRatio("RegionFromBitmap / pixel copy", shape, copy);
+    bench::ReportRatio("batches united in turn / RegionFromBitmap", sequential, shape);
+}
+
+BENCH_CASE("Region from a 1024x768 skin with a rounded shape") {
+    ui::DibBitmap skin(1024, 768, 32);
+    ui::UniqueBrush key(CreateSolidBrush(composants::clFuchsia));
+    ui::UniqueBrush face(CreateSolidBrush(RGB(40, 90, 160)));
+    RECT all{0, 0, 1024, 768};
+    FillRect(skin.Dc(), &all, key.get());
+    {
+        ui::SelectedObject brush(skin.Dc(), face.get());
+        RoundRect(skin.Dc(), 10, 10, 1014, 758, 300, 300);
+        Ellipse(skin.Dc(), 400, 300, 620, 460);
+    }
+    const double shape = bench::SecondsPerCall(
+        [&] {
+            ui::UniqueRegion region = composants::RegionFromBitmap(skin.Handle(), composants::clFuchsia, 0);
+        },
+        10);
+    bench::Report("RegionFromBitmap", shape);
 }
