@@ -1,4 +1,4 @@
-#include "shell/desktop/FileBytes.h"
+#include "shell/FileBytes.h"
 
 #include "ui/Handles.h"
 
@@ -34,62 +34,59 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::wstring_view path, uint64
     return reader.Read(0, reader.Size());
 }
 
-bool WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes) {
+unsigned long WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes) {
     std::wstring target(path);
     std::wstring temporary = target + L".tlxnew";
     {
         ui::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file)
-            return false;
+            return GetLastError();
         const uint8_t* data = bytes.data();
         size_t left = bytes.size();
-        bool written = true;
-        while (left > 0 && written) {
+        DWORD error = 0;
+        while (left > 0 && error == 0) {
             DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
             DWORD done = 0;
-            written = WriteFile(file.get(), data, chunk, &done, nullptr) && done == chunk;
+            if (!WriteFile(file.get(), data, chunk, &done, nullptr) || done != chunk)
+                error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
             data += chunk;
             left -= chunk;
         }
-        if (!written) {
+        if (error == 0 && !FlushFileBuffers(file.get()))
+            error = GetLastError();
+        if (error != 0) {
             file.reset();
             DeleteFileW(temporary.c_str());
-            return false;
+            return error;
         }
     }
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
-        return false;
+        return error ? error : ERROR_WRITE_FAULT;
     }
-    return true;
+    return 0;
 }
 
 FileRangeReader::FileRangeReader(std::wstring_view path) : file_(OpenForReading(path)) {
     LARGE_INTEGER size{};
-    if (IsOpen() && GetFileSizeEx(file_, &size))
+    if (IsOpen() && GetFileSizeEx(file_.get(), &size))
         size_ = static_cast<uint64_t>(size.QuadPart);
 }
 
-FileRangeReader::~FileRangeReader() {
-    if (IsOpen())
-        CloseHandle(file_);
-}
-
-bool FileRangeReader::IsOpen() const {
-    return file_ != INVALID_HANDLE_VALUE && file_ != nullptr;
-}
+bool FileRangeReader::IsOpen() const { return static_cast<bool>(file_); }
 
 std::optional<std::vector<uint8_t>> FileRangeReader::Read(uint64_t offset, uint64_t count) const {
     if (!IsOpen() || offset > size_ || count > size_ - offset)
         return std::nullopt;
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(file_, position, nullptr, FILE_BEGIN))
+    if (!SetFilePointerEx(file_.get(), position, nullptr, FILE_BEGIN))
         return std::nullopt;
     try {
         std::vector<uint8_t> bytes(static_cast<size_t>(count));
-        if (!ReadExactly(file_, bytes.data(), count))
+        if (!ReadExactly(file_.get(), bytes.data(), count))
             return std::nullopt;
         return bytes;
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,8 @@
-// Whole-file reads and writes for the small binary files the desktop services handle (pictures,
-// font resources). A write replaces the target only once all bytes are on disk.
+// Whole-file reads and writes: settings files, pictures, font resources. A write replaces the
+// target only once all bytes are on disk, so a failed write leaves the old file whole.
 #pragma once
+
+#include "ui/Handles.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,13 +16,13 @@ namespace shell {
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::wstring_view path, uint64_t maxBytes);
 
 // Writes beside the target first and then moves over it, so a failed write leaves the old file.
-bool WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes);
+// Returns 0, or the system error code of the step that failed.
+unsigned long WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes);
 
 // Reads ranges of one open file, refusing any range that lies past its end.
 class FileRangeReader {
   public:
     explicit FileRangeReader(std::wstring_view path);
-    ~FileRangeReader();
     FileRangeReader(const FileRangeReader&) = delete;
     FileRangeReader& operator=(const FileRangeReader&) = delete;
 
@@ -29,7 +31,7 @@ class FileRangeReader {
     std::optional<std::vector<uint8_t>> Read(uint64_t offset, uint64_t count) const;
 
   private:
-    void* file_;
+    ui::UniqueFile file_;
     uint64_t size_ = 0;
 };
 

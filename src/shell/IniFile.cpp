@@ -5,6 +5,8 @@
 // once per file.
 #include "shell/IniFile.h"
 
+#include "shell/FileBytes.h"
+
 #include "shell/Text.h"
 #include "shell/ThemePaths.h"
 #include "ui/Handles.h"
@@ -86,7 +88,7 @@ std::wstring_view TrimView(std::wstring_view text) {
     return text;
 }
 
-std::shared_ptr<ParsedIni> Parse(const std::string& bytes) {
+std::shared_ptr<ParsedIni> Parse(std::string_view bytes) {
     auto parsed = std::make_shared<ParsedIni>();
     parsed->text = DecodeFileText(bytes);
     parsed->lower = ToLower(parsed->text);
@@ -138,20 +140,6 @@ std::optional<size_t> FindHeader(const ParsedIni& parsed, std::wstring_view lowe
     return std::nullopt;
 }
 
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 64 * 1024 * 1024)
-        return false;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    return bytes.empty() ||
-           (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-            read == bytes.size());
-}
 
 std::list<CacheEntry>::iterator Find(const std::wstring& path) {
     for (auto it = cache.begin(); it != cache.end(); ++it)
@@ -190,10 +178,12 @@ const std::shared_ptr<const ParsedIni>& Load(const std::wstring& path) {
         }
         cache.erase(it);
     }
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    constexpr uint64_t MaxSettingsBytes = 64 * 1024 * 1024;
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, MaxSettingsBytes);
+    if (!bytes)
         return none;
-    std::shared_ptr<ParsedIni> parsed = Parse(bytes);
+    std::shared_ptr<ParsedIni> parsed =
+        Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     parsed->writeTime = info.ftLastWriteTime;
     parsed->size = size;
     cache.push_front({path, parsed, batchNumber});

@@ -1,8 +1,8 @@
 #include "shell/SettingsFile.h"
 
+#include "shell/FileBytes.h"
 #include "shell/IniFile.h"
 #include "shell/Text.h"
-#include "ui/Handles.h"
 
 #include <windows.h>
 
@@ -35,28 +35,11 @@ std::string SettingsFile::Bytes() const {
 
 void SettingsFile::Save(const std::wstring& path) const {
     const std::string bytes = Bytes();
-    const std::wstring temporary = path + L".~new";
-    {
-        ui::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)
-            throw SettingsWriteError(path, GetLastError());
-        DWORD written = 0;
-        bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                  written == bytes.size() && FlushFileBuffers(file.get());
-        if (!ok) {
-            DWORD error = GetLastError();
-            file.reset();
-            DeleteFileW(temporary.c_str());
-            throw SettingsWriteError(path, error ? error : ERROR_WRITE_FAULT);
-        }
-    }
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD error = GetLastError();
-        DeleteFileW(temporary.c_str());
-        throw SettingsWriteError(path, error);
-    }
+    unsigned long error = WriteFileReplacing(
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     ForgetIniFile(path);
+    if (error != 0)
+        throw SettingsWriteError(path, error);
 }
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "shell/desktop/Fonts.h"
 
-#include "shell/desktop/FileBytes.h"
+#include "shell/FileBytes.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "shell/desktop/IconLoading.h"
 
-#include "shell/desktop/FileBytes.h"
+#include "shell/FileBytes.h"
 #include "shell/desktop/IconDirectory.h"
 
 #include <string>

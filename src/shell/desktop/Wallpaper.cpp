@@ -2,7 +2,7 @@
 
 #include "shell/Text.h"
 #include "shell/desktop/BitmapFile.h"
-#include "shell/desktop/FileBytes.h"
+#include "shell/FileBytes.h"
 #include "shell/desktop/JpegDecoder.h"
 #include "shell/desktop/Paths.h"
 #include "ui/Handles.h"
@@ -95,7 +95,7 @@ bool ConvertPictureToBitmap(std::wstring_view source, std::wstring_view target) 
     }
     if (!dib)
         return false;
-    return WriteFileReplacing(target, EncodeBitmapFile(*dib));
+    return WriteFileReplacing(target, EncodeBitmapFile(*dib)) == 0;
 }
 
 } // namespace shell

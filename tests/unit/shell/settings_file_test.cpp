@@ -72,7 +72,7 @@ TEST(SettingsFile, SaveReplacesTheFileAndTheReaderSeesIt) {
     file.Save(path);
     EXPECT_EQ(ReadIniValue(path, L"[A]", L"key", false), L"new");
     EXPECT_EQ(folder.Read(L"x.ini"), file.Bytes());
-    EXPECT_EQ(GetFileAttributesW((path + L".~new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((path + L".tlxnew").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole) {
@@ -88,7 +88,7 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole) {
         CloseHandle(held);
     }
     EXPECT_EQ(folder.Read(L"locked.ini"), "[A]\r\nkey = old\r\n");
-    EXPECT_EQ(GetFileAttributesW((path + L".~new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((path + L".tlxnew").c_str()), INVALID_FILE_ATTRIBUTES);
 
     EXPECT_THROW(file.Save(folder.File(L"no folder\\x.ini")), SettingsWriteError);
 }
