@@ -58,6 +58,7 @@ inline void ReleaseModule(HMODULE module) { FreeLibrary(module); }
 inline void ReleaseKey(HKEY key) { RegCloseKey(key); }
 inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
 inline void DestroyWindowHandle(HWND window) { DestroyWindow(window); }
+inline void DestroyMenuHandle(HMENU menu) { DestroyMenu(menu); }
 inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 inline void CloseKernelHandle(HANDLE handle) { CloseHandle(handle); }
 
@@ -73,6 +74,8 @@ using UniqueIcon = UniqueHandle<HICON, NullHandleTraits<HICON, DestroyIconHandle
 using UniqueModule = UniqueHandle<HMODULE, NullHandleTraits<HMODULE, ReleaseModule>>;
 using UniqueKey = UniqueHandle<HKEY, NullHandleTraits<HKEY, ReleaseKey>>;
 using UniqueWindow = UniqueHandle<HWND, NullHandleTraits<HWND, DestroyWindowHandle>>;
+// A menu not attached to a window; destroying it destroys its submenus too.
+using UniqueMenu = UniqueHandle<HMENU, NullHandleTraits<HMENU, DestroyMenuHandle>>;
 // A device context made with CreateCompatibleDC or CreateDC.
 using UniqueMemoryDc = UniqueHandle<HDC, NullHandleTraits<HDC, DeleteMemoryDc>>;
 

@@ -1,0 +1,169 @@
+// Helpers for the UI layer tests: a message pump that waits with a deadline, real mouse and key
+// input, window pixels, and counts of the process's GDI and USER objects.
+#pragma once
+
+#include "ui/DibBitmap.h"
+#include "ui/Handles.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace ui_test {
+
+// Dispatches this thread's messages until the condition holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// Dispatches what is queued now and what arrives within the given time.
+inline void PumpFor(int milliseconds) {
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+inline void SendMouse(DWORD flags, int x = 0, int y = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+        input.mi.dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN);
+        input.mi.dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN);
+    }
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+inline void MoveMouse(int x, int y) {
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+}
+
+// A left click at a screen point; the caller pumps messages afterwards.
+inline void ClickAt(int x, int y, bool right = false) {
+    MoveMouse(x, y);
+    SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+    SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+}
+
+inline void Key(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+inline void PressKey(WORD key) {
+    Key(key, true);
+    Key(key, false);
+}
+
+// The client area of a window as the screen shows it, 32 bits per pixel.
+inline ui::DibBitmap CapturePixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    ui::DibBitmap pixels(client.right, client.bottom);
+    ui::WindowDc source(window);
+    if (!pixels.Empty() && source)
+        BitBlt(pixels.Dc(), 0, 0, client.right, client.bottom, source.get(), 0, 0, SRCCOPY);
+    return pixels;
+}
+
+inline COLORREF PixelAt(ui::DibBitmap& pixels, int x, int y) {
+    const std::uint8_t* pixel = pixels.Row(y) + x * 4;
+    return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+inline int CountPixels(ui::DibBitmap& pixels, const RECT& area, const std::function<bool(COLORREF)>& test) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += test(PixelAt(pixels, x, y)) ? 1 : 0;
+    return count;
+}
+
+// GetGuiResources answers 0 under Wine: there the GDI objects are counted in the process's GDI
+// handle table (PEB GdiSharedHandleTable, 24-byte entries whose type byte is 0 when free).
+inline unsigned GdiObjects() {
+    if (DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return count;
+    struct Entry {
+        std::uint64_t object;
+        std::uint32_t owner;
+        std::uint16_t unique;
+        std::uint8_t type;
+        std::uint8_t flags;
+        std::uint64_t user;
+    };
+    static_assert(sizeof(Entry) == 24);
+    using Query = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION process{};
+    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process, nullptr) != 0)
+        return 0;
+    auto* peb = reinterpret_cast<const std::uint8_t*>(process.PebBaseAddress);
+    auto* table = *reinterpret_cast<const Entry* const*>(peb + 0xF8);
+    unsigned count = 0;
+    for (unsigned index = 0; table && index < 0x10000; ++index)
+        count += table[index].type != 0;
+    return count;
+}
+
+namespace detail {
+inline BOOL CALLBACK CountOwnWindow(HWND window, LPARAM counter) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) {
+        ++*reinterpret_cast<unsigned*>(counter);
+        EnumChildWindows(window, CountOwnWindow, counter);
+    }
+    return TRUE;
+}
+} // namespace detail
+
+// Under Wine: this process's windows (top-level, children, message-only) and menus (found by
+// trying every user handle index, which answers without generation bits).
+inline unsigned UserObjects() {
+    if (DWORD count = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+        return count;
+    unsigned count = 0;
+    EnumWindows(detail::CountOwnWindow, reinterpret_cast<LPARAM>(&count));
+    for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
+         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr))
+        detail::CountOwnWindow(window, reinterpret_cast<LPARAM>(&count));
+    for (std::uintptr_t index = 0; index < 0x8000; ++index)
+        count += IsMenu(reinterpret_cast<HMENU>(0x20 + index * 2)) ? 1 : 0;
+    return count;
+}
+
+// A top-level window of a registered test class, for owners and foreground checks.
+inline ui::UniqueWindow PlainWindow(const RECT& bounds, DWORD style = WS_POPUP | WS_VISIBLE) {
+    static const bool registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+        windowClass.lpszClassName = L"TilescapeUiTestPlain";
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    (void)registered;
+    return ui::UniqueWindow(CreateWindowExW(
+        0, L"TilescapeUiTestPlain", L"plain", style, bounds.left, bounds.top, bounds.right - bounds.left,
+        bounds.bottom - bounds.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+}
+
+} // namespace ui_test
