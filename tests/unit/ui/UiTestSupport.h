@@ -47,23 +47,38 @@ inline void SendMouse(DWORD flags, int x = 0, int y = 0) {
     SendInput(1, &input, sizeof input);
 }
 
-inline void MoveMouse(int x, int y) {
+// Returns when the cursor is there: under Wine the move travels through the X server and a press
+// sent before it arrives would land at the old position.
+inline bool MoveMouse(int x, int y) {
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+    return PumpUntil([&] {
+        POINT at{};
+        GetCursorPos(&at);
+        return at.x == x && at.y == y;
+    });
 }
 
-// A left click at a screen point; the caller pumps messages afterwards.
-inline void ClickAt(int x, int y, bool right = false) {
-    MoveMouse(x, y);
+inline void Click(bool right = false) {
     SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
 
+// A click at a screen point; the caller pumps messages afterwards.
+inline void ClickAt(int x, int y, bool right = false) {
+    MoveMouse(x, y);
+    Click(right);
+}
+
+// Under Wine a mouse move that goes through the X server resets the modifier keys to the X
+// server's state: hold keys after moving, and click without moving.
 inline void Key(WORD key, bool down) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     SendInput(1, &input, sizeof input);
+    // Like the mouse, the key arrives later; clicks sent before would not see it held.
+    PumpUntil([&] { return (GetAsyncKeyState(key) < 0) == down; });
 }
 
 inline void PressKey(WORD key) {
