@@ -103,6 +103,22 @@ FontKeys ReadFontKeys(const std::wstring& path, std::wstring_view section, std::
     return font;
 }
 
+void TraiteInt(std::wstring_view text, int& x, int& y) {
+    if (text.empty()) {
+        x = 0;
+        y = 0;
+        return;
+    }
+    size_t comma = text.find(L',');
+    if (comma == std::wstring_view::npos) {
+        x = StrictInteger(Trim(text));
+        return;
+    }
+    int newX = StrictInteger(Trim(text.substr(0, comma)));
+    y = StrictInteger(Trim(text.substr(comma + 1)));
+    x = newX;
+}
+
 wchar_t HotkeyKeyOf(std::wstring_view hotkeyText) { return hotkeyText.size() >= 6 ? hotkeyText[5] : 0; }
 
 std::wstring HotkeyText(UINT virtualKey) {

@@ -56,6 +56,11 @@ struct FontKeys {
 FontKeys ReadFontKeys(const std::wstring& path, std::wstring_view section, std::wstring_view hoverColourKey,
                       const FontKeys& defaults);
 
+// A position pair "x,y" (TraiteInt): an empty text gives 0,0; with a comma, x and y are the texts
+// before and after the first comma as strict decimal integers; without one only x is set and y
+// keeps what the caller had. A malformed number throws ConversionError.
+void TraiteInt(std::wstring_view text, int& x, int& y);
+
 // Hotkey texts are "Ctrl+" and a key name; the key registered is the text's sixth character.
 // Returns 0 when the text is too short to name a key.
 wchar_t HotkeyKeyOf(std::wstring_view hotkeyText);

@@ -46,18 +46,19 @@ std::wstring GetWindowsFolder() {
     return folder;
 }
 
-std::wstring ProgramFolder() {
+std::wstring ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return path;
         }
         path.resize(path.size() * 2);
     }
-    return FolderOf(path) + L"\\";
 }
+
+std::wstring ProgramFolder() { return FolderOf(ProgramPath()) + L"\\"; }
 
 std::wstring FolderOf(std::wstring_view path) {
     size_t slash = path.find_last_of(L"\\/:");

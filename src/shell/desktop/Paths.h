@@ -19,6 +19,9 @@ bool IsDriveRoot(std::wstring_view path);
 // The Windows folder, without trailing backslash.
 std::wstring GetWindowsFolder();
 
+// The running program file.
+std::wstring ProgramPath();
+
 // The folder of the running program file, with trailing backslash.
 std::wstring ProgramFolder();
 

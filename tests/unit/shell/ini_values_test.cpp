@@ -114,3 +114,26 @@ TEST(IniValues, HotkeyTexts) {
     EXPECT_EQ(HotkeyKeyOf(L""), 0);
     EXPECT_EQ(HotkeyKeyOf(L"Ctrl+"), 0);
 }
+
+TEST(IniValues, PositionPairs) {
+    struct Case {
+        const wchar_t* text;
+        int x;
+        int y;
+        bool error;
+    } cases[] = {
+        {L"", 0, 0, false},        {L"12,34", 12, 34, false}, {L" -5 , 7 ", -5, 7, false},
+        {L"40", 40, 99, false},    {L"a,1", 0, 0, true},      {L"1,", 0, 0, true},
+        {L"1,2,3", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        int x = 99, y = 99;
+        if (c.error) {
+            EXPECT_THROW(TraiteInt(c.text, x, y), ConversionError) << c.text;
+            continue;
+        }
+        TraiteInt(c.text, x, y);
+        EXPECT_EQ(x, c.x) << c.text;
+        EXPECT_EQ(y, c.y) << c.text;
+    }
+}

@@ -1,0 +1,54 @@
+// Tilescape's entry point: one running copy per session; a second copy hands its argument (a theme
+// archive) to the first and ends without showing anything.
+#include "shell/HandOver.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgramState.h"
+#include "shell/desktop/SystemVersion.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+std::wstring FirstArgument() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::wstring first = (arguments && count > 1) ? arguments[1] : L"";
+    LocalFree(arguments);
+    return first;
+}
+
+// How long a second copy waits for the running one to take its archive: installing a theme takes
+// seconds, a hung program forever.
+constexpr unsigned HandOverTimeoutMs = 120'000;
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    shell::InitSystemVersion();
+    const std::wstring argument = FirstArgument();
+    if (HWND running = shell::FindRunningInstance()) {
+        if (!argument.empty())
+            shell::SendHandOver(running, argument, HandOverTimeoutMs);
+        return 0;
+    }
+
+    std::unique_ptr<shell::TTILESCAPE> main;
+    try {
+        main = std::make_unique<shell::TTILESCAPE>(argument);
+    } catch (const shell::StartAborted&) {
+        return 1;
+    }
+    main->Show(false);
+    main->FirstShow();
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,360 @@
+#include "shell/MainWindow.h"
+
+#include "Composants/LayeredWindow.h"
+#include "Composants/Skin.h"
+#include "shell/HandOver.h"
+#include "shell/IniFile.h"
+#include "shell/IniValues.h"
+#include "shell/MenuImages.h"
+#include "shell/ProgramState.h"
+#include "shell/Text.h"
+#include "shell/ThemePaths.h"
+#include "shell/desktop/ApplicationWindow.h"
+#include "shell/desktop/DesktopWindows.h"
+#include "shell/desktop/MessageBoxes.h"
+#include "shell/desktop/Paths.h"
+#include "shell/desktop/ShellLaunch.h"
+#include "shell/desktop/ShellLink.h"
+#include "shell/desktop/ThemeFileType.h"
+#include "ui/StatusWindow.h"
+
+#include <cstdlib>
+#include <functional>
+#include <ctime>
+
+namespace shell {
+
+namespace {
+
+constexpr wchar_t ThemeFileExtension[] = L".tlx";
+constexpr wchar_t ThemeFileTypeName[] = L"Tilescape.ThemeFile";
+constexpr wchar_t ThemeFileDescription[] = L"Tilescape Theme File";
+
+constexpr int HotkeyTray = 0;
+constexpr int HotkeyDesktopIcons = 1;
+constexpr int HotkeyBlink = 2;
+
+ui::FormOptions MainFormOptions() {
+    ui::FormOptions options;
+    options.className = MainWindowClass;
+    options.caption = MainWindowCaption;
+    options.borderless = true;
+    options.toolWindow = true;
+    options.bounds = RECT{0, 0, 64, 64};
+    return options;
+}
+
+} // namespace
+
+std::wstring DefaultThemesFolder() {
+    return ProgramFolder() + L"Themes\\";
+}
+
+TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
+    : ui::Form(MainFormOptions()), argument_(std::move(commandLineArgument)) {
+    SetApplicationWindow(Handle());
+
+    // The file type is registered anew at every start, so a moved program folder still opens
+    // theme archives.
+    const std::wstring program = ProgramPath();
+    UnregisterThemeFileType(ThemeFileExtension, ThemeFileTypeName, program);
+    if (!RegisterThemeFileType(ThemeFileExtension, ThemeFileTypeName, ThemeFileDescription, L"install",
+                               program)) {
+        ShowAdminRightsRequired();
+        SkipSaveOnExit = true;
+        throw StartAborted{};
+    }
+
+    ExitInProgress = false;
+    DisplayChangeBusy = false;
+    HWND iconView = FindDesktopIconView();
+    IconsHiddenAtStart = iconView && !IsWindowVisible(iconView);
+    HWND taskbar = FindSystemTaskbar();
+    TaskbarHiddenAtStart = taskbar && !IsWindowVisible(taskbar);
+    ThemeDebugMode = false;
+    SkipSaveOnExit = false;
+    StartWorkArea = GetWorkArea();
+    StartWallpaper = GetWallpaper();
+    if (ToLower(FileNameOf(StartWallpaper.path)) == L"empty")
+        StartWallpaper.path.clear();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    LayeredWindows = composants::LayeredWindowsAvailable();
+
+    NBtn = std::make_unique<MainTilePlaceholder>(Handle());
+    NBtn->Mouse().down = [this](ui::MouseButton button, ui::ShiftState, int, int) {
+        if (button != ui::MouseButton::Right)
+            return;
+        POINT cursor;
+        GetCursorPos(&cursor);
+        MnuLM->Popup(Handle(), cursor.x, cursor.y);
+    };
+    ImgLst = CreateMenuImages();
+    BuildMainMenu();
+
+    RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);
+}
+
+TTILESCAPE::~TTILESCAPE() = default;
+
+void TTILESCAPE::BuildMainMenu() {
+    MnuLM = std::make_unique<ui::PopupMenu>(ImgLst.get());
+    auto add = [this](const wchar_t* name, const wchar_t* caption, int image = -1,
+                      std::function<void(ui::MenuItem&)> onClick = nullptr) -> ui::MenuItem& {
+        ui::MenuItem item;
+        item.name = name;
+        item.caption = caption;
+        item.imageIndex = image;
+        item.onClick = std::move(onClick);
+        return MnuLM->Add(std::move(item));
+    };
+    // Configuration, the menu editor, the theme manager and the plug-ins open parts of the program
+    // that are not in this build yet: they stay visible but greyed.
+    add(L"MnuConfig", L"Configuration", 5).enabled = false;
+    add(L"N9", L"-");
+    add(L"MnEdit", L"Menu Editor", 6).enabled = false;
+    add(L"MnuThemes", L"Theme Manager").enabled = false;
+    add(L"N8", L"-");
+    ui::MenuItem& plugins = add(L"MnuPlug", L"Plugins", 7);
+    plugins.enabled = false;
+    plugins.submenu = std::make_shared<ui::PopupMenu>(ImgLst.get());
+    add(L"N3", L"-");
+    add(L"MnuOnTop", L"On Top", -1, [this](ui::MenuItem&) { MnuOnTopClick(); });
+    add(L"MnuHlp", L"Help ...", 0,
+        [](ui::MenuItem&) { ShellOpen(ProgramFolder() + L"tlxhelp.chm", L"", L""); });
+    add(L"N2", L"-");
+    add(L"DBM", L"Theme Debug", -1, [this](ui::MenuItem&) { OnDebugModeClick(); });
+    add(L"N14", L"-");
+    add(L"Quit", L"Quit Tilescape", -1, [this](ui::MenuItem&) { PostMessageW(Handle(), WM_CLOSE, 0, 0); });
+}
+
+bool TTILESCAPE::FirstShow() {
+    if (!LitConfig()) {
+        PostMessageW(Handle(), WM_CLOSE, 0, 0);
+        return false;
+    }
+    PlaceMainWindow();
+    if (MnuLM->Find(L"MnuOnTop")->checked)
+        SetWindowOrder(Handle(), 1);
+    if (settings_.usearea)
+        SetWorkArea(RECT{settings_.l_area, settings_.t_area, settings_.r_area, settings_.b_area});
+    else
+        SetWorkArea(StartWorkArea);
+    return true;
+}
+
+void TTILESCAPE::PlaceMainWindow() {
+    POINT position = NBtn->LoadFromTheme(ThemeFolder);
+    RECT tile;
+    GetWindowRect(NBtn->Handle(), &tile);
+    SetWindowPos(Handle(), nullptr, position.x, position.y, tile.right - tile.left, tile.bottom - tile.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ui::UniqueRegion shape;
+    if (!NBtn->Texture().Empty())
+        shape = composants::RegionFromBitmap(NBtn->Texture().Handle());
+    if (SetWindowRgn(Handle(), shape.get(), TRUE))
+        shape.release(); // the window owns it now
+}
+
+bool TTILESCAPE::LitConfig() {
+    const std::wstring path = GlobalSettingsPath();
+    std::wstring skin = ReadCurrentSkin(path);
+    CurrentSkin = skin;
+    ThemesFolder = DefaultThemesFolder();
+    if (skin.empty() || !FolderExists(ThemesFolder + skin)) {
+        ShowError(L"Invalid Path in Tilescape.ini \n\rLine : current_skin = " + skin);
+        return false;
+    }
+    ThemeFolder = ThemesFolder + skin;
+    SetEnvironmentVariableW(L"TLXSCPATH", ThemeFolder.c_str());
+
+    settings_.current_skin = skin;
+    bool malformed = false;
+    try {
+        IniReadBatch batch;
+        ReadGlobalOptions(path, settings_, StartWorkArea, LayeredWindows);
+    } catch (const ConversionError& error) {
+        ShowError(error.Message());
+        malformed = true;
+    }
+    settingsRead_ = true;
+    MnuLM->Find(L"MnuOnTop")->checked = !settings_.notontop;
+    RegisterSettingHotkeys();
+    // A malformed value stops the reading there: what comes after it in the file is not applied.
+    if (malformed)
+        return true;
+    SetDesktopIconsHidden(settings_.hidedesk);
+    return true;
+}
+
+void TTILESCAPE::RegisterSettingHotkeys() {
+    if (wchar_t key = HotkeyKeyOf(settings_.hotkey))
+        RegisterHotKey(Handle(), HotkeyTray, MOD_CONTROL, key);
+    if (wchar_t key = HotkeyKeyOf(settings_.deskhk))
+        RegisterHotKey(Handle(), HotkeyDesktopIcons, MOD_CONTROL, key);
+}
+
+void TTILESCAPE::UnregisterSettingHotkeys() {
+    if (!settings_.hotkey.empty())
+        UnregisterHotKey(Handle(), HotkeyTray);
+    if (!settings_.deskhk.empty())
+        UnregisterHotKey(Handle(), HotkeyDesktopIcons);
+}
+
+void TTILESCAPE::SavConfig() {
+    if (!settingsRead_)
+        return;
+    settings_.notontop = !MnuLM->Find(L"MnuOnTop")->checked;
+    SaveGlobalSettings(GlobalSettingsPath(), settings_);
+}
+
+void TTILESCAPE::SaveBeforeQuit() {
+    SavConfig();
+    SetWallpaper(StartWallpaper.path, StartWallpaper.tiled);
+    SetWorkArea(StartWorkArea);
+}
+
+void TTILESCAPE::MnuOnTopClick() {
+    ui::MenuItem* item = MnuLM->Find(L"MnuOnTop");
+    // Docked tiles follow the main window once tiles exist.
+    SetWindowOrder(Handle(), item->checked ? 0 : 1);
+    item->checked = !item->checked;
+}
+
+void TTILESCAPE::OnDebugModeClick() {
+    ui::MenuItem* item = MnuLM->Find(L"DBM");
+    if (!item->checked && AskWarning(L"Enter in Debug Mode ?") != IDYES)
+        return;
+    item->checked = !item->checked;
+    ThemeDebugMode = item->checked;
+    if (!ThemeDebugMode) {
+        ui::StatusWindow::Close();
+        return;
+    }
+    ui::StatusWindow::Show(L"", L"Debug Mode");
+}
+
+void TTILESCAPE::RestoreDesktop() {
+    SetWallpaper(StartWallpaper.path, StartWallpaper.tiled);
+    SetWorkArea(StartWorkArea);
+}
+
+void TTILESCAPE::OnCopyData(const COPYDATASTRUCT& data) {
+    std::wstring received = ReadHandOverText(data);
+    if (!IsThemeArchiveText(received))
+        return;
+    std::wstring installName = InstallNameFor(received);
+    MoveFileExW(received.c_str(), installName.c_str(), 0);
+    // Installing the archive and loading its theme come with the theme installer.
+    MoveFileExW(installName.c_str(), received.c_str(), 0);
+}
+
+void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
+    if (DisplayChangeBusy)
+        return;
+    DisplayChangeBusy = true;
+    if (AskWarning(L"Tilescape has detected a screen change !\rDo you want to load the matching theme ?") ==
+        IDYES) {
+        // Reloading the theme for the new width comes with the tiles; the work area goes back to
+        // what the system had at start.
+        SetWorkArea(StartWorkArea);
+        PlaceMainWindow();
+        if (MnuLM->Find(L"MnuOnTop")->checked)
+            SetWindowOrder(Handle(), 1);
+    }
+    DisplayChangeBusy = false;
+}
+
+void TTILESCAPE::Blink() {
+    for (int i = 0; i < 7; ++i) {
+        NBtn->SetBlended(true);
+        Sleep(123);
+        NBtn->SetBlended(false);
+        Sleep(123);
+    }
+}
+
+void TTILESCAPE::OnHotkey(int id) {
+    switch (id & 0xFFFF) {
+    case HotkeyTray:
+        // Shows or hides the task strip's tray window, which comes with the task strip.
+        break;
+    case HotkeyDesktopIcons:
+        settings_.hidedesk = !settings_.hidedesk;
+        SetDesktopIconsHidden(settings_.hidedesk);
+        break;
+    case HotkeyBlink:
+        Blink();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTILESCAPE::OnDestroy() {
+    if (!SkipSaveOnExit) {
+        if (!IconsHiddenAtStart)
+            SetDesktopIconsHidden(false);
+        try {
+            SaveBeforeQuit();
+        } catch (const SettingsWriteError& error) {
+            // The program still ends, but the user learns that the settings were not kept.
+            ShowError(DecodeFileText(error.what()));
+        }
+        int width = GetSystemMetrics(SM_CXSCREEN);
+        UnregisterSettingHotkeys();
+        UnregisterHotKey(Handle(), HotkeyBlink);
+        if (!ThemeFolder.empty())
+            CopyFileW((ThemeFolder + L"\\MODULES.INI").c_str(),
+                      (ThemeFolder + L"\\MODULES." + std::to_wstring(width)).c_str(), FALSE);
+    }
+    ui::StatusWindow::Close();
+    PostQuitMessage(0);
+}
+
+LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ui::PopupMenu::HandleOwnerMessage(message, wParam, lParam, result))
+        return result;
+    switch (message) {
+    case WM_CLOSE:
+        try {
+            RestoreDesktop();
+        } catch (const std::exception&) {
+        }
+        Destroy();
+        return 0;
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_ENDSESSION:
+        try {
+            RestoreDesktop();
+        } catch (const std::exception&) {
+        }
+        break;
+    case WM_COPYDATA:
+        if (lParam)
+            OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return 0;
+    case WM_DISPLAYCHANGE:
+        if (!settingsRead_ || !settings_.autodet)
+            break;
+        if (ExitInProgress) {
+            // The session is ending: leave now, saving as the destruction always does.
+            Destroy();
+            return 0;
+        }
+        OnDisplayChange(wParam, lParam);
+        if (DisplayChangeBusy)
+            return 0;
+        break;
+    case WM_HOTKEY:
+        OnHotkey(static_cast<int>(wParam));
+        return 0;
+    default:
+        break;
+    }
+    return DefaultHandling(message, wParam, lParam);
+}
+
+} // namespace shell

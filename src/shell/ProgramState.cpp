@@ -1,0 +1,9 @@
+#include "shell/ProgramState.h"
+
+namespace shell {
+
+bool ThemeDebugMode = false;
+bool SkipSaveOnExit = false;
+bool ExitInProgress = false;
+
+} // namespace shell

@@ -1,0 +1,186 @@
+#include "ProgramUnderTest.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+std::wstring DistFolder() {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::filesystem::path tests = std::filesystem::path(exe).parent_path();
+    return (tests.parent_path() / L"dist").wstring();
+}
+
+struct WindowSearch {
+    DWORD processId;
+    const wchar_t* className;
+    const wchar_t* caption;
+    HWND found;
+};
+
+BOOL CALLBACK Match(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (search->processId && owner != search->processId)
+        return TRUE;
+    wchar_t className[256] = {}, caption[256] = {};
+    GetClassNameW(window, className, 256);
+    GetWindowTextW(window, caption, 256);
+    if (std::wstring_view(className) != search->className)
+        return TRUE;
+    if (search->caption && std::wstring_view(caption) != search->caption)
+        return TRUE;
+    if (!IsWindowVisible(window) && std::wstring_view(search->className) == L"#32770")
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindTopLevel(DWORD processId, const wchar_t* className, const wchar_t* caption) {
+    WindowSearch search{processId, className, caption, nullptr};
+    EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring WindowText(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+void MessageDialog::Press(int button) const {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+}
+
+MessageDialog FindMessageBox(DWORD processId) {
+    MessageDialog box;
+    box.window = FindTopLevel(processId, L"#32770", nullptr);
+    if (box.window) {
+        box.title = WindowText(box.window);
+        // The message text is the static control with id 0xFFFF.
+        if (HWND text = GetDlgItem(box.window, 0xFFFF))
+            box.text = WindowText(text);
+    }
+    return box;
+}
+
+MessageDialog WaitForMessageBox(DWORD processId, std::chrono::milliseconds timeout) {
+    MessageDialog box;
+    WaitFor(
+        [&] {
+            box = FindMessageBox(processId);
+            return box.window != nullptr;
+        },
+        timeout);
+    return box;
+}
+
+HWND FindMainWindow(DWORD processId) {
+    return FindTopLevel(processId, L"TTILESCAPE", L"TILESCAPE");
+}
+
+ProgramUnderTest::ProgramUnderTest(const std::string& settings, const std::wstring& theme) {
+    std::filesystem::copy(DistFolder(), folder_.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(std::filesystem::path(folder_.Path()) / L"Themes" / theme);
+    folder_.Write(L"Tilescape.ini", settings);
+}
+
+ProgramUnderTest::~ProgramUnderTest() {
+    if (Running()) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, 10000);
+    }
+    if (process_)
+        CloseHandle(process_);
+}
+
+DWORD ProgramUnderTest::Start(const std::wstring& arguments) {
+    std::wstring program = folder_.File(L"Tilescape.exe");
+    std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.Path().c_str(), &startup, &info))
+        throw std::runtime_error("cannot start Tilescape.exe");
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    return processId_;
+}
+
+HWND ProgramUnderTest::WaitForMainWindow(std::chrono::milliseconds timeout) {
+    HWND window = nullptr;
+    WaitFor(
+        [&] {
+            window = FindMainWindow(processId_);
+            return window != nullptr && IsWindowVisible(window);
+        },
+        timeout);
+    return window;
+}
+
+bool ProgramUnderTest::Running() const {
+    return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+long ProgramUnderTest::WaitForExit(std::chrono::milliseconds timeout) {
+    if (!process_ || WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return static_cast<long>(code);
+}
+
+long ProgramUnderTest::Quit() {
+    if (HWND window = FindMainWindow(processId_))
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return WaitForExit();
+}
+
+long ProgramUnderTest::RunSecondCopy(const std::wstring& arguments, std::chrono::milliseconds timeout) {
+    std::wstring program = folder_.File(L"Tilescape.exe");
+    std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.Path().c_str(), &startup, &info))
+        return -2;
+    CloseHandle(info.hThread);
+    long code = -1;
+    if (WaitForSingleObject(info.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0) {
+        DWORD exit = 0;
+        GetExitCodeProcess(info.hProcess, &exit);
+        code = static_cast<long>(exit);
+    } else {
+        TerminateProcess(info.hProcess, 1);
+    }
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+} // namespace e2e

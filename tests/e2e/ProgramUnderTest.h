@@ -1,0 +1,67 @@
+// Runs the built program from a temporary copy of the program folder, the way a user starts it,
+// and finds what it shows: its main window, its message boxes.
+#pragma once
+
+#include "support/TempFolder.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Polls until the condition holds or the deadline passes; true when it held.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
+
+struct MessageDialog {
+    HWND window = nullptr;
+    std::wstring title;
+    std::wstring text;
+    // Presses the button with this id (IDOK, IDYES, IDNO) as a click would.
+    void Press(int button) const;
+};
+
+// The first message box of the given process (any process when 0) that shows up in time.
+MessageDialog WaitForMessageBox(DWORD processId, std::chrono::milliseconds timeout = 20s);
+// A message box of the process open right now, if any.
+MessageDialog FindMessageBox(DWORD processId);
+
+class ProgramUnderTest {
+  public:
+    // A copy of build/dist in a temporary folder, with a theme folder Themes\<theme> and a
+    // Tilescape.ini holding `settings` (bytes as given).
+    ProgramUnderTest(const std::string& settings, const std::wstring& theme = L"Test");
+    ~ProgramUnderTest();
+
+    const std::wstring& Folder() const { return folder_.Path(); }
+    std::wstring File(const std::wstring& name) const { return folder_.File(name); }
+    std::string Settings() const { return folder_.Read(L"Tilescape.ini"); }
+
+    // Starts Tilescape.exe with the given argument text; returns the process id.
+    DWORD Start(const std::wstring& arguments = L"");
+    DWORD ProcessId() const { return processId_; }
+    // The program's main window once it exists.
+    HWND WaitForMainWindow(std::chrono::milliseconds timeout = 30s);
+    bool Running() const;
+    // Waits for the process to end; its exit code, or -1 on time-out.
+    long WaitForExit(std::chrono::milliseconds timeout = 30s);
+    // Closes the main window as the Quit item does and waits for the process to end.
+    long Quit();
+
+    // Runs another copy of the program with the argument text and waits for it to end.
+    long RunSecondCopy(const std::wstring& arguments, std::chrono::milliseconds timeout = 30s);
+
+  private:
+    testing_support::TempFolder folder_;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+// The window of class TTILESCAPE and caption TILESCAPE of the process.
+HWND FindMainWindow(DWORD processId);
+
+} // namespace e2e

@@ -1,0 +1,316 @@
+// The program's life as a user sees it: one copy at a time, the hand-over of a theme archive,
+// a broken settings file, hotkeys, screen changes, and what quitting writes and restores.
+#include "ProgramUnderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+// Settings as a user might have edited them: other spacing, other letter case, values away from
+// the defaults.
+const char* const EditedSettings = "# TILESCAPE Config File\r\n"
+                                   "# edited by hand\r\n"
+                                   "# DO NOT EDIT !\r\n"
+                                   "\r\n"
+                                   "current_skin=Test\r\n"
+                                   "\r\n"
+                                   "[options]\r\n"
+                                   "NOTONTOP = 1\r\n"
+                                   "hover=1\r\n"
+                                   "HoverCol= 300,20,30\r\n"
+                                   "HotKey = Ctrl+T\r\n"
+                                   "snapix=7\r\n"
+                                   "autodet = no\r\n"
+                                   "alphaval=80\r\n"
+                                   "confirm = 1\r\n";
+
+// What the program writes back for them (the work area is the virtual desktop's at start).
+std::string WrittenBack(const RECT& area) {
+    return "# TILESCAPE Config File\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n"
+           "current_skin = Test\r\n\r\n[Options]\r\nnotontop =1\r\nHideDesk =0\r\nNoToolTips = 0\r\n"
+           "showgrp = 0\r\nsize2text = 0\r\n1Click = 0\r\nHover = 1\r\nHoverCol= 44,20,30\r\n"
+           "HotKey = Ctrl+T\r\nDeskHK = \r\nsnapix = 7\r\nautodet = 1\r\nusearea = 0\r\ndeskpopup = 0\r\n"
+           "skinmenu = 0\r\nalphablend = 0\r\nalphaval = 80\r\nl_area = " +
+           std::to_string(area.left) + "\r\nr_area = " + std::to_string(area.right) +
+           "\r\nt_area = " + std::to_string(area.top) + "\r\nb_area = " + std::to_string(area.bottom) +
+           "\r\n\r\ntaskbar = 0\r\nusewp = 0\r\nconfirm = 1\r\n";
+}
+
+std::string Settings(const std::string& skinLine, const std::string& options) {
+    return "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n" + skinLine +
+           "\r\n\r\n[Options]\r\n" + options;
+}
+
+RECT WorkArea() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+bool CanRegisterHotkey(UINT modifiers, UINT key) {
+    if (!RegisterHotKey(nullptr, 0x7000, modifiers, key))
+        return false;
+    UnregisterHotKey(nullptr, 0x7000);
+    return true;
+}
+
+} // namespace
+
+TEST(Lifecycle, QuitWritesTheSettingsBackByteForByte) {
+    RECT area = WorkArea();
+    ProgramUnderTest program(EditedSettings);
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    LONG_PTR extended = GetWindowLongPtrW(main, GWL_EXSTYLE);
+    EXPECT_TRUE(extended & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(extended & WS_EX_TOPMOST); // notontop = 1
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(program.Settings(), WrittenBack(area));
+}
+
+TEST(Lifecycle, OnTopUnlessSaidOtherwise) {
+    ProgramUnderTest program(Settings("current_skin = Test", "notontop =0\r\n"));
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return (GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\nnotontop =0\r\n"), std::string::npos);
+}
+
+TEST(Lifecycle, SecondCopyWithoutArgumentEndsSilently) {
+    ProgramUnderTest program(Settings("current_skin = Test", ""));
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(program.RunSecondCopy(L""), 0);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(FindMainWindow(program.ProcessId()), main);
+    EXPECT_EQ(FindMessageBox(0).window, nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST(Lifecycle, SecondCopyHandsItsArchiveToTheFirst) {
+    ProgramUnderTest program(Settings("current_skin = Test", ""));
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+
+    // A browser's cache name: the running copy renames it to Blue.zip while it works on it, and
+    // gives it its name back. The folder's change log shows both renames.
+    std::wstring downloads = program.File(L"Downloads");
+    CreateDirectoryW(downloads.c_str(), nullptr);
+    std::wstring archive = downloads + L"\\Blue[2].tlx";
+    testing_support::WriteBytes(archive, "PK\x05\x06" + std::string(18, '\0'));
+
+    HANDLE folder = CreateFileW(downloads.c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> renames;
+    alignas(DWORD) char buffer[8192];
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto watch = [&] {
+        ResetEvent(overlapped.hEvent);
+        return ReadDirectoryChangesW(folder, buffer, sizeof(buffer), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME,
+                                     nullptr, &overlapped, nullptr);
+    };
+    ASSERT_TRUE(watch());
+
+    EXPECT_EQ(program.RunSecondCopy(L"\"" + archive + L"\""), 0);
+
+    WaitFor(
+        [&] {
+            DWORD bytes = 0;
+            while (GetOverlappedResult(folder, &overlapped, &bytes, FALSE) && bytes > 0) {
+                for (auto* entry = reinterpret_cast<FILE_NOTIFY_INFORMATION*>(buffer);;
+                     entry = reinterpret_cast<FILE_NOTIFY_INFORMATION*>(reinterpret_cast<char*>(entry) +
+                                                                        entry->NextEntryOffset)) {
+                    if (entry->Action == FILE_ACTION_RENAMED_NEW_NAME)
+                        renames.emplace_back(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+                    if (!entry->NextEntryOffset)
+                        break;
+                }
+                bytes = 0;
+                watch();
+            }
+            return renames.size() >= 2;
+        },
+        10s);
+    CancelIo(folder);
+    CloseHandle(overlapped.hEvent);
+    CloseHandle(folder);
+
+    ASSERT_EQ(renames.size(), 2u);
+    EXPECT_EQ(renames[0], L"Blue.zip");
+    EXPECT_EQ(renames[1], L"Blue[2].tlx");
+    EXPECT_TRUE(std::filesystem::exists(archive));
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST(Lifecycle, InvalidThemeNameEndsTheStartAndWritesNothing) {
+    struct Case {
+        std::string skinLine;
+        std::wstring message;
+    } cases[] = {
+        {"current_skin = Nope", L"Invalid Path in Tilescape.ini \n\rLine : current_skin = Nope"},
+        {"; no theme named", L"Invalid Path in Tilescape.ini \n\rLine : current_skin = "},
+    };
+    for (const Case& c : cases) {
+        std::string settings = Settings(c.skinLine, "hover = 1\r\n");
+        ProgramUnderTest program(settings);
+        program.Start();
+        MessageDialog box = WaitForMessageBox(program.ProcessId());
+        ASSERT_NE(box.window, nullptr) << c.skinLine;
+        EXPECT_EQ(box.text, c.message);
+        box.Press(IDOK);
+        EXPECT_EQ(program.WaitForExit(), 0) << c.skinLine;
+        EXPECT_EQ(program.Settings(), settings);
+        EXPECT_FALSE(std::filesystem::exists(program.File(L"Tilescape.ini.tlxnew")));
+    }
+}
+
+TEST(Lifecycle, HotkeysAreHeldWhileRunning) {
+    ProgramUnderTest program(Settings("current_skin = Test", "HotKey = Ctrl+T\r\nDeskHK = \r\n"));
+    ASSERT_TRUE(CanRegisterHotkey(MOD_CONTROL, 'T'));
+    ASSERT_TRUE(CanRegisterHotkey(MOD_WIN, 'H'));
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    // The window shows before the settings are applied: wait for the hotkeys to be taken.
+    EXPECT_TRUE(WaitFor([] { return !CanRegisterHotkey(MOD_CONTROL, 'T'); }));
+    EXPECT_FALSE(CanRegisterHotkey(MOD_WIN, 'H'));
+    EXPECT_TRUE(CanRegisterHotkey(MOD_CONTROL, 'D')); // the empty desktop hotkey registers nothing
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_TRUE(CanRegisterHotkey(MOD_CONTROL, 'T'));
+    EXPECT_TRUE(CanRegisterHotkey(MOD_WIN, 'H'));
+    std::string written = program.Settings();
+    EXPECT_NE(written.find("\r\nHotKey = Ctrl+T\r\nDeskHK = \r\n"), std::string::npos);
+}
+
+// Wine keeps the work area per process, so only the wallpaper can be watched from outside here;
+// the work area's own round trip is covered where it is set.
+TEST(Lifecycle, WallpaperComesBackAtQuit) {
+    HKEY desktop = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                              KEY_READ | KEY_WRITE, nullptr, &desktop, nullptr),
+              ERROR_SUCCESS);
+    auto setWallpaper = [&](const std::wstring& path) {
+        RegSetValueExW(desktop, L"Wallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    };
+    auto wallpaper = [&] {
+        wchar_t value[MAX_PATH] = {};
+        DWORD size = sizeof(value);
+        RegQueryValueExW(desktop, L"Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+        return std::wstring(value);
+    };
+    std::wstring original = testing_support::TestDataFolder() + L"\\logo.bmp";
+    setWallpaper(original);
+
+    ProgramUnderTest program(
+        Settings("current_skin = Test", "usearea = 1\r\nl_area = 10\r\nt_area = 20\r\n"));
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    setWallpaper(L"C:\\windows\\something else.bmp"); // as a theme's wallpaper would
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(wallpaper(), original);
+    EXPECT_NE(program.Settings().find("\r\nusearea = 1\r\ndeskpopup"), std::string::npos);
+    RegCloseKey(desktop);
+}
+
+TEST(Lifecycle, ScreenChangeAsksAndNoKeepsEverything) {
+    DEVMODEW original{};
+    original.dmSize = sizeof(original);
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &original));
+    auto changeTo = [](DWORD width, DWORD height) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = width;
+        mode.dmPelsHeight = height;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        return ChangeDisplaySettingsW(&mode, 0);
+    };
+
+    {
+        ProgramUnderTest program(Settings("current_skin = Test", ""));
+        program.Start();
+        HWND main = program.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        // The change message is sent: the screen change waits while the question is open.
+        std::thread change([&] { changeTo(800, 600); });
+        MessageDialog box = WaitForMessageBox(program.ProcessId());
+        ASSERT_NE(box.window, nullptr);
+        EXPECT_EQ(box.title, L"Warning");
+        EXPECT_EQ(box.text,
+                  L"Tilescape has detected a screen change !\rDo you want to load the matching theme ?");
+        box.Press(IDNO);
+        change.join();
+        EXPECT_TRUE(program.Running());
+        std::thread back([&] { changeTo(original.dmPelsWidth, original.dmPelsHeight); });
+        MessageDialog again = WaitForMessageBox(program.ProcessId());
+        ASSERT_NE(again.window, nullptr);
+        again.Press(IDNO);
+        back.join();
+        EXPECT_EQ(FindMainWindow(program.ProcessId()), main);
+        EXPECT_EQ(program.Quit(), 0);
+    }
+    {
+        ProgramUnderTest program(Settings("current_skin = Test", "autodet = 0\r\n"));
+        program.Start();
+        HWND main = program.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        changeTo(800, 600);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+        EXPECT_EQ(FindMessageBox(program.ProcessId()).window, nullptr);
+        changeTo(original.dmPelsWidth, original.dmPelsHeight);
+        EXPECT_EQ(program.Quit(), 0);
+    }
+}
+
+TEST(Lifecycle, MainMenuQuitsTheProgram) {
+    ProgramUnderTest program(Settings("current_skin = Test", ""));
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    RECT tile;
+    GetWindowRect(main, &tile);
+    SetForegroundWindow(main);
+
+    // A right click on the main tile opens the main menu; its last item quits.
+    auto click = [](int x, int y, DWORD down, DWORD up) {
+        INPUT inputs[3] = {};
+        int sx = GetSystemMetrics(SM_CXSCREEN) - 1, sy = GetSystemMetrics(SM_CYSCREEN) - 1;
+        inputs[0].type = INPUT_MOUSE;
+        inputs[0].mi.dx = x * 65535 / sx;
+        inputs[0].mi.dy = y * 65535 / sy;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        inputs[1].type = INPUT_MOUSE;
+        inputs[1].mi.dwFlags = down;
+        inputs[2].type = INPUT_MOUSE;
+        inputs[2].mi.dwFlags = up;
+        SendInput(3, inputs, sizeof(INPUT));
+    };
+    click((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2, MOUSEEVENTF_RIGHTDOWN,
+          MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }));
+    // Menus belong to their process under Wine, so the item is found where a user sees it: the
+    // last row of the menu window.
+    RECT shown;
+    GetWindowRect(menu, &shown);
+    click((shown.left + shown.right) / 2, shown.bottom - 8, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(program.WaitForExit(), 0);
+    EXPECT_NE(program.Settings().find("# Written by Tilescape"), std::string::npos);
+}
