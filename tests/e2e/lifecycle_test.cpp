@@ -53,6 +53,43 @@ RECT WorkArea() {
     return area;
 }
 
+void MouseClick(int x, int y, DWORD down, DWORD up) {
+    INPUT inputs[3] = {};
+    int sx = GetSystemMetrics(SM_CXSCREEN) - 1, sy = GetSystemMetrics(SM_CYSCREEN) - 1;
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dx = x * 65535 / sx;
+    inputs[0].mi.dy = y * 65535 / sy;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = down;
+    inputs[2].type = INPUT_MOUSE;
+    inputs[2].mi.dwFlags = up;
+    SendInput(3, inputs, sizeof(INPUT));
+}
+
+void PressKey(WORD key) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// Opens the main menu with a right click on the main tile, as a user does.
+HWND OpenMainMenu(HWND main) {
+    RECT tile;
+    GetWindowRect(main, &tile);
+    SetForegroundWindow(main);
+    MouseClick((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2, MOUSEEVENTF_RIGHTDOWN,
+               MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    });
+    return menu;
+}
+
 bool CanRegisterHotkey(UINT modifiers, UINT key) {
     if (!RegisterHotKey(nullptr, 0x7000, modifiers, key))
         return false;
@@ -212,6 +249,7 @@ TEST(Lifecycle, WallpaperComesBackAtQuit) {
         RegQueryValueExW(desktop, L"Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
         return std::wstring(value);
     };
+    const std::wstring before = wallpaper();
     std::wstring original = testing_support::TestDataFolder() + L"\\logo.bmp";
     setWallpaper(original);
 
@@ -223,6 +261,7 @@ TEST(Lifecycle, WallpaperComesBackAtQuit) {
     EXPECT_EQ(program.Quit(), 0);
     EXPECT_EQ(wallpaper(), original);
     EXPECT_NE(program.Settings().find("\r\nusearea = 1\r\ndeskpopup"), std::string::npos);
+    setWallpaper(before);
     RegCloseKey(desktop);
 }
 
@@ -281,36 +320,63 @@ TEST(Lifecycle, MainMenuQuitsTheProgram) {
     program.Start();
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    RECT tile;
-    GetWindowRect(main, &tile);
-    SetForegroundWindow(main);
-
-    // A right click on the main tile opens the main menu; its last item quits.
-    auto click = [](int x, int y, DWORD down, DWORD up) {
-        INPUT inputs[3] = {};
-        int sx = GetSystemMetrics(SM_CXSCREEN) - 1, sy = GetSystemMetrics(SM_CYSCREEN) - 1;
-        inputs[0].type = INPUT_MOUSE;
-        inputs[0].mi.dx = x * 65535 / sx;
-        inputs[0].mi.dy = y * 65535 / sy;
-        inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        inputs[1].type = INPUT_MOUSE;
-        inputs[1].mi.dwFlags = down;
-        inputs[2].type = INPUT_MOUSE;
-        inputs[2].mi.dwFlags = up;
-        SendInput(3, inputs, sizeof(INPUT));
-    };
-    click((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2, MOUSEEVENTF_RIGHTDOWN,
-          MOUSEEVENTF_RIGHTUP);
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        menu = FindWindowW(L"#32768", nullptr);
-        return menu && IsWindowVisible(menu);
-    }));
+    HWND menu = OpenMainMenu(main);
+    ASSERT_NE(menu, nullptr);
     // Menus belong to their process under Wine, so the item is found where a user sees it: the
     // last row of the menu window.
     RECT shown;
     GetWindowRect(menu, &shown);
-    click((shown.left + shown.right) / 2, shown.bottom - 8, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    MouseClick((shown.left + shown.right) / 2, shown.bottom - 8, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(program.WaitForExit(), 0);
     EXPECT_NE(program.Settings().find("# Written by Tilescape"), std::string::npos);
+}
+
+TEST(Lifecycle, ThemeDebugModeAsksFirstAndShowsTheStatusWindow) {
+    ProgramUnderTest program(Settings("current_skin = Test", ""));
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    auto chooseThemeDebug = [&] {
+        ASSERT_NE(OpenMainMenu(main), nullptr);
+        // From the bottom: Quit, then (past a separator) Theme Debug.
+        PressKey(VK_UP);
+        PressKey(VK_UP);
+        PressKey(VK_RETURN);
+    };
+    auto statusWindow = [&] {
+        HWND status = FindWindowW(L"TSplash", nullptr);
+        return status && IsWindowVisible(status) ? status : nullptr;
+    };
+
+    chooseThemeDebug();
+    MessageDialog question = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.title, L"Warning");
+    EXPECT_EQ(question.text, L"Enter in Debug Mode ?");
+    question.Press(IDNO);
+    ASSERT_TRUE(WaitFor([&] { return FindMessageBox(program.ProcessId()).window == nullptr; }));
+    EXPECT_EQ(statusWindow(), nullptr);
+
+    chooseThemeDebug();
+    question = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(question.window, nullptr);
+    question.Press(IDYES);
+    ASSERT_TRUE(WaitFor([&] { return statusWindow() != nullptr; }));
+    EXPECT_TRUE(GetWindowLongPtrW(statusWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    // Leaving asks nothing and closes the status window.
+    chooseThemeDebug();
+    EXPECT_TRUE(WaitFor([&] { return statusWindow() == nullptr; }));
+    EXPECT_EQ(FindMessageBox(program.ProcessId()).window, nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST(Lifecycle, QuitCopiesThePlugInSettingsForTheScreenWidth) {
+    ProgramUnderTest program(Settings("current_skin = Test", ""));
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\MODULES.INI"), "[TQCPURES]\r\nfast = 1\r\n");
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+    std::wstring copy = program.File(L"Themes\\Test\\MODULES." + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_EQ(testing_support::ReadBytes(copy), "[TQCPURES]\r\nfast = 1\r\n");
 }
