@@ -71,19 +71,21 @@ inline void ClickAt(int x, int y, bool right = false) {
 
 // Under Wine a mouse move that goes through the X server resets the modifier keys to the X
 // server's state: hold keys after moving, and click without moving.
-inline void Key(WORD key, bool down) {
+inline void Key(WORD key, bool down, bool wait = true) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     SendInput(1, &input, sizeof input);
     // Like the mouse, the key arrives later; clicks sent before would not see it held.
-    PumpUntil([&] { return (GetAsyncKeyState(key) < 0) == down; });
+    if (wait)
+        PumpUntil([&] { return (GetAsyncKeyState(key) < 0) == down; });
 }
 
-inline void PressKey(WORD key) {
-    Key(key, true);
-    Key(key, false);
+// wait: false inside a modal loop, which must get the key itself.
+inline void PressKey(WORD key, bool wait = true) {
+    Key(key, true, wait);
+    Key(key, false, wait);
 }
 
 // The client area of a window as the screen shows it, 32 bits per pixel.

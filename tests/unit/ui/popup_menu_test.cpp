@@ -1,0 +1,345 @@
+// Popup menus opened for real and driven from another thread as a user would: clicks on item
+// rectangles, arrow keys, mnemonics and a submenu; the owner-drawn items as they appear.
+#include "UiTestSupport.h"
+#include "ui/Form.h"
+#include "ui/PopupMenu.h"
+#include "ui/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace ui_test;
+
+namespace {
+
+constexpr COLORREF green = RGB(0, 200, 0), magenta = RGB(255, 0, 255);
+
+// Passes the menu messages to the popup menus, as every owner must, and counts our answers.
+class MenuOwner : public ui::Form {
+  public:
+    MenuOwner() : Form(Options()) { Show(true); }
+    int measured = 0, drawn = 0;
+    UINT smallestHeight = 1000;
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        LRESULT result = 0;
+        if (ui::PopupMenu::HandleOwnerMessage(message, wParam, lParam, result)) {
+            if (message == WM_MEASUREITEM) {
+                ++measured;
+                smallestHeight =
+                    std::min(smallestHeight, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight);
+            }
+            drawn += message == WM_DRAWITEM;
+            return result;
+        }
+        return DefaultHandling(message, wParam, lParam);
+    }
+
+  private:
+    static ui::FormOptions Options() {
+        ui::FormOptions options;
+        options.bounds = {600, 500, 700, 560};
+        return options;
+    }
+};
+
+struct OpenMenu {
+    HWND window;
+    HMENU menu;
+};
+
+struct MenuSearch {
+    HMENU other; // a menu to pass over (the parent of a submenu)
+    OpenMenu found{};
+};
+
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<MenuSearch*>(parameter);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || wcscmp(className, L"#32768") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    if (!menu || menu == search->other)
+        return TRUE;
+    search->found = {window, menu};
+    return FALSE;
+}
+
+RECT ItemRect(HMENU menu, int position) {
+    RECT rect{};
+    GetMenuItemRect(nullptr, menu, position, &rect);
+    return rect;
+}
+
+bool Highlighted(HMENU menu, int position) {
+    const UINT state = GetMenuState(menu, position, MF_BYPOSITION);
+    return state != static_cast<UINT>(-1) && (state & MF_HILITE);
+}
+
+POINT Centre(const RECT& rect) {
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The user's part, played while the menu is open: a timer on this thread runs one step per tick
+// (the menu's own loop dispatches it), and a step is retried until it reports done. Waiting inside
+// a tick would take the menu's input away from it, so steps never block. Past the deadline the
+// menu is closed and the failure kept.
+class MenuUser {
+  public:
+    using Step = std::function<bool()>;
+    explicit MenuUser(std::vector<std::pair<std::string, Step>> steps)
+        : steps_(std::move(steps)), deadline_(GetTickCount() + 5000), timer_(
+                                                                          20, [this] { Tick(); }, true) {}
+    std::vector<std::string> failures;
+
+  private:
+    void Tick() {
+        if (next_ >= steps_.size())
+            return;
+        if (steps_[next_].second()) {
+            ++next_;
+            deadline_ = GetTickCount() + 5000;
+        } else if (static_cast<LONG>(GetTickCount() - deadline_) > 0) {
+            failures.push_back(steps_[next_].first);
+            next_ = steps_.size();
+            EndMenu();
+        }
+    }
+    std::vector<std::pair<std::string, Step>> steps_;
+    std::size_t next_ = 0;
+    DWORD deadline_;
+    ui::Timer timer_;
+};
+
+// Steps that find menus, move onto items (done once the item shows highlighted, so that a click
+// after it lands there), click and press keys.
+MenuUser::Step FindMenu(OpenMenu& found) {
+    return [&found] {
+        MenuSearch search{nullptr};
+        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+        found = search.found;
+        return found.window != nullptr;
+    };
+}
+
+MenuUser::Step PointAt(const OpenMenu& open, int position) {
+    // A move that comes while a submenu is still opening is passed over: the mouse moves again
+    // every few ticks until the item lights up.
+    return [&open, position, ticks = 0]() mutable {
+        if (ticks++ % 10 == 0) {
+            const POINT at = Centre(ItemRect(open.menu, position));
+            SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at.x + ticks / 10 % 2, at.y);
+        }
+        return Highlighted(open.menu, position);
+    };
+}
+
+MenuUser::Step WaitHighlighted(const OpenMenu& open, int position) {
+    return [&open, position] { return Highlighted(open.menu, position); };
+}
+
+MenuUser::Step ClickNow() {
+    return [] {
+        Click();
+        return true;
+    };
+}
+
+MenuUser::Step Press(WORD key) {
+    return [key] {
+        PressKey(key, false);
+        return true;
+    };
+}
+
+struct Fixture {
+    Fixture() : images(20, 20), menu(&images), submenu(std::make_shared<ui::PopupMenu>(&images)) {
+        ui::DibBitmap picture(20, 20);
+        ui::UniqueBrush brush(CreateSolidBrush(green));
+        RECT all{0, 0, 20, 20};
+        FillRect(picture.Dc(), &all, brush.get());
+        images.Add(picture.Handle(), magenta);
+
+        auto record = [this](ui::MenuItem& item) { chosen.push_back(item.name); };
+        menu.Add({L"open", L"&Open", 0, 1, false, true, record, nullptr});          // 0
+        menu.Add({L"line", L"-", -1, 0, false, true, nullptr, nullptr});            // 1
+        menu.Add({L"disabled", L"&Disabled", 0, 2, false, false, record, nullptr}); // 2
+        menu.Add({L"checked", L"&Checked", -1, 3, true, true, record, nullptr});    // 3
+        menu.Add({L"more", L"&More", -1, 4, false, true, record, submenu});         // 4
+        submenu->Add({L"deep", L"D&eep", -1, 5, false, true, record, nullptr});
+    }
+    ui::ImageList images;
+    ui::PopupMenu menu;
+    std::shared_ptr<ui::PopupMenu> submenu;
+    MenuOwner owner;
+    std::vector<std::wstring> chosen;
+};
+
+} // namespace
+
+TEST(PopupMenu, ItemsAreDrawnByUsAndAClickRunsTheChosenItemAfterTheMenuClosed) {
+    Fixture fixture;
+    bool openDuringClick = true;
+    fixture.menu.Find(L"open")->onClick = [&](ui::MenuItem& item) {
+        openDuringClick = fixture.menu.IsOpen();
+        fixture.chosen.push_back(item.name);
+    };
+    OpenMenu open;
+    // Pixels of the left part (image and check column) of an item as the menu window shows it.
+    auto countInItem = [&](int position, const std::function<bool(COLORREF)>& test) {
+        RECT item = ItemRect(open.menu, position), window{};
+        GetWindowRect(open.window, &window);
+        ui::DibBitmap pixels(window.right - window.left, window.bottom - window.top);
+        ui::WindowDc dc(open.window);
+        BitBlt(pixels.Dc(), 0, 0, pixels.Width(), pixels.Height(), dc.get(), 0, 0, SRCCOPY);
+        OffsetRect(&item, -window.left, -window.top);
+        item.right = std::min<LONG>(item.left + 30, pixels.Width());
+        return CountPixels(pixels, item, test);
+    };
+    auto isGreen = [](COLORREF c) { return c == green; };
+    auto isGreyImage = [](COLORREF c) {
+        return GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && c != GetSysColor(COLOR_MENU) &&
+               c != 0;
+    };
+    auto isText = [](COLORREF c) { return c == GetSysColor(COLOR_MENUTEXT); };
+    MenuUser user({
+        {"menu shown", FindMenu(open)},
+        {"image of the first item", [&] { return countInItem(0, isGreen) >= 300; }},
+        {"disabled image in grey",
+         [&] { return countInItem(2, isGreen) == 0 && countInItem(2, isGreyImage) >= 200; }},
+        {"check mark", [&] { return countInItem(3, isText) >= 5; }},
+        {"point at the first item", PointAt(open, 0)},
+        {"click", ClickNow()},
+    });
+    fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
+    EXPECT_EQ(user.failures, std::vector<std::string>{});
+    EXPECT_EQ(fixture.chosen, std::vector<std::wstring>{L"open"});
+    EXPECT_FALSE(openDuringClick);
+    EXPECT_FALSE(fixture.menu.IsOpen());
+    // Our answers sized the items (four of them) to hold the 20-pixel images, and drew them.
+    EXPECT_GE(fixture.owner.measured, 4);
+    EXPECT_GE(fixture.owner.smallestHeight, 20u);
+    EXPECT_GE(fixture.owner.drawn, 4);
+    // The menu is gone with the popup.
+    ASSERT_NE(open.menu, nullptr);
+    EXPECT_FALSE(IsMenu(open.menu));
+}
+
+TEST(PopupMenu, KeyboardChoosesByArrowsAndMnemonicsButNeverADisabledItem) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<WORD, int>> keys; // a key, then the item highlighted after it (-1: none)
+        std::vector<std::wstring> chosen;
+    } cases[] = {
+        {"arrows pass the separator", {{VK_DOWN, 2}, {VK_DOWN, 3}, {VK_RETURN, -1}}, {L"checked"}},
+        {"Enter on a disabled item", {{VK_DOWN, 2}, {VK_RETURN, -1}, {VK_ESCAPE, -1}}, {}},
+        {"mnemonic", {{'C', -1}}, {L"checked"}},
+        {"mnemonic of a disabled item", {{'D', 0}, {VK_ESCAPE, -1}}, {}},
+        {"mnemonics into the submenu", {{'M', -1}, {'E', -1}}, {L"deep"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        OpenMenu open;
+        // The first Down shows that the menu has the keyboard.
+        std::vector<std::pair<std::string, MenuUser::Step>> steps{{"menu shown", FindMenu(open)},
+                                                                  {"down", Press(VK_DOWN)},
+                                                                  {"first item", WaitHighlighted(open, 0)}};
+        for (const auto& [key, highlighted] : c.keys) {
+            steps.push_back({"key", Press(key)});
+            if (highlighted >= 0)
+                steps.push_back({"item " + std::to_string(highlighted), WaitHighlighted(open, highlighted)});
+        }
+        MenuUser user(std::move(steps));
+        fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
+        PumpFor(0);
+        EXPECT_EQ(user.failures, std::vector<std::string>{});
+        EXPECT_EQ(fixture.chosen, c.chosen);
+    }
+}
+
+TEST(PopupMenu, AClickOnADisabledItemChoosesNothing) {
+    Fixture fixture;
+    OpenMenu root;
+    MenuUser user({
+        {"menu shown", FindMenu(root)},
+        {"point at the disabled item", PointAt(root, 2)},
+        {"click it", ClickNow()},
+        {"escape", Press(VK_ESCAPE)},
+    });
+    fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
+    PumpFor(0);
+    EXPECT_EQ(user.failures, std::vector<std::string>{});
+    EXPECT_EQ(fixture.chosen, std::vector<std::wstring>{});
+}
+
+TEST(PopupMenu, ClicksReachSubmenuItems) {
+    Fixture fixture;
+    OpenMenu root, sub;
+    MenuUser user({
+        {"menu shown", FindMenu(root)},
+        {"point at the submenu item", PointAt(root, 4)},
+        {"click it", ClickNow()},
+        {"submenu shown",
+         [&] {
+             sub.menu = GetSubMenu(root.menu, 4);
+             RECT item{};
+             return sub.menu && GetMenuItemRect(nullptr, sub.menu, 0, &item) && item.right > item.left;
+         }},
+        {"point at the submenu's item", PointAt(sub, 0)},
+        {"click it", ClickNow()},
+    });
+    fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
+    EXPECT_EQ(user.failures, std::vector<std::string>{});
+    EXPECT_EQ(fixture.chosen, std::vector<std::wstring>{L"deep"});
+}
+
+TEST(PopupMenu, TimersTickWhileTheMenuIsOpenAndCanCloseIt) {
+    Fixture fixture;
+    int ticks = 0;
+    ui::Timer closer(30, [&] {
+        if (++ticks == 3)
+            EndMenu();
+    });
+    closer.SetEnabled(true);
+    fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(fixture.chosen.empty());
+}
+
+TEST(PopupMenu, FindSearchesSubmenusAndForeignOwnerDrawnItemsAreNotOurs) {
+    Fixture fixture;
+    ASSERT_NE(fixture.menu.Find(L"deep"), nullptr);
+    EXPECT_EQ(fixture.menu.Find(L"deep")->tag, 5);
+    EXPECT_EQ(fixture.menu.Find(L"nothing"), nullptr);
+
+    MEASUREITEMSTRUCT measure{ODT_MENU, 0, 1, 0, 0, reinterpret_cast<ULONG_PTR>(&fixture)};
+    LRESULT result = 0;
+    EXPECT_FALSE(
+        ui::PopupMenu::HandleOwnerMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure), result));
+    EXPECT_FALSE(ui::PopupMenu::HandleOwnerMessage(WM_PAINT, 0, 0, result));
+}
+
+TEST(PopupMenu, OpeningAndClosingMenusLeavesNoHandles) {
+    Fixture fixture;
+    auto cycle = [&] {
+        ui::Timer closer(
+            10, [] { EndMenu(); }, true);
+        fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
+        PumpFor(0);
+    };
+    cycle();
+    const unsigned gdi = GdiObjects(), user = UserObjects();
+    for (int i = 0; i < 10; ++i)
+        cycle();
+    EXPECT_EQ(GdiObjects(), gdi);
+    EXPECT_EQ(UserObjects(), user);
+}
