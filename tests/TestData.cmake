@@ -21,4 +21,22 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/logo.bmp
 add_custom_command(OUTPUT ${TEST_DATA_DIR}/grey.jpg
   COMMAND ${MAGICK_CONVERT} rose: -resize 80x60! -colorspace Gray -type Grayscale -quality 85
           ${TEST_DATA_DIR}/grey.jpg)
+# Tile textures: a key-coloured picture with one opaque block (a shaped tile), a plain face, a
+# hover face of another size, and a task strip texture whose ends differ from its middle.
+list(APPEND test_data_files ${TEST_DATA_DIR}/tile_shape.bmp ${TEST_DATA_DIR}/tile_face.bmp
+  ${TEST_DATA_DIR}/tile_hover.bmp ${TEST_DATA_DIR}/tile_task.bmp)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/tile_shape.bmp
+  COMMAND ${MAGICK_CONVERT} -size 40x30 "xc:#FF00FF" -fill "#2040C0" -draw "rectangle 5,5 30,20"
+          -type truecolor BMP3:${TEST_DATA_DIR}/tile_shape.bmp
+  VERBATIM)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/tile_face.bmp
+  COMMAND ${MAGICK_CONVERT} -size 80x80 "xc:#406080" -type truecolor BMP3:${TEST_DATA_DIR}/tile_face.bmp
+  VERBATIM)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/tile_hover.bmp
+  COMMAND ${MAGICK_CONVERT} -size 90x70 "xc:#00A000" -type truecolor BMP3:${TEST_DATA_DIR}/tile_hover.bmp
+  VERBATIM)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/tile_task.bmp
+  COMMAND ${MAGICK_CONVERT} -size 120x24 "xc:#808080" -fill "#FF0000" -draw "rectangle 0,0 9,23"
+          -fill "#0000FF" -draw "rectangle 110,0 119,23" -type truecolor BMP3:${TEST_DATA_DIR}/tile_task.bmp
+  VERBATIM)
 add_custom_target(test_data DEPENDS ${test_data_files})

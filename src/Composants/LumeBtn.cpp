@@ -1,0 +1,384 @@
+// The tile control's properties and what writing each one sets off: a new size, a new shape of
+// the host window, a repaint; the icon loader and the hover states.
+#include "Composants/LumeBtn.h"
+
+#include "Composants/LumeBtnFiles.h"
+#include "Composants/Skin.h"
+
+namespace composants {
+
+namespace {
+
+IconLoaders g_iconLoaders;
+bool g_debugNotifications = false;
+
+constexpr UINT TileNotifyMessage = 0x2161;
+constexpr wchar_t IconByHandle[] = L"icobyhandle";
+
+void TileNotify(WPARAM wParam, LPARAM lParam) {
+    if (HWND main = FindWindowW(L"TTILESCAPE", L"TILESCAPE"))
+        SendMessageW(main, TileNotifyMessage, wParam, lParam);
+}
+
+} // namespace
+
+void SetIconLoaders(const IconLoaders& loaders) {
+    g_iconLoaders = loaders;
+}
+void SetTileDebugNotifications(bool on) {
+    g_debugNotifications = on;
+}
+
+bool IsFolderPath(const std::wstring& path) {
+    if (path.size() >= 2 && path.compare(path.size() - 2, 2, L":\\") == 0)
+        return true;
+    std::wstring lookup = path;
+    if (!lookup.empty() && lookup.back() == L'\\')
+        lookup.pop_back();
+    if (lookup.empty())
+        return false;
+    WIN32_FIND_DATAW found{};
+    ui::UniqueFind search(FindFirstFileW(lookup.c_str(), &found));
+    return search && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && found.cFileName[0] != 0;
+}
+
+TileFont DefaultTileFont() {
+    TileFont font;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        font.description = metrics.lfMessageFont;
+    } else {
+        font.description.lfHeight = -11;
+        wcscpy_s(font.description.lfFaceName, L"Tahoma");
+    }
+    return font;
+}
+
+TLumeBtn::TLumeBtn(HWND parent) : ui::Control(parent, RECT{0, 0, 48 + 14, 48 + 14}) {}
+
+TLumeBtn::~TLumeBtn() = default;
+
+HWND TLumeBtn::HostWindow() const {
+    return Handle() ? GetParent(Handle()) : nullptr;
+}
+
+void TLumeBtn::SetTexture(const std::wstring& value) {
+    if (value == texture_)
+        return;
+    texture_ = value;
+    if (!mouseIn_)
+        curTexture_ = value;
+    if (value.empty()) {
+        regionDirty_ = true;
+        SetSizeToIcon(true);
+        Invalidate();
+    }
+}
+
+void TLumeBtn::SetHoverTexture(const std::wstring& value) {
+    if (value == hoverTexture_)
+        return;
+    hoverTexture_ = value;
+    if (value.empty())
+        gifHover_ = false;
+}
+
+void TLumeBtn::SetIconSize(int value) {
+    if (value == iconSize_)
+        return;
+    iconSize_ = value;
+    regionDirty_ = true;
+    SetIconPath(iconPath_);
+    AdjustSize();
+}
+
+void TLumeBtn::SetIconPos(TIconPos value) {
+    if (value == iconPos_)
+        return;
+    iconPos_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetSizeToIcon(bool value) {
+    // A tile without texture has nothing to measure but its icon and caption.
+    const bool effective = texture_.empty() ? true : value;
+    if (effective == sizeToIcon_)
+        return;
+    sizeToIcon_ = effective;
+    AdjustSize();
+    regionDirty_ = true;
+}
+
+void TLumeBtn::SetBorder(bool value) {
+    if (value == border_)
+        return;
+    border_ = value;
+    AdjustSize();
+    regionDirty_ = true;
+}
+
+void TLumeBtn::SetTransForm(bool value) {
+    // Always acts: re-applying it is how callers make a new texture take effect.
+    transForm_ = value;
+    ApplyColor(value ? clFuchsia : savedColor_, true);
+    AdjustSize();
+    regionDirty_ = true;
+    Invalidate();
+}
+
+void TLumeBtn::SetBlended(bool value) {
+    if (btType_ == btDecor || value == blended_)
+        return;
+    blended_ = value;
+    // A blink must not rebuild the window shape on every step.
+    regionDirty_ = false;
+    Invalidate();
+}
+
+void TLumeBtn::SetShowCaption(bool value) {
+    if (value == showCaption_)
+        return;
+    showCaption_ = value;
+    regionDirty_ = true;
+}
+
+void TLumeBtn::SetGroupe(TGroupeState value) {
+    if (value == groupe_)
+        return;
+    groupe_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::ApplyColor(COLORREF value, bool fromTransForm) {
+    color_ = value;
+    if (!fromTransForm)
+        savedColor_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetColor(COLORREF value) {
+    if (value == color_)
+        return;
+    ApplyColor(value, false);
+}
+
+void TLumeBtn::SetOutlined(bool value) {
+    if (value == outlined_)
+        return;
+    outlined_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetHoverColor(COLORREF value) {
+    if (value == color_)
+        return;
+    hoverColor_ = value;
+}
+
+void TLumeBtn::SetNoCaption(bool value) {
+    if (value == noCaption_)
+        return;
+    noCaption_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetIconHandle(HICON value) {
+    if (value == icon_.get())
+        return;
+    icon_.reset(value ? CopyIcon(value) : nullptr);
+}
+
+void TLumeBtn::SetPreviewMode(bool value) {
+    if (value == previewMode_)
+        return;
+    previewMode_ = value;
+    if (value)
+        AdjustSize();
+}
+
+void TLumeBtn::SetOffsetXT(int value) {
+    if (value == offsetXT_)
+        return;
+    offsetXT_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetOffsetYT(int value) {
+    if (value == offsetYT_)
+        return;
+    offsetYT_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetShadow(bool value) {
+    if (value == shadow_)
+        return;
+    shadow_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetShadowVal(std::uint8_t value) {
+    if (value == 0)
+        value = 1;
+    if (value == shadowVal_)
+        return;
+    shadowVal_ = value;
+    Invalidate();
+}
+
+void TLumeBtn::SetDesiredWidth(int value) {
+    if (value == desiredWidth_)
+        return;
+    desiredWidth_ = value;
+    AdjustSize();
+    regionDirty_ = true;
+}
+
+void TLumeBtn::SetCaption(const std::wstring& value) {
+    if (value == caption_)
+        return;
+    caption_ = value;
+    Form::SetCaption(value);
+    Invalidate();
+}
+
+void TLumeBtn::SetFont(const TileFont& value) {
+    font_ = value;
+    Invalidate();
+}
+
+bool TLumeBtn::Enabled() const {
+    return Handle() && IsWindowEnabled(Handle());
+}
+
+void TLumeBtn::SetEnabled(bool value) {
+    if (Handle() && value != Enabled()) {
+        EnableWindow(Handle(), value);
+        Invalidate();
+    }
+}
+
+void TLumeBtn::SetIconPath(const std::wstring& value) {
+    if (value == iconPath_ && icon_ && !regionDirty_)
+        return;
+    iconPath_ = value;
+    if (value.empty() || value == IconByHandle)
+        return;
+    // A missing icon file falls back on the tile's own target.
+    if (!FileExists(iconPath_) && !IsFolderPath(iconPath_))
+        iconPath_ = Path;
+    const IconSourceKind kind = IconSourceOf(iconPath_);
+    if (kind == IconSourceKind::None)
+        return;
+    const IconLoader loader =
+        kind == IconSourceKind::IconFile ? g_iconLoaders.fromIconFile : g_iconLoaders.fromModule;
+    ui::UniqueIcon found;
+    if (loader)
+        for (const auto& [size, depth] : IconLoadAttempts(iconSize_)) {
+            found = loader(iconPath_, size, depth);
+            if (found)
+                break;
+        }
+    icon_ = std::move(found);
+}
+
+ui::UniqueFont TLumeBtn::CreatePaintFont() const {
+    LOGFONTW description = font_.description;
+    description.lfQuality = ANTIALIASED_QUALITY;
+    return ui::UniqueFont(CreateFontIndirectW(&description));
+}
+
+SIZE TLumeBtn::MeasureText(const std::wstring& text) const {
+    SIZE size{0, 0};
+    ui::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    ui::UniqueFont font = CreatePaintFont();
+    if (!dc || !font)
+        return size;
+    ui::SelectedObject selected(dc.get(), font.get());
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
+void TLumeBtn::AdjustSize() {
+    const HWND host = HostWindow();
+    if (LowerCase(curTexture_).find(L".gif") != std::wstring::npos || !host)
+        return;
+    texWidth_ = 120;
+    texHeight_ = 20;
+    if (FileExists(curTexture_)) {
+        ui::DibBitmap texture = LoadTextureBitmap(curTexture_);
+        if (!texture.Empty()) {
+            texWidth_ = texture.Width();
+            texHeight_ = texture.Height();
+        }
+    }
+    TileSizeInputs in;
+    in.type = btType_;
+    in.textureWidth = texWidth_;
+    in.textureHeight = texHeight_;
+    in.hasTexture = !curTexture_.empty();
+    in.desiredWidth = desiredWidth_;
+    in.iconSize = iconSize_;
+    in.sizeToIcon = sizeToIcon_;
+    in.captionShown = showCaption_ && !caption_.empty();
+    in.iconPos = iconPos_;
+    in.hasIconPath = !iconPath_.empty();
+    if (in.captionShown && sizeToIcon_)
+        in.caption = MeasureText(caption_);
+    in.previewMode = previewMode_;
+    const SIZE size = TileSize(in);
+    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!previewMode_)
+        SetWindowPos(host, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TLumeBtn::MouseEnter() {
+    if (g_debugNotifications)
+        TileNotify(static_cast<WPARAM>(-4), static_cast<LPARAM>(Tag));
+    if (!hover_ || btType_ == btDecor)
+        return;
+    mouseIn_ = true;
+    if (hoverTexture_.empty() || texture_.empty()) {
+        Invalidate();
+    } else if (LowerCase(hoverTexture_).find(L".gif") != std::wstring::npos) {
+        // Animated hover pictures are not played: the caption colour still shows the hover.
+        Invalidate();
+    } else {
+        gifHover_ = false;
+        curTexture_ = hoverTexture_;
+        SetTransForm(transForm_);
+    }
+}
+
+void TLumeBtn::MouseLeave() {
+    if (hover_ && btType_ != btDecor) {
+        mouseIn_ = false;
+        if (!texture_.empty() && !hoverTexture_.empty()) {
+            gifHover_ = false;
+            curTexture_ = texture_;
+            SetTransForm(transForm_);
+        } else {
+            Invalidate();
+        }
+    }
+    mouseIn_ = false;
+}
+
+LRESULT TLumeBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND window = Handle();
+    if (message == WM_MOUSEMOVE && !entered_) {
+        entered_ = true;
+        MouseEnter();
+    } else if (message == WM_MOUSELEAVE) {
+        entered_ = false;
+        const LRESULT result = ui::Control::HandleMessage(message, wParam, lParam);
+        // The leave handlers may have destroyed the tile.
+        if (Form::FromHandle(window) == this)
+            MouseLeave();
+        return result;
+    }
+    return ui::Control::HandleMessage(message, wParam, lParam);
+}
+
+} // namespace composants

@@ -1,0 +1,162 @@
+// The tile control: a skinnable button showing a texture or a colour, an icon, a caption with
+// shadow and outline, a border and a group mark. Its setters decide whether the tile is resized,
+// reshaped or repainted; the tile keeps its host window (its parent) at its own size and shape.
+#pragma once
+
+#include "Composants/LumeBtnLayout.h"
+#include "ui/Control.h"
+#include "ui/DibBitmap.h"
+#include "ui/Handles.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace composants {
+
+// Icons come from .ico files and from programs' icon resources; the program hands its loaders in
+// once at start (they belong to the desktop services, which these controls do not link).
+// depth: a bit count, -1 for rich colour, other negative values for 16 colours.
+using IconLoader = ui::UniqueIcon (*)(std::wstring_view path, int size, int depth);
+struct IconLoaders {
+    IconLoader fromIconFile = nullptr;
+    IconLoader fromModule = nullptr;
+};
+void SetIconLoaders(const IconLoaders& loaders);
+
+// Mouse-enter reports to the main window (theme debug mode).
+void SetTileDebugNotifications(bool on);
+
+// A drive root, or an existing folder.
+bool IsFolderPath(const std::wstring& path);
+
+// The tile's font: a LOGFONT description and the text colour.
+struct TileFont {
+    LOGFONTW description{};
+    COLORREF color = 0;
+};
+TileFont DefaultTileFont();
+
+class TLumeBtn : public ui::Control {
+  public:
+    explicit TLumeBtn(HWND parent);
+    ~TLumeBtn() override;
+
+    const std::wstring& Texture() const { return texture_; }
+    void SetTexture(const std::wstring& value);
+    const std::wstring& HoverTexture() const { return hoverTexture_; }
+    void SetHoverTexture(const std::wstring& value);
+    int IconSize() const { return iconSize_; }
+    void SetIconSize(int value);
+    TIconPos IconPos() const { return iconPos_; }
+    void SetIconPos(TIconPos value);
+    bool SizeToIcon() const { return sizeToIcon_; }
+    void SetSizeToIcon(bool value);
+    bool Border() const { return border_; }
+    void SetBorder(bool value);
+    bool TransForm() const { return transForm_; }
+    void SetTransForm(bool value);
+    bool Blended() const { return blended_; }
+    void SetBlended(bool value);
+    bool Hover() const { return hover_; }
+    void SetHover(bool value) { hover_ = value; }
+    bool ShowCaption() const { return showCaption_; }
+    void SetShowCaption(bool value);
+    const std::wstring& IconPath() const { return iconPath_; }
+    void SetIconPath(const std::wstring& value);
+    TGroupeState Groupe() const { return groupe_; }
+    void SetGroupe(TGroupeState value);
+    COLORREF Color() const { return color_; }
+    void SetColor(COLORREF value);
+    COLORREF OutlineColor() const { return outlineColor_; }
+    void SetOutlineColor(COLORREF value) { outlineColor_ = value; }
+    bool Outlined() const { return outlined_; }
+    void SetOutlined(bool value);
+    COLORREF HighColor = 0xFF0000;
+    COLORREF HoverColor() const { return hoverColor_; }
+    void SetHoverColor(COLORREF value);
+    std::wstring Path;
+    std::wstring Param;
+    TButtonType BtType() const { return btType_; }
+    void SetBtType(TButtonType value) { btType_ = value; }
+    bool NoCaption() const { return noCaption_; }
+    void SetNoCaption(bool value);
+    // The icon drawn now (owned by the tile); null when there is none.
+    HICON IconHandle() const { return icon_.get(); }
+    // Keeps a copy: the caller keeps its own icon.
+    void SetIconHandle(HICON value);
+    bool Recipient = false;
+    bool PreviewMode() const { return previewMode_; }
+    void SetPreviewMode(bool value);
+    int OffsetX = -1;
+    int OffsetY = -1;
+    int OffsetXT() const { return offsetXT_; }
+    void SetOffsetXT(int value);
+    int OffsetYT() const { return offsetYT_; }
+    void SetOffsetYT(int value);
+    bool Shadow() const { return shadow_; }
+    void SetShadow(bool value);
+    std::uint8_t ShadowVal() const { return shadowVal_; }
+    void SetShadowVal(std::uint8_t value);
+    int DesiredWidth() const { return desiredWidth_; }
+    void SetDesiredWidth(int value);
+    int SX1 = 10;
+    int SX2 = 15;
+
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(const std::wstring& value);
+    const TileFont& Font() const { return font_; }
+    void SetFont(const TileFont& value);
+    bool Enabled() const;
+    void SetEnabled(bool value);
+    // For a tile on a host window: that window's handle; -1 for the main tile.
+    std::intptr_t Tag = 0;
+    bool ShowHint = true;
+    // The caption as of the last paint outside preview mode.
+    const std::wstring& Hint() const { return hint_; }
+
+    // Theme values the paint uses besides the tile's own.
+    COLORREF ShadowCol = RGB(100, 100, 100);
+    int MaxTextW = -1;
+
+    void AdjustSize();
+
+    // The hover state and the shape flag, as the paint and the tile handlers see them.
+    bool MouseIn() const { return mouseIn_; }
+    bool RegionDirty() const { return regionDirty_; }
+    const std::wstring& CurrentTexture() const { return curTexture_; }
+
+  protected:
+    void Paint(HDC dc, const RECT& client) override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    void MouseEnter();
+    void MouseLeave();
+    SIZE MeasureText(const std::wstring& text) const;
+    ui::UniqueFont CreatePaintFont() const;
+    void ApplyColor(COLORREF value, bool fromTransForm);
+    HWND HostWindow() const;
+
+    std::wstring texture_, hoverTexture_, iconPath_, curTexture_, caption_, hint_;
+    int iconSize_ = 48;
+    TIconPos iconPos_ = icoCenter;
+    bool sizeToIcon_ = false, border_ = true, transForm_ = false, blended_ = false, hover_ = false;
+    bool showCaption_ = false, outlined_ = false, noCaption_ = false, previewMode_ = false, shadow_ = false;
+    TGroupeState groupe_ = gNone;
+    COLORREF color_ = RGB(0, 1, 2), savedColor_ = RGB(0, 1, 2), outlineColor_ = 0, hoverColor_ = 0;
+    TButtonType btType_ = btNormal;
+    ui::UniqueIcon icon_;
+    int offsetXT_ = -1, offsetYT_ = -1;
+    std::uint8_t shadowVal_ = 1;
+    int desiredWidth_ = 0;
+    TileFont font_ = DefaultTileFont();
+
+    bool mouseIn_ = false;
+    bool gifHover_ = false;
+    bool regionDirty_ = false;
+    bool entered_ = false;
+    int texWidth_ = 120, texHeight_ = 20;
+};
+
+} // namespace composants

@@ -1,0 +1,231 @@
+// Painting a tile: everything is composed in one off-screen bitmap that reaches the screen in a
+// single copy; the host window's shape is rebuilt from it only when the tile asked for it.
+#include "Composants/LumeBtn.h"
+
+#include "Composants/LumeBtnFiles.h"
+#include "Composants/Skin.h"
+
+#include <cstdint>
+
+namespace composants {
+
+namespace {
+
+void FillSolid(HDC dc, const RECT& area, COLORREF color) {
+    ui::UniqueBrush brush(CreateSolidBrush(color));
+    FillRect(dc, &area, brush.get());
+}
+
+void Frame3D(HDC dc, int width, int height) {
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    // The dark edges are drawn last and own both corners they share with the light ones.
+    FillSolid(dc, {0, 0, 1, height - 1}, light);
+    FillSolid(dc, {0, 0, width - 1, 1}, light);
+    FillSolid(dc, {width - 1, 0, width, height}, RGB(0, 0, 0));
+    FillSolid(dc, {0, height - 1, width, height}, RGB(0, 0, 0));
+}
+
+using Pen = ui::UniqueHandle<HPEN, ui::NullHandleTraits<HPEN, ui::DeleteGdiObject>>;
+
+void GroupMark(HDC dc, int height) {
+    Pen black(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    Pen white(CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
+    {
+        ui::SelectedObject pen(dc, black.get());
+        MoveToEx(dc, 3, height - 5, nullptr);
+        LineTo(dc, 3, height - 6);
+        LineTo(dc, 5, height - 6);
+    }
+    ui::SelectedObject pen(dc, white.get());
+    MoveToEx(dc, 5, height - 6, nullptr);
+    LineTo(dc, 5, height - 5);
+    LineTo(dc, 3, height - 5);
+}
+
+void BlendWith(ui::DibBitmap& bitmap, COLORREF color) {
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::uint8_t* pixel = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); ++x, pixel += bitmap.BytesPerPixel()) {
+            const COLORREF mixed = BlendHalf(RGB(pixel[2], pixel[1], pixel[0]), color);
+            pixel[0] = GetBValue(mixed);
+            pixel[1] = GetGValue(mixed);
+            pixel[2] = GetRValue(mixed);
+        }
+    }
+}
+
+void Text(HDC dc, int x, int y, const std::wstring& text, COLORREF color) {
+    SetTextColor(dc, color);
+    TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+SIZE TextSize(HDC dc, const std::wstring& text) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
+} // namespace
+
+void TLumeBtn::Paint(HDC dc, const RECT& client) {
+    const HWND host = HostWindow();
+    if (!host || gifHover_)
+        return;
+
+    // 1. Texture
+    ui::DibBitmap texture = LoadTextureBitmap(curTexture_);
+    const int textureWidth = texture.Empty() ? 120 : texture.Width();
+
+    // 2. Composition size; a task texture is stretched to the width the strip gives the tile.
+    int width = client.right, height = client.bottom;
+    ui::DibBitmap picture;
+    if (texture.Empty() || sizeToIcon_ || btType_ != btTask) {
+        picture = ui::DibBitmap(width, height, 24);
+    } else {
+        if (texture.Width() != desiredWidth_ && desiredWidth_ > 0)
+            StretchSection(texture, SX1, SX2, desiredWidth_);
+        picture = ui::DibBitmap(texture.Width(), texture.Height(), 24);
+        if (!picture.Empty())
+            BitBlt(picture.Dc(), 0, 0, texture.Width(), texture.Height(), texture.Dc(), 0, 0, SRCCOPY);
+        width = picture.Width();
+        height = picture.Height();
+        if (width != client.right || height != client.bottom)
+            SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (picture.Empty() || !picture.Dc())
+        return;
+    HDC canvas = picture.Dc();
+
+    // 3. Font
+    ui::UniqueFont font = CreatePaintFont();
+    ui::SelectedObject selectedFont(canvas, font.get());
+
+    // 4. Background
+    if (!texture_.empty()) {
+        if (!texture.Empty()) {
+            if (btType_ == btTask) {
+                BitBlt(canvas, 0, 0, texture.Width(), texture.Height(), texture.Dc(), 0, 0, SRCCOPY);
+            } else {
+                // No halftoning: a mixed pixel next to the key colour would blur the tile's shape.
+                SetStretchBltMode(canvas, COLORONCOLOR);
+                StretchBlt(canvas, 0, 0, width, height, texture.Dc(), 0, 0, texture.Width(), texture.Height(),
+                           SRCCOPY);
+            }
+        }
+    } else {
+        FillSolid(canvas, {0, 0, width, height}, ColorToRgb(color_));
+    }
+
+    // 5. Border
+    if (border_)
+        Frame3D(canvas, width, height);
+
+    // 6. Blend
+    if (blended_ && !regionDirty_)
+        BlendWith(picture, btType_ == btTask ? RGB(255, 255, 255) : ColorToRgb(hoverColor_));
+
+    // 7. Icon
+    if (!iconPath_.empty() && icon_) {
+        IconPlacementInputs in;
+        in.type = btType_;
+        in.showCaption = showCaption_;
+        in.captionEmpty = caption_.empty();
+        in.iconPos = iconPos_;
+        in.offsetX = OffsetX;
+        in.offsetY = OffsetY;
+        in.width = width;
+        in.height = height;
+        in.iconSize = iconSize_;
+        const POINT at = IconOrigin(in);
+        DrawIconEx(canvas, at.x, at.y, icon_.get(), iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
+    }
+
+    // 8. Group mark
+    if (groupe_ == gGroup)
+        GroupMark(canvas, height);
+
+    // 9 to 11. Caption
+    if (showCaption_ && !noCaption_) {
+        SetBkMode(canvas, TRANSPARENT);
+        const int depth = shadowVal_;
+        if (btType_ == btTask) {
+            TaskCaptionInputs in;
+            in.width = width;
+            in.iconSize = iconSize_;
+            in.offsetX = OffsetX;
+            in.maxTextWidth = MaxTextW;
+            in.textureWidth = textureWidth;
+            in.desiredWidth = desiredWidth_;
+            const std::wstring text = ShortenTaskCaption(
+                caption_, [&](const std::wstring& candidate) { return TextSize(canvas, candidate).cx; }, in);
+            const SIZE size = TextSize(canvas, text);
+            const TaskCaptionOrigins at =
+                TaskCaptionPlacement(OffsetX, offsetYT_, iconSize_, height, size.cy);
+            const int x = at.text.x, y = at.text.y;
+            if (shadow_) {
+                const int sx = at.shadow.x + depth - 1, sy = at.shadow.y + depth - 1;
+                Text(canvas, sx, sy, text, ColorToRgb(ShadowCol));
+                BlurRect(picture, sx, sy + 2, at.shadow.x + depth - 3 + size.cx,
+                         at.shadow.y + depth - 2 + size.cy);
+            }
+            if (outlined_) {
+                const POINT around[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+                for (const POINT& step : around)
+                    Text(canvas, x + step.x, y + step.y, text, ColorToRgb(outlineColor_));
+            }
+            Text(canvas, x, y, text, ColorToRgb(font_.color));
+        } else {
+            CaptionPlacementInputs in;
+            in.offsetXT = offsetXT_;
+            in.iconPos = iconPos_;
+            in.sizeToIcon = sizeToIcon_;
+            in.iconSize = iconSize_;
+            in.width = width;
+            in.height = height;
+            in.text = TextSize(canvas, caption_);
+            in.hasIconPath = !iconPath_.empty();
+            in.hasCurrentTexture = !curTexture_.empty();
+            const POINT at = CaptionOrigin(in);
+            const int x = at.x, t = at.y;
+            if (!Enabled())
+                Text(canvas, x + 1, t + 2, caption_, RGB(255, 255, 255));
+            if (shadow_) {
+                Text(canvas, x + depth, t + 1 + depth, caption_, ColorToRgb(ShadowCol));
+                BlurRect(picture, x, t + 1 + depth, x + in.text.cx + depth + 1, t + in.text.cy + depth - 1);
+            }
+            if (outlined_) {
+                const POINT around[] = {{-1, 0}, {1, 0}, {-1, 2}, {1, 2}, {0, 2}, {0, 0}, {-1, 1}, {1, 1}};
+                for (const POINT& step : around)
+                    Text(canvas, x + step.x, t + step.y, caption_, ColorToRgb(outlineColor_));
+            }
+            Text(canvas, x, t + 1, caption_, ColorToRgb(mouseIn_ ? HighColor : font_.color));
+        }
+    }
+    GdiFlush();
+
+    // 12. Transparency and shape
+    if (previewMode_) {
+        // The key colour lets the dialog behind the preview show through.
+        const auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(host, GCLP_HBRBACKGROUND));
+        FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+        TransparentBlt(dc, 0, 0, width, height, canvas, 0, 0, width, height, clFuchsia);
+    } else {
+        if (regionDirty_) {
+            // One shape change instead of a rectangle and then the shape: the host is redrawn once.
+            ui::UniqueRegion shape;
+            if (transForm_)
+                shape = RegionFromBitmap(picture.Handle(), clFuchsia, 0);
+            if (!shape)
+                shape.reset(CreateRectRgn(0, 0, width, height));
+            if (shape && SetWindowRgn(host, shape.get(), TRUE))
+                shape.release(); // the window owns it now
+        }
+        // 13. Hint
+        hint_ = caption_;
+        // 14.
+        BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
+    }
+    regionDirty_ = false;
+}
+
+} // namespace composants
