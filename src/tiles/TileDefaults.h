@@ -1,0 +1,54 @@
+// The theme's tile defaults (TQDEF.INI): what new tiles start with, what tile sections fall back
+// to, and the caption shadow colour and depth that every tile uses.
+#pragma once
+
+#include "shell/IniValues.h"
+#include "shell/SettingsFile.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace tiles {
+
+struct TileDefaults {
+    bool deftrans = false;
+    bool defbord = false;
+    bool defcap = false;
+    bool adjtext = false; // new tiles take their texture's size
+    bool shadow = false;
+    COLORREF ShadowCol = RGB(100, 100, 100);
+    bool outline = false;
+    COLORREF outcolor = 0;
+    int shval = 1; // shadow depth of every tile and of the main tile
+    COLORREF DefCol = RGB(192, 192, 192);
+    int defsize = 1; // 0..3: 16, 32, 48, 64 pixels; 4: without icon
+    std::wstring Texture;
+    std::wstring HTexture;
+    int txtplace = 1;
+    shell::FontKeys Font = DefaultFont();
+
+    // The icon size a new tile is made with; the without-icon choice comes out as 80.
+    int NewTileIconSize() const { return 16 * defsize + 16; }
+
+    static shell::FontKeys DefaultFont() {
+        shell::FontKeys font;
+        font.name = L"Arial";
+        return font;
+    }
+};
+
+// LitDefault: every key is read from anywhere in the file; a missing file gives the defaults.
+// Texture and HTexture come back as full paths, or empty when the picture is not there.
+// Throws shell::ConversionError for a malformed colour.
+TileDefaults ReadTileDefaults(const std::wstring& path);
+
+// The text SavDefault writes. Pictures are stored by file name.
+shell::SettingsFile FormatTileDefaults(const TileDefaults& defaults);
+
+// SavDefault: copies the default pictures into the theme folder, then writes TQDEF.ini there.
+// Writes nothing when the folder does not exist; a failed write is not an error worth stopping
+// an exit or a theme change for, so it is swallowed. Returns whether the file was written.
+bool SaveTileDefaults(const std::wstring& themeFolder, const TileDefaults& defaults);
+
+} // namespace tiles

@@ -1,0 +1,93 @@
+// The tile list file (TQAPPS.INI): the theme's group and sound settings, the main tile and one
+// section per tile, numbered from 0 with no gaps. Reading gives the values tiles are made from;
+// writing takes what the tiles have and produces the whole file.
+#pragma once
+
+#include "shell/IniValues.h"
+#include "shell/SettingsFile.h"
+#include "tiles/TileDefaults.h"
+#include "tiles/TileRecord.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+// Section "[Theme]".
+struct ThemeSettings {
+    std::wstring sndopen, sndclose, mnusndopen, mnusndclose; // full paths when in the theme folder
+    bool closegrp = true;
+    bool movevert = true;
+    bool autoclose = false;
+    int resolx = 0; // the screen the theme was saved on
+    int resoly = 0;
+};
+
+// Section "[MainBtn]", as the main tile takes it.
+struct MainTileSettings {
+    std::wstring caption = L"Tilescape";
+    bool ShowCap = false;
+    std::wstring texture;
+    std::wstring HoverBMP;
+    bool border = true;
+    int iconsize = 32;
+    // The icon file when it exists, the program itself for a named icon that does not, and also
+    // the program itself when the tile would otherwise show nothing at all.
+    std::wstring icon;
+    int OffsetXT = -1;
+    bool size2ico = false;
+    int txtplace = 1;
+    COLORREF Color = Silver;
+    shell::FontKeys Font = TileSectionFont();
+    int shval = 1;
+    bool shadow = false;
+    bool outline = false;
+    COLORREF outcolor = 0;
+    int PosX = 0; // the main window's position as stored, before any fitting to the screen
+    int PosY = 0;
+    bool transp = false;
+};
+
+struct TileListFile {
+    ThemeSettings theme;
+    MainTileSettings main;
+    std::vector<TileRecord> tiles;
+};
+
+// GetExt: puts the extension of document type `code` (100..253) into `extension`, or leaves it.
+using ExtensionLookup = std::function<void(int code, std::wstring& extension)>;
+
+// Older files numbered the actions differently; returns the code the program uses now and, for a
+// document type, replaces exePath with that type's extension. Current codes come back unchanged.
+std::uint8_t ConvertTypeApp(int stored, std::wstring& exePath, const ExtensionLookup& getExt);
+
+ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight);
+MainTileSettings ReadMainTileSection(const std::wstring& path);
+
+// One "[App<number>]" section; none when it has no numbtn, which ends the list. A position
+// without comma sets only x: y keeps what `position` carried in from the section before.
+// Missing border, showcap and shadow keys come from the defaults.
+std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, const TileDefaults& defaults,
+                                          const ExtensionLookup& getExt, POINT& position);
+
+// LitApps' reading. Fills `into` as it goes, so that when a malformed number throws
+// shell::ConversionError, `into` keeps every tile read before the faulty section.
+void ReadTileList(const std::wstring& path, int screenWidth, int screenHeight, const TileDefaults& defaults,
+                  const ExtensionLookup& getExt, TileListFile& into);
+
+// SaveApps' text. The screen size is stored as the theme's resolution; `shadowDepth` is the
+// defaults' shval, which is what every tile uses. Pictures and sounds are stored by file name.
+shell::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int screenHeight,
+                                   int shadowDepth);
+
+// SaveApps' file part: copies the pictures and sounds into the theme folder, writes TQAPPS.INI
+// and its copy for this screen width. Throws shell::SettingsWriteError.
+void SaveTileList(const std::wstring& themeFolder, const TileListFile& list, int screenWidth,
+                  int screenHeight, int shadowDepth);
+
+} // namespace tiles
