@@ -39,4 +39,32 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/tile_task.bmp
   COMMAND ${MAGICK_CONVERT} -size 120x24 "xc:#808080" -fill "#FF0000" -draw "rectangle 0,0 9,23"
           -fill "#0000FF" -draw "rectangle 110,0 119,23" -type truecolor BMP3:${TEST_DATA_DIR}/tile_task.bmp
   VERBATIM)
+# Theme archives written by Info-ZIP's zip: a theme as an export writes it (bare names, level 3),
+# the same under a name with several dots, and one whose entries carry folders. The theme's text
+# files stay beside them so that the tests can compare what an install writes.
+find_program(ZIP_TOOL zip REQUIRED)
+set(BLUE_SOURCE_DIR ${TEST_DATA_DIR}/blue-source)
+file(WRITE ${BLUE_SOURCE_DIR}/TQAPPS.INI "# TILESCAPE Tiles\r\n# Blue\r\n# DO NOT EDIT !\r\n\r\n[0]\r\nname = Blue\r\n")
+file(WRITE ${BLUE_SOURCE_DIR}/theme.ini "[theme]\r\nauthor = Blue author\r\nwallpaper = rose.jpg\r\n")
+set(blue_files ${BLUE_SOURCE_DIR}/TQAPPS.INI ${BLUE_SOURCE_DIR}/theme.ini ${TEST_DATA_DIR}/logo.bmp
+  ${TEST_DATA_DIR}/rose.jpg)
+list(APPEND test_data_files ${TEST_DATA_DIR}/Blue.tlx ${TEST_DATA_DIR}/Blue.dark.tlx
+  ${TEST_DATA_DIR}/Nested_tlx.zip)
+foreach(archive Blue.tlx Blue.dark.tlx)
+  add_custom_command(OUTPUT ${TEST_DATA_DIR}/${archive}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${TEST_DATA_DIR}/${archive}
+    COMMAND ${ZIP_TOOL} -q -j -3 -X ${TEST_DATA_DIR}/${archive} ${blue_files}
+    DEPENDS ${blue_files})
+endforeach()
+# Nested/TQAPPS.INI, Nested/pics/logo.bmp and the folder entries themselves.
+set(NESTED_SOURCE_DIR ${CMAKE_BINARY_DIR}/tests/nested-source)
+file(MAKE_DIRECTORY ${NESTED_SOURCE_DIR})
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/Nested_tlx.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${NESTED_SOURCE_DIR}/Nested ${TEST_DATA_DIR}/Nested_tlx.zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${NESTED_SOURCE_DIR}/Nested/pics
+  COMMAND ${CMAKE_COMMAND} -E copy ${BLUE_SOURCE_DIR}/TQAPPS.INI ${NESTED_SOURCE_DIR}/Nested/
+  COMMAND ${CMAKE_COMMAND} -E copy ${TEST_DATA_DIR}/logo.bmp ${NESTED_SOURCE_DIR}/Nested/pics/
+  COMMAND ${ZIP_TOOL} -q -r -3 -X ${TEST_DATA_DIR}/Nested_tlx.zip Nested
+  WORKING_DIRECTORY ${NESTED_SOURCE_DIR}
+  DEPENDS ${BLUE_SOURCE_DIR}/TQAPPS.INI ${TEST_DATA_DIR}/logo.bmp)
 add_custom_target(test_data DEPENDS ${test_data_files})

@@ -1,0 +1,27 @@
+// The names a theme archive brings with it: the theme name taken from the archive's file name, and
+// the file name each entry is written under. Both come from outside, so each is checked to be one
+// plain file or folder name that Windows cannot read as a path or a device.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace themes {
+
+// True for a name that stays a single file or folder below any folder: not empty, not "." or "..",
+// no separators, no ":" (drives, streams), no wildcard or control characters, no trailing dot or
+// blank (Windows drops those, which would make two names one), not a device name (CON, NUL, COM1,
+// "nul.txt" and so on).
+bool IsPlainFileName(std::wstring_view name);
+
+// The theme an archive installs as, from its file name alone: "Blue.tlx", "Blue.dark.tlx" and
+// "Blue_tlx.zip" all give "Blue"; a name without any dot gives the whole name. Empty when the
+// result would not be a plain folder name.
+std::wstring ThemeNameForArchive(std::wstring_view archivePath);
+
+// The file name an entry is written under: its stored name without any folder part, read as UTF-8
+// when the entry says so or the bytes are valid UTF-8, otherwise in the OEM code page zip tools on
+// Windows use. Empty for folder entries and for names that are not plain file names.
+std::wstring EntryFileName(std::string_view storedName, bool storedAsUtf8);
+
+} // namespace themes

@@ -1,0 +1,244 @@
+#include "themes/ThemeArchive.h"
+
+#include "shell/ThemePaths.h"
+#include "shell/desktop/Paths.h"
+#include "themes/ArchiveNames.h"
+#include "ui/Handles.h"
+#include "ui/StatusWindow.h"
+
+#include <windows.h>
+
+// iowin32.h relies on the declarations unzip.h brings in.
+#include <unzip.h>
+#include <iowin32.h>
+
+#include <vector>
+
+namespace themes {
+
+namespace {
+
+class UnzipArchive {
+  public:
+    explicit UnzipArchive(std::wstring_view path) {
+        zlib_filefunc64_def files;
+        fill_win32_filefunc64W(&files);
+        const std::wstring text(path);
+        archive_ = unzOpen2_64(text.c_str(), &files);
+    }
+    UnzipArchive(const UnzipArchive&) = delete;
+    UnzipArchive& operator=(const UnzipArchive&) = delete;
+    ~UnzipArchive() {
+        if (archive_)
+            unzClose(archive_);
+    }
+    unzFile get() const { return archive_; }
+
+  private:
+    unzFile archive_ = nullptr;
+};
+
+// The entry opened for reading; closed once, and the close reports a CRC mismatch.
+class OpenEntry {
+  public:
+    explicit OpenEntry(unzFile archive) : archive_(archive), open_(unzOpenCurrentFile(archive) == UNZ_OK) {}
+    OpenEntry(const OpenEntry&) = delete;
+    OpenEntry& operator=(const OpenEntry&) = delete;
+    ~OpenEntry() {
+        if (open_)
+            unzCloseCurrentFile(archive_);
+    }
+    bool IsOpen() const { return open_; }
+    bool Close() {
+        open_ = false;
+        return unzCloseCurrentFile(archive_) == UNZ_OK;
+    }
+
+  private:
+    unzFile archive_;
+    bool open_;
+};
+
+// A fresh folder beside the target that receives the entries first; it goes away with whatever
+// is left in it, so an interrupted install leaves neither half a theme nor a stray folder.
+class StagingFolder {
+  public:
+    explicit StagingFolder(const std::wstring& target) {
+        const std::wstring parent = shell::FolderOf(target);
+        if (!parent.empty())
+            CreateDirectoryW(parent.c_str(), nullptr);
+        const std::wstring stem = target + L".installing-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::wstring candidate = stem + std::to_wstring(attempt);
+            if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+                path_ = std::move(candidate);
+                return;
+            }
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return;
+        }
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    ~StagingFolder() {
+        if (path_.empty())
+            return;
+        for (const std::wstring& name : Files()) {
+            const std::wstring file = path_ + L"\\" + name;
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(file.c_str());
+        }
+        RemoveDirectoryW(path_.c_str());
+    }
+
+    bool Exists() const { return !path_.empty(); }
+    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+    std::vector<std::wstring> Files() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found;
+        ui::UniqueFind search(FindFirstFileW((path_ + L"\\*").c_str(), &found));
+        if (!search)
+            return names;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.emplace_back(found.cFileName);
+        } while (FindNextFileW(search.get(), &found));
+        return names;
+    }
+
+  private:
+    std::wstring path_;
+};
+
+struct Budget {
+    const ArchiveLimits& limits;
+    uint64_t totalBytes = 0;
+};
+
+// Inflates the current entry into `file`, counting the bytes as they come: the sizes in the
+// headers are the archive's word and are checked only as a first, cheap filter.
+bool ExtractEntry(unzFile archive, const unz_file_info64& info, const std::wstring& file, Budget& budget) {
+    if (info.flag & 1) // encrypted: there is no password to give
+        return false;
+    if (info.uncompressed_size > budget.limits.maxEntryBytes ||
+        info.uncompressed_size > budget.limits.maxTotalBytes - budget.totalBytes)
+        return false;
+    OpenEntry entry(archive);
+    if (!entry.IsOpen())
+        return false;
+    ui::UniqueFile output(
+        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output)
+        return false;
+
+    std::vector<char> buffer(64 * 1024);
+    uint64_t entryBytes = 0;
+    for (;;) {
+        int read = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        entryBytes += static_cast<uint64_t>(read);
+        budget.totalBytes += static_cast<uint64_t>(read);
+        if (entryBytes > budget.limits.maxEntryBytes || budget.totalBytes > budget.limits.maxTotalBytes)
+            return false;
+        DWORD written = 0;
+        if (!WriteFile(output.get(), buffer.data(), static_cast<DWORD>(read), &written, nullptr) ||
+            written != static_cast<DWORD>(read))
+            return false;
+    }
+    // A stream that ends before its declared size is never checked against its CRC by the
+    // library, so the size is compared here.
+    return entry.Close() && entryBytes == info.uncompressed_size;
+}
+
+bool IsFolderEntry(std::string_view name) {
+    return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
+// Reads every entry into the staging folder; false as soon as one of them fails.
+bool ExtractAll(unzFile archive, const StagingFolder& staging, const ArchiveLimits& limits,
+                ExtractResult& result) {
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK || global.number_entry > limits.maxEntries)
+        return false;
+    Budget budget{limits};
+    uint32_t entries = 0;
+    int step = unzGoToFirstFile(archive);
+    for (; step == UNZ_OK; step = unzGoToNextFile(archive)) {
+        if (++entries > limits.maxEntries)
+            return false;
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        std::string stored(info.size_filename, '\0');
+        if (unzGetCurrentFileInfo64(archive, &info, stored.data(), static_cast<uLong>(stored.size()), nullptr,
+                                    0, nullptr, 0) != UNZ_OK)
+            return false;
+        if (IsFolderEntry(stored))
+            continue;
+        const std::wstring name = EntryFileName(stored, (info.flag & (1u << 11)) != 0);
+        if (name.empty()) {
+            ++result.entriesSkipped;
+            continue;
+        }
+        if (!ExtractEntry(archive, info, staging.File(name), budget))
+            return false;
+    }
+    return step == UNZ_END_OF_LIST_OF_FILE;
+}
+
+} // namespace
+
+ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_view targetFolder,
+                                  const ArchiveLimits& limits) {
+    ExtractResult result;
+    std::wstring target(targetFolder);
+    while (!target.empty() && (target.back() == L'\\' || target.back() == L'/'))
+        target.pop_back();
+    if (target.empty())
+        return result;
+
+    UnzipArchive archive(archivePath);
+    if (!archive.get())
+        return result;
+    StagingFolder staging(target);
+    if (!staging.Exists() || !ExtractAll(archive.get(), staging, limits, result))
+        return result;
+
+    CreateDirectoryW(target.c_str(), nullptr);
+    if (!shell::FolderExists(target))
+        return result;
+    result.complete = true;
+    for (const std::wstring& name : staging.Files()) {
+        const std::wstring destination = target + L"\\" + name;
+        if (MoveFileExW(staging.File(name).c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING))
+            ++result.filesInstalled;
+        else
+            ++result.filesNotReplaced;
+    }
+    return result;
+}
+
+std::wstring InstallThemeArchive(std::wstring_view archivePath) {
+    struct StatusShown {
+        StatusShown() { ui::StatusWindow::Show(L"Installing Theme ..."); }
+        ~StatusShown() { ui::StatusWindow::Close(); }
+    } status;
+
+    std::wstring theme = ThemeNameForArchive(archivePath);
+    if (theme.empty() || shell::ThemesFolder.empty())
+        return {};
+    // A failed extraction is not reported: loading the theme afterwards shows what its folder
+    // holds, as it would for any theme.
+    try {
+        ExtractThemeArchive(archivePath, shell::ThemesFolder + theme);
+    } catch (...) {
+        // Nothing may escape into the window procedure that called us.
+    }
+    return theme;
+}
+
+} // namespace themes

@@ -1,0 +1,43 @@
+// Installing a theme archive (a zip file, usually ".tlx") into the themes folder. The archive is
+// outside input: every entry is written under its bare file name inside the theme's folder, sizes
+// are bounded while inflating, and a damaged archive changes nothing on disk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace themes {
+
+// Bounds on what one archive may write. A theme holds pictures, sounds and fonts: a large
+// wallpaper bitmap is a few tens of megabytes, so these leave room and still stop a zip bomb.
+struct ArchiveLimits {
+    uint64_t maxEntryBytes = 64ull << 20;  // one file, once inflated
+    uint64_t maxTotalBytes = 256ull << 20; // all files together, once inflated
+    uint32_t maxEntries = 4096;
+};
+
+struct ExtractResult {
+    // Every entry was read, checked and written; only then are the files moved into place.
+    bool complete = false;
+    int filesInstalled = 0;
+    // Entries whose names cannot be a file in the theme folder ("CON", "a:b", folder entries).
+    int entriesSkipped = 0;
+    // Files that could not replace the ones in place (locked or read-only).
+    int filesNotReplaced = 0;
+};
+
+// Extracts every entry of the archive into `targetFolder` (created when missing), dropping the
+// folders stored in entry names and replacing files without asking. The entries are first written
+// into a fresh folder beside the target, which is removed again afterwards; when the archive
+// cannot be opened, is damaged, is encrypted or exceeds the limits, nothing reaches the target.
+ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_view targetFolder,
+                                  const ArchiveLimits& limits = {});
+
+// Installs the archive as the theme named after its file name below shell::ThemesFolder, with the
+// status window telling the user meanwhile. Returns the theme name whether or not the extraction
+// worked (the theme folder then holds what it held before); empty when the file name gives no
+// usable theme name, in which case nothing is written.
+std::wstring InstallThemeArchive(std::wstring_view archivePath);
+
+} // namespace themes

@@ -1,0 +1,93 @@
+// Names that come with an archive: the theme name from its file name, and each entry's file name.
+#include "themes/ArchiveNames.h"
+
+#include <gtest/gtest.h>
+
+using themes::EntryFileName;
+using themes::ThemeNameForArchive;
+
+TEST(ArchiveNames, ThemeNameFromTheArchiveFileName) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* theme;
+    };
+    const Case cases[] = {
+        {L"C:\\Downloads\\Blue.tlx", L"Blue"},
+        {L"Blue.dark.tlx", L"Blue"},
+        {L"C:\\Downloads\\Blue_tlx.zip", L"Blue"},
+        {L"BLUE_TLX.ZIP", L"BLUE"},
+        {L"Blue.dark_tlx.zip", L"Blue"},
+        {L"C:/Downloads/Blue.tlx", L"Blue"},
+        {L"Blue", L"Blue"},         // no dot at all: the whole name, never the themes folder itself
+        {L"x_tlxx.zip", L"x_tlxx"}, // "_tlx" only counts right before a three-letter extension
+        {L"C:\\d.x\\Blue.tlx", L"Blue"},
+        // Names that would not be one folder below the themes folder.
+        {L".tlx", L""},
+        {L"_tlx.zip", L""},
+        {L"..tlx", L""},
+        {L"C:\\Downloads\\", L""},
+        {L"CON.tlx", L""},
+        {L"nul.dark.tlx", L""},
+        {L"lpt1_tlx.zip", L""},
+        {L"Com9.tlx", L""},
+        {L"Blue .tlx", L""},
+        {L"Bl*ue.tlx", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThemeNameForArchive(c.path), c.theme) << testing::PrintToString(std::wstring(c.path));
+}
+
+TEST(ArchiveNames, EntriesKeepOnlyTheirBareFileName) {
+    struct Case {
+        const char* stored;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {"TQAPPS.INI", L"TQAPPS.INI"},
+        {"Blue/pics/logo.bmp", L"logo.bmp"},
+        {"..\\evil.txt", L"evil.txt"},
+        {"../evil.txt", L"evil.txt"},
+        {"../../../../Windows/evil.dll", L"evil.dll"},
+        {"C:\\x", L"x"},
+        {"/etc/evil", L"evil"},
+        {"\\\\server\\share\\evil", L"evil"},
+        {"\xC3\x9C"
+         "ber.ini",
+         L"\u00DCber.ini"},
+        // Nothing to write, or not a file Windows would keep inside the folder.
+        {"Blue/", L""},
+        {"", L""},
+        {"..", L""},
+        {"sub/.", L""},
+        {"C:x", L""},
+        {"pic.bmp:stream", L""},
+        {"CON", L""},
+        {"con.txt", L""},
+        {"AUX .ini", L""},
+        {"sub/COM1.ini", L""},
+        {"LPT9", L""},
+        {"trailing.", L""},
+        {"a\x01"
+         "b",
+         L""},
+        {"wild*.ini", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EntryFileName(c.stored, false), c.name) << c.stored;
+}
+
+TEST(ArchiveNames, AnEntryMarkedUtf8MustBeUtf8) {
+    EXPECT_EQ(EntryFileName("\xC3\x9C"
+                            "ber.ini",
+                            true),
+              L"\u00DCber.ini");
+    EXPECT_EQ(EntryFileName("\xFF"
+                            "ber.ini",
+                            true),
+              L"");
+    // Without the mark, bytes that are not UTF-8 are read in the OEM code page and still make a name.
+    EXPECT_FALSE(EntryFileName("\x81"
+                               "ber.ini",
+                               false)
+                     .empty());
+}

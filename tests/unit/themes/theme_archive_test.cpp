@@ -1,0 +1,267 @@
+// Installing theme archives: archives made by Info-ZIP's zip as users receive them, and crafted
+// ones that try to write outside the theme folder, lie about their sizes or are damaged.
+#include "CraftedArchive.h"
+#include "shell/ThemePaths.h"
+#include "support/TempFolder.h"
+#include "themes/ThemeArchive.h"
+#include "ui/StatusWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using testing_support::CraftedEntry;
+using testing_support::ReadBytes;
+using testing_support::TestDataFolder;
+using testing_support::WriteBytes;
+using testing_support::WriteCraftedArchive;
+using themes::ArchiveLimits;
+using themes::ExtractThemeArchive;
+using themes::InstallThemeArchive;
+
+namespace {
+
+std::wstring TestData(const std::wstring& name) {
+    return TestDataFolder() + L"\\" + name;
+}
+
+// Every file and folder below `folder`, as sorted relative paths with backslashes.
+std::vector<std::wstring> Tree(const std::wstring& folder) {
+    std::vector<std::wstring> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        paths.push_back(std::filesystem::relative(entry.path(), folder).wstring());
+    for (std::wstring& path : paths)
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+using Paths = std::vector<std::wstring>;
+
+// A program folder of its own for each test: a themes folder and a downloads folder beside it,
+// both with names outside ASCII so that every file call has to take the wide path.
+class ThemeArchiveInstall : public testing::Test {
+  protected:
+    void SetUp() override {
+        CreateDirectoryW(themes.c_str(), nullptr);
+        CreateDirectoryW(downloads.c_str(), nullptr);
+        savedThemesFolder = shell::ThemesFolder;
+        shell::ThemesFolder = themes + L"\\";
+    }
+    void TearDown() override { shell::ThemesFolder = savedThemesFolder; }
+
+    std::wstring Download(const std::wstring& testData, const std::wstring& as) const {
+        std::wstring path = downloads + L"\\" + as;
+        EXPECT_TRUE(CopyFileW(TestData(testData).c_str(), path.c_str(), FALSE));
+        return path;
+    }
+    std::string Installed(const std::wstring& relative) const { return ReadBytes(themes + L"\\" + relative); }
+
+    testing_support::TempFolder root;
+    std::wstring themes = root.File(L"Th\u00e8mes");
+    std::wstring downloads = root.File(L"T\u00e9l\u00e9chargements");
+    std::wstring savedThemesFolder;
+};
+
+const Paths BlueTree = {L"Blue", L"Blue\\TQAPPS.INI", L"Blue\\logo.bmp", L"Blue\\rose.jpg",
+                        L"Blue\\theme.ini"};
+
+} // namespace
+
+TEST_F(ThemeArchiveInstall, ZipMadeArchiveInstallsUnderTheNameItsFileGives) {
+    struct Case {
+        const wchar_t* testData;
+        const wchar_t* downloadedAs;
+    };
+    for (const Case& c : {Case{L"Blue.tlx", L"Blue.tlx"}, Case{L"Blue.dark.tlx", L"Blue.dark.tlx"},
+                          Case{L"Blue.tlx", L"Blue_tlx.zip"}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.downloadedAs)));
+        std::filesystem::remove_all(themes + L"\\Blue");
+
+        EXPECT_EQ(InstallThemeArchive(Download(c.testData, c.downloadedAs)), L"Blue");
+
+        EXPECT_EQ(Tree(themes), BlueTree);
+        EXPECT_EQ(Installed(L"Blue\\TQAPPS.INI"), ReadBytes(TestData(L"blue-source\\TQAPPS.INI")));
+        EXPECT_EQ(Installed(L"Blue\\theme.ini"), ReadBytes(TestData(L"blue-source\\theme.ini")));
+        EXPECT_EQ(Installed(L"Blue\\logo.bmp"), ReadBytes(TestData(L"logo.bmp")));
+        EXPECT_EQ(Installed(L"Blue\\rose.jpg"), ReadBytes(TestData(L"rose.jpg")));
+        EXPECT_FALSE(ui::StatusWindow::IsOpen());
+    }
+}
+
+TEST_F(ThemeArchiveInstall, ReplacesTheThemesFilesWithoutAskingAndKeepsTheOthers) {
+    CreateDirectoryW((themes + L"\\Blue").c_str(), nullptr);
+    WriteBytes(themes + L"\\Blue\\TQAPPS.INI", "old tiles");
+    WriteBytes(themes + L"\\Blue\\mine.txt", "kept");
+
+    EXPECT_EQ(InstallThemeArchive(Download(L"Blue.tlx", L"Blue.tlx")), L"Blue");
+
+    EXPECT_EQ(Installed(L"Blue\\TQAPPS.INI"), ReadBytes(TestData(L"blue-source\\TQAPPS.INI")));
+    EXPECT_EQ(Installed(L"Blue\\mine.txt"), "kept");
+    EXPECT_EQ(Tree(themes).size(), BlueTree.size() + 1);
+}
+
+TEST_F(ThemeArchiveInstall, FoldersStoredInEntryNamesAreNotRecreated) {
+    // Nested/TQAPPS.INI and Nested/pics/logo.bmp, with entries for both folders.
+    EXPECT_EQ(InstallThemeArchive(Download(L"Nested_tlx.zip", L"Nested_tlx.zip")), L"Nested");
+
+    EXPECT_EQ(Tree(themes), (Paths{L"Nested", L"Nested\\TQAPPS.INI", L"Nested\\logo.bmp"}));
+    EXPECT_EQ(Installed(L"Nested\\logo.bmp"), ReadBytes(TestData(L"logo.bmp")));
+}
+
+TEST_F(ThemeArchiveInstall, AFileNameWithoutAThemeNameInstallsNothing) {
+    // Without a name the files would land in the themes folder itself.
+    for (const wchar_t* name : {L".tlx", L"_tlx.zip", L"..tlx"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_EQ(InstallThemeArchive(Download(L"Blue.tlx", name)), L"");
+        EXPECT_EQ(Tree(themes), Paths{});
+        EXPECT_FALSE(ui::StatusWindow::IsOpen());
+    }
+}
+
+TEST_F(ThemeArchiveInstall, EntryNamesNeverLeaveTheThemeFolder) {
+    const std::wstring archive = downloads + L"\\Evil.tlx";
+    std::vector<CraftedEntry> entries;
+    for (const char* name : {"..\\evil1.txt", "../evil2.txt", "..\\..\\..\\evil3.txt", "C:\\evil4.txt",
+                             "/evil5.txt", "sub/../../evil6.txt", "\\\\server\\share\\evil7.txt", "CON",
+                             "nul.txt", "COM1.ini", "lpt9", "pic.bmp:hidden", "C:evil8.txt", "TQAPPS.INI"})
+        entries.push_back({name, std::string("written as ") + name});
+    WriteCraftedArchive(archive, entries);
+    DeleteFileW(L"C:\\evil4.txt");
+    DeleteFileW(L"\\evil5.txt");
+
+    EXPECT_EQ(InstallThemeArchive(archive), L"Evil");
+
+    // Nothing beside the archive outside the theme folder, and the bare names inside it.
+    const std::wstring evil = L"Th\u00e8mes\\Evil\\";
+    Paths expected = {L"T\u00e9l\u00e9chargements", L"T\u00e9l\u00e9chargements\\Evil.tlx", L"Th\u00e8mes",
+                      L"Th\u00e8mes\\Evil", evil + L"TQAPPS.INI"};
+    for (int i = 1; i <= 7; ++i)
+        expected.push_back(evil + L"evil" + std::to_wstring(i) + L".txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Tree(root.Path()), expected);
+    EXPECT_EQ(Installed(L"Evil\\evil1.txt"), "written as ..\\evil1.txt");
+    EXPECT_EQ(GetFileAttributesW(L"C:\\evil4.txt"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(L"\\evil5.txt"), INVALID_FILE_ATTRIBUTES);
+
+    themes::ExtractResult result = ExtractThemeArchive(archive, themes + L"\\Again");
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.filesInstalled, 8);
+    EXPECT_EQ(result.entriesSkipped, 6);
+}
+
+namespace {
+
+// The zip-made archive with one byte changed in the middle of the stored data of its last entry,
+// so that every entry before it still reads well.
+std::string WithLastEntryDamaged(std::string zip) {
+    size_t last = zip.rfind(std::string("PK\x03\x04", 4));
+    auto word = [&](size_t at) { return size_t(uint8_t(zip[at])) | size_t(uint8_t(zip[at + 1])) << 8; };
+    size_t compressed = word(last + 18) | word(last + 20) << 16;
+    size_t data = last + 30 + word(last + 26) + word(last + 28);
+    zip[data + compressed / 2] ^= 0x5A;
+    return zip;
+}
+
+} // namespace
+
+TEST_F(ThemeArchiveInstall, ADamagedArchiveLeavesTheThemeAsItWas) {
+    const std::string zip = ReadBytes(TestData(L"Blue.tlx"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"damaged data in the last entry", WithLastEntryDamaged(zip)},
+        {"cut in the middle", zip.substr(0, zip.size() / 2)},
+        {"cut before the end record", zip.substr(0, zip.size() - 10)},
+        {"not a zip", "theme archive"},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases) {
+        for (bool installedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (installedBefore ? ", over an installed theme" : ""));
+            std::filesystem::remove_all(themes + L"\\Blue");
+            if (installedBefore) {
+                CreateDirectoryW((themes + L"\\Blue").c_str(), nullptr);
+                WriteBytes(themes + L"\\Blue\\TQAPPS.INI", "old tiles");
+            }
+            std::wstring archive = downloads + L"\\Blue.tlx";
+            WriteBytes(archive, c.bytes);
+
+            // The name still comes back: loading it then shows whatever the folder holds.
+            EXPECT_EQ(InstallThemeArchive(archive), L"Blue");
+
+            EXPECT_EQ(Tree(themes), installedBefore ? (Paths{L"Blue", L"Blue\\TQAPPS.INI"}) : Paths{});
+            if (installedBefore) {
+                EXPECT_EQ(Installed(L"Blue\\TQAPPS.INI"), "old tiles");
+            }
+        }
+    }
+}
+
+TEST_F(ThemeArchiveInstall, AZipBombIsNotWritten) {
+    // Claims 1000 bytes and inflates to 80 MiB, more than one file of a theme may hold; the
+    // honest entry before it does not get installed either.
+    const std::wstring archive = downloads + L"\\Bomb.tlx";
+    WriteCraftedArchive(archive,
+                        {{"TQAPPS.INI", "tiles"}, {"wallpaper.bmp", "", uint64_t{1000}, uint64_t{80} << 20}});
+    ASSERT_LT(ReadBytes(archive).size(), size_t{1} << 20);
+
+    EXPECT_EQ(InstallThemeArchive(archive), L"Bomb");
+    EXPECT_EQ(Tree(themes), Paths{});
+
+    // The same bomb telling its true size is refused as well.
+    WriteCraftedArchive(archive, {{"wallpaper.bmp", "", std::nullopt, uint64_t{80} << 20}});
+    EXPECT_FALSE(ExtractThemeArchive(archive, themes + L"\\Bomb").complete);
+    EXPECT_EQ(Tree(themes), Paths{});
+}
+
+TEST_F(ThemeArchiveInstall, EntriesAreMeasuredByWhatTheyInflateTo) {
+    const ArchiveLimits limits{1000, 2500, 3};
+    auto bytes = [](size_t count) {
+        std::string text;
+        for (size_t i = 0; text.size() < count; ++i)
+            text += std::to_string(i * 7919 % 1000) + ",";
+        return text.substr(0, count);
+    };
+    struct Case {
+        const char* what;
+        std::vector<CraftedEntry> entries;
+        bool installs;
+    };
+    const Case cases[] = {
+        {"one entry at the limit", {{"a", bytes(1000)}}, true},
+        {"one entry over the limit", {{"a", bytes(1001)}}, false},
+        {"one entry over the limit that claims less", {{"a", bytes(1001), uint64_t{900}}}, false},
+        {"an entry shorter than it claims", {{"a", bytes(500), uint64_t{510}}}, false},
+        {"an entry longer than it claims", {{"a", bytes(500), uint64_t{490}}}, false},
+        {"all entries within the total", {{"a", bytes(1000)}, {"b", bytes(1000)}, {"c", bytes(500)}}, true},
+        {"all entries over the total", {{"a", bytes(1000)}, {"b", bytes(1000)}, {"c", bytes(501)}}, false},
+        {"more entries than allowed", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, false},
+        {"an encrypted entry", {{"a", "1"}, {"b", "2", std::nullopt, 0, "secret"}}, false},
+    };
+    const std::wstring archive = downloads + L"\\Sized.tlx";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(themes + L"\\Sized");
+        WriteCraftedArchive(archive, c.entries);
+
+        themes::ExtractResult result = ExtractThemeArchive(archive, themes + L"\\Sized", limits);
+
+        EXPECT_EQ(result.complete, c.installs);
+        EXPECT_EQ(result.filesInstalled, c.installs ? static_cast<int>(c.entries.size()) : 0);
+        if (c.installs)
+            EXPECT_EQ(ReadBytes(themes + L"\\Sized\\a"), c.entries[0].data);
+        else
+            EXPECT_EQ(Tree(themes), Paths{});
+    }
+}
+
+TEST_F(ThemeArchiveInstall, AMissingArchiveInstallsNothing) {
+    EXPECT_EQ(InstallThemeArchive(downloads + L"\\Missing.tlx"), L"Missing");
+    EXPECT_EQ(Tree(themes), Paths{});
+}
