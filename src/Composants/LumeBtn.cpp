@@ -5,11 +5,14 @@
 #include "Composants/LumeBtnFiles.h"
 #include "Composants/Skin.h"
 
+#include <shellapi.h>
+
 namespace composants {
 
 namespace {
 
 IconLoaders g_iconLoaders;
+DropServices g_dropServices;
 bool g_debugNotifications = false;
 
 constexpr UINT TileNotifyMessage = 0x2161;
@@ -28,6 +31,35 @@ void SetIconLoaders(const IconLoaders& loaders) {
 void SetTileDebugNotifications(bool on) {
     g_debugNotifications = on;
 }
+
+void SetDropServices(const DropServices& services) {
+    g_dropServices = services;
+}
+
+namespace {
+
+// The whole name, however long: a fixed buffer would cut long paths into wrong ones.
+std::wstring DroppedFile(HDROP drop, UINT index) {
+    const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+    std::wstring name(length, L'\0');
+    if (length)
+        DragQueryFileW(drop, index, name.data(), length + 1);
+    return name;
+}
+
+// Releases the drop handle whatever happens in between.
+class DropHandle {
+  public:
+    explicit DropHandle(HDROP drop) : drop_(drop) {}
+    DropHandle(const DropHandle&) = delete;
+    DropHandle& operator=(const DropHandle&) = delete;
+    ~DropHandle() { DragFinish(drop_); }
+
+  private:
+    HDROP drop_;
+};
+
+} // namespace
 
 bool IsFolderPath(const std::wstring& path) {
     if (path.size() >= 2 && path.compare(path.size() - 2, 2, L":\\") == 0)
@@ -365,8 +397,92 @@ void TLumeBtn::MouseLeave() {
     mouseIn_ = false;
 }
 
+void TLumeBtn::DropOnRecipient(HDROP drop) {
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&pending);
+        DispatchMessageW(&pending);
+    }
+    const bool targetIsFolder = IsFolderPath(Path);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        const std::wstring file = DroppedFile(drop, index);
+        const bool shift = (ui::CurrentShiftState() & ui::ssShift) != 0;
+        const RecipientDrop action = DecideRecipientDrop(file, Path, targetIsFolder, shift);
+        switch (action.kind) {
+        case RecipientDrop::CopyInto:
+        case RecipientDrop::MoveInto:
+            if (g_dropServices.fileOperation)
+                g_dropServices.fileOperation(nullptr, file + L"|", action.destination,
+                                             action.kind == RecipientDrop::MoveInto ? 3 : 1);
+            break;
+        case RecipientDrop::OpenWithAssociated:
+        case RecipientDrop::OpenWithProgram: {
+            std::wstring program = Path;
+            if (action.kind == RecipientDrop::OpenWithAssociated)
+                program =
+                    g_dropServices.associatedProgram ? g_dropServices.associatedProgram(L"h" + Path) : L"";
+            if (!program.empty() && g_dropServices.open)
+                g_dropServices.open(program, file, L"");
+            break;
+        }
+        case RecipientDrop::Nothing:
+            break;
+        }
+    }
+    SetCursor(previous);
+}
+
+void TLumeBtn::DropFiles(HDROP drop) {
+    if (!drop)
+        return;
+    DropHandle release(drop);
+    if (Recipient) {
+        DropOnRecipient(drop);
+        return;
+    }
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0)
+        return;
+    const std::wstring file = DroppedFile(drop, 0);
+    const ui::ShiftState keys = ui::CurrentShiftState();
+    const DropOutcome outcome = DecideDrop(file, btType_, keys & ui::ssShift, keys & ui::ssCtrl);
+    if (outcome.unblend && blended_)
+        SetBlended(false);
+    if (outcome.leaveHover)
+        mouseIn_ = false;
+    switch (outcome.kind) {
+    case DropOutcome::Texture:
+        SetTexture(file);
+        break;
+    case DropOutcome::HoverTexture:
+        SetHoverTexture(file);
+        break;
+    case DropOutcome::IconPath:
+        SetIconPath(file);
+        break;
+    case DropOutcome::Target:
+        Path = file;
+        if (outcome.iconFromTarget)
+            SetIconPath(Path);
+        break;
+    case DropOutcome::Nothing:
+        break;
+    }
+    if (outcome.reapplyTransForm)
+        SetTransForm(transForm_);
+    if (btType_ == btTask)
+        TileNotify(0, static_cast<LPARAM>(Tag));
+    else
+        TileNotify(static_cast<WPARAM>(Tag), 0);
+}
+
 LRESULT TLumeBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = Handle();
+    if (message == WM_DROPFILES) {
+        DropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
     if (message == WM_MOUSEMOVE && !entered_) {
         entered_ = true;
         MouseEnter();

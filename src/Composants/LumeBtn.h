@@ -8,6 +8,8 @@
 #include "ui/DibBitmap.h"
 #include "ui/Handles.h"
 
+#include <shellapi.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +25,17 @@ struct IconLoaders {
     IconLoader fromModule = nullptr;
 };
 void SetIconLoaders(const IconLoaders& loaders);
+
+// What a recipient tile does with files dropped on it goes through the desktop services, handed in
+// by the program like the icon loaders. Missing services leave recipient drops without effect.
+struct DropServices {
+    // sources: paths separated by "|"; operation 1 copies, 3 moves.
+    bool (*fileOperation)(HWND owner, std::wstring_view sources, std::wstring_view destination,
+                          int operation) = nullptr;
+    std::wstring (*associatedProgram)(std::wstring_view fileName) = nullptr;
+    bool (*open)(std::wstring_view target, std::wstring_view parameters, std::wstring_view verb) = nullptr;
+};
+void SetDropServices(const DropServices& services);
 
 // Mouse-enter reports to the main window (theme debug mode).
 void SetTileDebugNotifications(bool on);
@@ -120,6 +133,8 @@ class TLumeBtn : public ui::Control {
     int MaxTextW = -1;
 
     void AdjustSize();
+    // Files dropped on the tile or on its host window; the drop handle is released here.
+    void DropFiles(HDROP drop);
 
     // The hover state and the shape flag, as the paint and the tile handlers see them.
     bool MouseIn() const { return mouseIn_; }
@@ -133,6 +148,7 @@ class TLumeBtn : public ui::Control {
   private:
     void MouseEnter();
     void MouseLeave();
+    void DropOnRecipient(HDROP drop);
     SIZE MeasureText(const std::wstring& text) const;
     ui::UniqueFont CreatePaintFont() const;
     void ApplyColor(COLORREF value, bool fromTransForm);

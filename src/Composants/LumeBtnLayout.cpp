@@ -143,3 +143,54 @@ std::vector<std::pair<int, int>> IconLoadAttempts(int iconSize) {
 }
 
 } // namespace composants
+
+namespace composants {
+
+DropOutcome DecideDrop(const std::wstring& file, TButtonType type, bool shift, bool ctrl) {
+    const std::wstring lower = LowerCase(file);
+    const bool task = type == btTask;
+    const bool gif = lower.find(L".gif") != std::wstring::npos;
+    DropOutcome outcome;
+    if ((lower.find(L".bmp") != std::wstring::npos || gif) && !task) {
+        outcome.unblend = true;
+        outcome.leaveHover = true;
+        // An animated picture can only be a hover picture.
+        outcome.kind =
+            shift ? DropOutcome::HoverTexture : (gif ? DropOutcome::Nothing : DropOutcome::Texture);
+        outcome.reapplyTransForm = true;
+    } else if (lower.find(L".ico") != std::wstring::npos) {
+        outcome.unblend = !task;
+        outcome.kind = DropOutcome::IconPath;
+        outcome.reapplyTransForm = true;
+    } else if (!task) {
+        outcome.unblend = true;
+        outcome.kind = DropOutcome::Target;
+        outcome.iconFromTarget = !ctrl;
+    }
+    return outcome;
+}
+
+RecipientDrop DecideRecipientDrop(const std::wstring& file, const std::wstring& target, bool targetIsFolder,
+                                  bool shift) {
+    RecipientDrop drop;
+    if (file.size() >= 255)
+        return drop;
+    if (targetIsFolder) {
+        std::wstring folder = target;
+        if (!folder.empty() && folder.back() == L'\\')
+            folder.pop_back();
+        const auto slash = file.find_last_of(L"\\/");
+        drop.kind = shift ? RecipientDrop::MoveInto : RecipientDrop::CopyInto;
+        drop.destination = folder + L"\\" + (slash == std::wstring::npos ? file : file.substr(slash + 1));
+        return drop;
+    }
+    const std::wstring lower = LowerCase(target);
+    const auto dot = lower.find_last_of(L".\\/");
+    if (!target.empty() && target[0] == L'.')
+        drop.kind = RecipientDrop::OpenWithAssociated;
+    else if (dot != std::wstring::npos && lower[dot] == L'.' && lower.substr(dot) == L".exe")
+        drop.kind = RecipientDrop::OpenWithProgram;
+    return drop;
+}
+
+} // namespace composants

@@ -93,3 +93,25 @@ std::vector<std::pair<int, int>> IconLoadAttempts(int iconSize);
 std::wstring LowerCase(std::wstring text);
 
 } // namespace composants
+
+namespace composants {
+
+// What a file dropped on an ordinary (not recipient) tile changes.
+struct DropOutcome {
+    enum Kind { Nothing, Texture, HoverTexture, IconPath, Target } kind = Nothing;
+    bool unblend = false;          // a blinking tile stops blinking
+    bool leaveHover = false;       // the hover state ends
+    bool reapplyTransForm = false; // the new picture takes effect
+    bool iconFromTarget = false;   // the new target also gives the icon
+};
+DropOutcome DecideDrop(const std::wstring& file, TButtonType type, bool shift, bool ctrl);
+
+// What a file dropped on a recipient tile does with the tile's target.
+struct RecipientDrop {
+    enum Kind { Nothing, CopyInto, MoveInto, OpenWithAssociated, OpenWithProgram } kind = Nothing;
+    std::wstring destination; // for copies and moves: the full path of the new file
+};
+RecipientDrop DecideRecipientDrop(const std::wstring& file, const std::wstring& target, bool targetIsFolder,
+                                  bool shift);
+
+} // namespace composants
