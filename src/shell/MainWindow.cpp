@@ -16,6 +16,7 @@
 #include "shell/desktop/ShellLaunch.h"
 #include "shell/desktop/ShellLink.h"
 #include "shell/desktop/ThemeFileType.h"
+#include "themes/ThemeArchive.h"
 #include "ui/StatusWindow.h"
 
 #include <cstdlib>
@@ -139,6 +140,11 @@ bool TTILESCAPE::FirstShow() {
         SetWorkArea(RECT{settings_.l_area, settings_.t_area, settings_.r_area, settings_.b_area});
     else
         SetWorkArea(StartWorkArea);
+    if (!argument_.empty()) {
+        // Any argument is taken for a theme archive, whatever its extension. The returned theme
+        // gets loaded here (LoadTheme, menus closed) once theme loading exists.
+        themes::InstallThemeArchive(argument_);
+    }
     return true;
 }
 
@@ -244,7 +250,8 @@ void TTILESCAPE::OnCopyData(const COPYDATASTRUCT& data) {
         return;
     std::wstring installName = InstallNameFor(received);
     MoveFileExW(received.c_str(), installName.c_str(), 0);
-    // Installing the archive and loading its theme come with the theme installer.
+    // The returned theme gets loaded here (LoadTheme, menus closed) once theme loading exists.
+    themes::InstallThemeArchive(installName);
     MoveFileExW(installName.c_str(), received.c_str(), 0);
 }
 
