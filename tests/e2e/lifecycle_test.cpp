@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -53,18 +54,26 @@ RECT WorkArea() {
     return area;
 }
 
+void SendMouse(DWORD flags, int x = 0, int y = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// Under Wine a move travels through the X server: a press sent before it arrives lands at the old
+// position, so the press waits until the cursor is there.
 void MouseClick(int x, int y, DWORD down, DWORD up) {
-    INPUT inputs[3] = {};
-    int sx = GetSystemMetrics(SM_CXSCREEN) - 1, sy = GetSystemMetrics(SM_CYSCREEN) - 1;
-    inputs[0].type = INPUT_MOUSE;
-    inputs[0].mi.dx = x * 65535 / sx;
-    inputs[0].mi.dy = y * 65535 / sy;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].type = INPUT_MOUSE;
-    inputs[1].mi.dwFlags = down;
-    inputs[2].type = INPUT_MOUSE;
-    inputs[2].mi.dwFlags = up;
-    SendInput(3, inputs, sizeof(INPUT));
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+    WaitFor([&] {
+        POINT at{};
+        GetCursorPos(&at);
+        return std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1;
+    }, 5s);
+    SendMouse(down);
+    SendMouse(up);
 }
 
 void PressKey(WORD key) {
@@ -320,13 +329,10 @@ TEST(Lifecycle, MainMenuQuitsTheProgram) {
     program.Start();
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    HWND menu = OpenMainMenu(main);
-    ASSERT_NE(menu, nullptr);
-    // Menus belong to their process under Wine, so the item is found where a user sees it: the
-    // last row of the menu window.
-    RECT shown;
-    GetWindowRect(menu, &shown);
-    MouseClick((shown.left + shown.right) / 2, shown.bottom - 8, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    ASSERT_NE(OpenMainMenu(main), nullptr);
+    // The last item, reached from the bottom.
+    PressKey(VK_UP);
+    PressKey(VK_RETURN);
     EXPECT_EQ(program.WaitForExit(), 0);
     EXPECT_NE(program.Settings().find("# Written by Tilescape"), std::string::npos);
 }

@@ -1,6 +1,8 @@
 // Small pictures for the skin tests: made pixel by pixel, read back pixel by pixel.
 #pragma once
 
+#include "support/HandleCounts.h"
+
 #include "ui/DibBitmap.h"
 
 #include <windows.h>
@@ -63,8 +65,6 @@ inline std::vector<std::string> ToRows(const ui::DibBitmap& bitmap, const std::v
     return rows;
 }
 
-inline DWORD GdiObjects() {
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
+using testing_support::GdiObjects;
 
 } // namespace testing_pictures

@@ -5,6 +5,8 @@
 
 #include "desktop_test_support.h"
 
+#include "support/HandleCounts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -224,9 +226,10 @@ TEST(LoadIconFromModule, WineProgramsIcons) {
 }
 
 TEST(LoadIconFromModule, LeavesNoModuleOrIconBehind) {
-    DWORD before = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    unsigned before = testing_support::GdiObjects();
     for (int i = 0; i < 20; ++i)
         LoadIconFromModule(Notepad(), 32, -1);
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), before + 2);
+    // Each icon holds two bitmaps while it lives; twenty leaked icons would show here.
+    EXPECT_LE(testing_support::GdiObjects(), before + 2);
     EXPECT_EQ(GetModuleHandleW(Notepad().c_str()), nullptr);
 }
