@@ -20,27 +20,14 @@ namespace {
 // Settings files are small and pictures are wallpapers; anything larger is not ours to copy.
 constexpr uint64_t kMaxCopiedFileBytes = 256u * 1024 * 1024;
 
-// The name an existing file really has, so that a copy over "tqapps.ini" replaces "TQAPPS.INI"
-// instead of setting a second file beside it on a file system that tells letter case apart.
-std::wstring AsExistingName(const std::wstring& path) {
-    WIN32_FIND_DATAW found{};
-    ui::UniqueFind search(FindFirstFileW(path.c_str(), &found));
-    if (!search || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return path;
-    std::wstring folder = FolderOf(path);
-    return folder.empty() ? std::wstring(found.cFileName) : folder + L"\\" + found.cFileName;
-}
-
-// Copies source over target through a file beside it, so a failure leaves the old target whole.
-// The copy gets a write time of its own: the settings reader takes an unchanged time and size for
-// an unchanged file, and a plain file copy would carry the source's time over.
+// Copies source over target through a file beside it, so a failure leaves the old target whole,
+// and tells the settings reader, which may be in the middle of a load that trusts what it read.
 bool CopyOver(const std::wstring& source, const std::wstring& target) {
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(source, kMaxCopiedFileBytes);
     if (!bytes)
         return false;
-    std::wstring destination = AsExistingName(target);
-    bool copied = WriteFileReplacing(destination, *bytes) == 0;
-    ForgetIniFile(destination);
+    bool copied = WriteFileReplacing(target, *bytes) == 0;
+    ForgetIniFile(target);
     return copied;
 }
 
