@@ -81,6 +81,9 @@ class TLumeBtn : public ui::Control {
     void SetGroupe(TGroupeState value);
     COLORREF Color() const { return color_; }
     void SetColor(COLORREF value);
+    // The colour the tile has when it is not transparent: what the theme files keep, so that a
+    // transparent tile made opaque again gets its own colour back.
+    COLORREF OpaqueColor() const { return transForm_ ? savedColor_ : color_; }
     COLORREF OutlineColor() const { return outlineColor_; }
     void SetOutlineColor(COLORREF value) { outlineColor_ = value; }
     bool Outlined() const { return outlined_; }

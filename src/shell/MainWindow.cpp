@@ -8,11 +8,14 @@
 #include "shell/MenuImages.h"
 #include "shell/ProgramState.h"
 #include "shell/Text.h"
+#include "shell/ThemeFolderSteps.h"
 #include "shell/ThemePaths.h"
 #include "shell/desktop/ApplicationWindow.h"
 #include "shell/desktop/DesktopWindows.h"
+#include "shell/desktop/IconLoading.h"
 #include "shell/desktop/MessageBoxes.h"
 #include "shell/desktop/Paths.h"
+#include "shell/desktop/ShellFileOperation.h"
 #include "shell/desktop/ShellLaunch.h"
 #include "shell/desktop/ShellLink.h"
 #include "shell/desktop/ThemeFileType.h"
@@ -54,6 +57,9 @@ std::wstring DefaultThemesFolder() {
 TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     : ui::Form(MainFormOptions()), argument_(std::move(commandLineArgument)) {
     SetApplicationWindow(Handle());
+    // The tile controls reach the desktop services through these.
+    composants::SetIconLoaders({LoadIconFromIconFile, LoadIconFromModule});
+    composants::SetDropServices({ShellFileOperation, FindAssociatedProgram, ShellOpen});
 
     // The file type is registered anew at every start, so a moved program folder still opens
     // theme archives.
@@ -81,7 +87,15 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     LayeredWindows = composants::LayeredWindowsAvailable();
 
-    NBtn = std::make_unique<MainTilePlaceholder>(Handle());
+    NBtn = std::make_unique<composants::TLumeBtn>(Handle());
+    NBtn->SetCaption(L"Tilescape");
+    NBtn->SetIconSize(48);
+    NBtn->SetIconPos(composants::icoCenter);
+    NBtn->SetBorder(false);
+    NBtn->SetHover(false);
+    NBtn->SetPreviewMode(true);
+    NBtn->ShowHint = true;
+    NBtn->Tag = -1;
     NBtn->Mouse().down = [this](ui::MouseButton button, ui::ShiftState, int, int) {
         if (button != ui::MouseButton::Right)
             return;
@@ -133,32 +147,122 @@ bool TTILESCAPE::FirstShow() {
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return false;
     }
-    PlaceMainWindow();
+    LitApps();
     if (MnuLM->Find(L"MnuOnTop")->checked)
         SetWindowOrder(Handle(), 1);
     if (settings_.usearea)
         SetWorkArea(RECT{settings_.l_area, settings_.t_area, settings_.r_area, settings_.b_area});
     else
         SetWorkArea(StartWorkArea);
-    if (!argument_.empty()) {
-        // Any argument is taken for a theme archive, whatever its extension. The returned theme
-        // gets loaded here (LoadTheme, menus closed) once theme loading exists.
-        themes::InstallThemeArchive(argument_);
-    }
+    // Any argument is taken for a theme archive, whatever its extension.
+    if (!argument_.empty())
+        InstallAndLoad(argument_);
     return true;
 }
 
-void TTILESCAPE::PlaceMainWindow() {
-    POINT position = NBtn->LoadFromTheme(ThemeFolder);
-    RECT tile;
-    GetWindowRect(NBtn->Handle(), &tile);
-    SetWindowPos(Handle(), nullptr, position.x, position.y, tile.right - tile.left, tile.bottom - tile.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    ui::UniqueRegion shape;
-    if (!NBtn->Texture().Empty())
-        shape = composants::RegionFromBitmap(NBtn->Texture().Handle());
-    if (SetWindowRgn(Handle(), shape.get(), TRUE))
-        shape.release(); // the window owns it now
+void TTILESCAPE::InstallAndLoad(const std::wstring& archive) {
+    std::wstring theme = themes::InstallThemeArchive(archive);
+    LoadTheme(theme, true);
+}
+
+tiles::TileContext TTILESCAPE::MakeTileContext() const {
+    tiles::TileContext context;
+    context.NoToolTips = settings_.NoToolTips;
+    context.hover = settings_.hover;
+    context.HoverCol = settings_.HoverCol;
+    context.shadowDepth = defaults_.shval;
+    context.shadowColour = defaults_.ShadowCol;
+    context.onTopChecked = MnuLM->Find(L"MnuOnTop")->checked;
+    context.themeDebugMode = ThemeDebugMode;
+    context.fit.screen = SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    context.fit.savedOn = SIZE{theme_.resolx, theme_.resoly};
+    context.programPath = ProgramPath();
+    context.associatedProgram = [](std::wstring_view file) { return FindAssociatedProgram(file); };
+    return context;
+}
+
+void TTILESCAPE::LitDefault() {
+    defaults_ = tiles::ReadTileDefaults(ThemeFolder + L"\\TQDEF.INI");
+    // The theme's own adjust-to-texture choice is the one that counts.
+    settings_.size2text = defaults_.adjtext;
+}
+
+void TTILESCAPE::SavDefault() {
+    tiles::SaveTileDefaults(ThemeFolder, defaults_);
+}
+
+void TTILESCAPE::LitApps() {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    ApplyThemeWallpaper(ThemeFolder, width, settings_.usewp, StartWallpaper);
+    InstallThemeFonts(ThemeFolder);
+    ui::StatusWindow::Show(L"Loading Theme ...");
+    tiles::TileListFile list;
+    try {
+        // Document types arrive with the tile actions: until then their extension stays unknown.
+        tiles::ReadTileList(ThemeFolder + L"\\TQAPPS.INI", width, height, defaults_, nullptr, list);
+    } catch (const ConversionError& error) {
+        // The tiles read before the bad value come up; the user learns why the others did not.
+        ui::StatusWindow::Close();
+        ShowError(error.Message());
+    }
+    theme_ = list.theme;
+    tiles::TileContext context = MakeTileContext();
+    mainTileShift_ = tiles::ApplyMainTile(*NBtn, list.main, context).shift;
+    for (const tiles::TileRecord& record : list.tiles)
+        Tiles.AddTile(record, context);
+    ui::StatusWindow::Close();
+}
+
+void TTILESCAPE::SaveApps() {
+    if (!FolderExists(ThemeFolder))
+        return;
+    tiles::TileListFile list;
+    list.theme = theme_;
+    RECT at{};
+    GetWindowRect(Handle(), &at);
+    list.main = tiles::CurrentMainTile(*NBtn, POINT{at.left, at.top});
+    list.tiles = Tiles.CurrentRecords();
+    tiles::SaveTileList(ThemeFolder, list, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                        defaults_.shval);
+}
+
+void TTILESCAPE::RemoveAllTiles() {
+    Tiles.RemoveAllTiles();
+}
+
+void TTILESCAPE::GetIniResolution() {
+    ApplyPerWidthCopies(ThemeFolder, GetSystemMetrics(SM_CXSCREEN));
+}
+
+void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
+    (void)closeMenus; // the program's own menus are modal and closed by the time this runs
+    SavConfig();
+    SaveApps();
+    SavDefault();
+    RemoveAllTiles();
+    bool restore = false;
+    if (!name.empty()) {
+        if (name[0] == L'>') {
+            name.erase(0, 1);
+            restore = true;
+            RestoreThemeBackups(ThemesFolder + name);
+        }
+        ThemeFolder = ThemesFolder + name;
+        SetEnvironmentVariableW(L"TLXSCPATH", ThemeFolder.c_str());
+        CurrentSkin = name;
+        settings_.current_skin = name;
+    }
+    if (!restore)
+        GetIniResolution();
+    try {
+        LitDefault();
+    } catch (const ConversionError& error) {
+        ShowError(error.Message());
+    }
+    LitApps();
+    if (MnuLM->Find(L"MnuOnTop")->checked)
+        SetWindowOrder(Handle(), 1);
 }
 
 bool TTILESCAPE::LitConfig() {
@@ -171,6 +275,7 @@ bool TTILESCAPE::LitConfig() {
         return false;
     }
     ThemeFolder = ThemesFolder + skin;
+    GetIniResolution();
     SetEnvironmentVariableW(L"TLXSCPATH", ThemeFolder.c_str());
 
     settings_.current_skin = skin;
@@ -188,6 +293,12 @@ bool TTILESCAPE::LitConfig() {
     // A malformed value stops the reading there: what comes after it in the file is not applied.
     if (malformed)
         return true;
+    try {
+        LitDefault();
+    } catch (const ConversionError& error) {
+        ShowError(error.Message());
+        return true;
+    }
     SetDesktopIconsHidden(settings_.hidedesk);
     return true;
 }
@@ -215,6 +326,8 @@ void TTILESCAPE::SavConfig() {
 
 void TTILESCAPE::SaveBeforeQuit() {
     SavConfig();
+    SaveApps();
+    SavDefault();
     SetWallpaper(StartWallpaper.path, StartWallpaper.tiled);
     SetWorkArea(StartWorkArea);
 }
@@ -250,8 +363,7 @@ void TTILESCAPE::OnCopyData(const COPYDATASTRUCT& data) {
         return;
     std::wstring installName = InstallNameFor(received);
     MoveFileExW(received.c_str(), installName.c_str(), 0);
-    // The returned theme gets loaded here (LoadTheme, menus closed) once theme loading exists.
-    themes::InstallThemeArchive(installName);
+    InstallAndLoad(installName);
     MoveFileExW(installName.c_str(), received.c_str(), 0);
 }
 
@@ -261,10 +373,12 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
     DisplayChangeBusy = true;
     if (AskWarning(L"Tilescape has detected a screen change !\rDo you want to load the matching theme ?") ==
         IDYES) {
-        // Reloading the theme for the new width comes with the tiles; the work area goes back to
-        // what the system had at start.
+        // The theme's layout for the new width, without saving the old one first; the work area
+        // goes back to what the system had at start.
+        RemoveAllTiles();
         SetWorkArea(StartWorkArea);
-        PlaceMainWindow();
+        GetIniResolution();
+        LitApps();
         if (MnuLM->Find(L"MnuOnTop")->checked)
             SetWindowOrder(Handle(), 1);
     }
@@ -307,6 +421,7 @@ void TTILESCAPE::OnDestroy() {
             // The program still ends, but the user learns that the settings were not kept.
             ShowError(DecodeFileText(error.what()));
         }
+        RemoveAllTiles();
         int width = GetSystemMetrics(SM_CXSCREEN);
         UnregisterSettingHotkeys();
         UnregisterHotKey(Handle(), HotkeyBlink);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "shell/GlobalSettings.h"
-#include "shell/MainTilePlaceholder.h"
+#include "Composants/LumeBtn.h"
 #include "shell/desktop/Wallpaper.h"
+#include "tiles/TileDefaults.h"
+#include "tiles/TileListFile.h"
+#include "tiles/Tiles.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 #include "ui/PopupMenu.h"
@@ -34,6 +37,15 @@ class TTILESCAPE : public ui::Form {
     // Published operations.
     bool LitConfig();
     void SavConfig();
+    void LitDefault();
+    void SavDefault();
+    void LitApps();
+    void SaveApps();
+    void RemoveAllTiles();
+    void GetIniResolution();
+    // Saves the current theme and loads `name` (empty: the current one again; ">name": after
+    // restoring its backups).
+    void LoadTheme(std::wstring name, bool closeMenus);
     void SaveBeforeQuit();
     void MnuOnTopClick();
 
@@ -53,7 +65,8 @@ class TTILESCAPE : public ui::Form {
     void RegisterSettingHotkeys();
     void UnregisterSettingHotkeys();
     void Blink();
-    void PlaceMainWindow();
+    tiles::TileContext MakeTileContext() const;
+    void InstallAndLoad(const std::wstring& archive);
 
     std::wstring argument_;
     GlobalSettings settings_;
@@ -69,7 +82,11 @@ class TTILESCAPE : public ui::Form {
 
     std::unique_ptr<ui::ImageList> ImgLst;
     std::unique_ptr<ui::PopupMenu> MnuLM;
-    std::unique_ptr<MainTilePlaceholder> NBtn;
+    std::unique_ptr<composants::TLumeBtn> NBtn;
+    tiles::TileList Tiles;
+    tiles::TileDefaults defaults_;
+    tiles::ThemeSettings theme_;
+    SIZE mainTileShift_{};
 };
 
 // The program folder's "Themes\" folder.

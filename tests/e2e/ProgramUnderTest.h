@@ -44,7 +44,7 @@ class ProgramUnderTest {
     // Starts Tilescape.exe with the given argument text; returns the process id.
     DWORD Start(const std::wstring& arguments = L"");
     DWORD ProcessId() const { return processId_; }
-    // The program's main window once it exists.
+    // The program's main window once it exists and the start (theme loading included) is over.
     HWND WaitForMainWindow(std::chrono::milliseconds timeout = 30s);
     bool Running() const;
     // Waits for the process to end; its exit code, or -1 on time-out.

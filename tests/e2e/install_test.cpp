@@ -56,6 +56,8 @@ TEST(Install, SecondCopyHandsOverAnArchiveTheRunningCopyInstalls) {
     EXPECT_FALSE(std::filesystem::exists(program.File(L"Downloads\\Blue.zip")));
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Quit(), 0);
+    // The installed theme is the one in use.
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
 }
 
 TEST(Install, FirstCopyInstallsTheArchiveOnItsCommandLine) {
@@ -64,8 +66,12 @@ TEST(Install, FirstCopyInstallsTheArchiveOnItsCommandLine) {
 
     program.Start(L"\"" + archive + L"\"");
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
-
-    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(program.File(L"Themes\\Blue\\rose.jpg")); }));
-    EXPECT_EQ(program.Quit(), 0);
+    // The files are moved into place once the whole archive has been read.
+    EXPECT_TRUE(WaitFor([&] {
+        return std::filesystem::exists(program.File(L"Themes\\Blue\\rose.jpg")) &&
+               std::filesystem::exists(program.File(L"Themes\\Blue\\TQAPPS.INI"));
+    }));
     ExpectBlueInstalled(program);
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
 }

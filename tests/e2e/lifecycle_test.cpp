@@ -67,11 +67,13 @@ void SendMouse(DWORD flags, int x = 0, int y = 0) {
 // position, so the press waits until the cursor is there.
 void MouseClick(int x, int y, DWORD down, DWORD up) {
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
-    WaitFor([&] {
-        POINT at{};
-        GetCursorPos(&at);
-        return std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1;
-    }, 5s);
+    WaitFor(
+        [&] {
+            POINT at{};
+            GetCursorPos(&at);
+            return std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1;
+        },
+        5s);
     SendMouse(down);
     SendMouse(up);
 }
@@ -383,6 +385,7 @@ TEST(Lifecycle, QuitCopiesThePlugInSettingsForTheScreenWidth) {
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
     EXPECT_EQ(program.Quit(), 0);
-    std::wstring copy = program.File(L"Themes\\Test\\MODULES." + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)));
+    std::wstring copy =
+        program.File(L"Themes\\Test\\MODULES." + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)));
     EXPECT_EQ(testing_support::ReadBytes(copy), "[TQCPURES]\r\nfast = 1\r\n");
 }

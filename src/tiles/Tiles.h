@@ -1,0 +1,69 @@
+// The element list with its windows: each tile entry owns its host window and its tile control.
+// AddTile makes one from the values a tile section (or a caller) gives; RemoveAllTiles takes the
+// tiles down again; CurrentRecords is what the tile list file is written from.
+#pragma once
+
+#include "Composants/LumeBtn.h"
+#include "tiles/TileListFile.h"
+#include "tiles/TilePlacement.h"
+#include "tiles/TileRecord.h"
+#include "ui/Form.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+struct TAppBtn {
+    TileRecord record; // the stored part; PosX, PosY follow the host window
+    std::unique_ptr<ui::Form> Form;
+    std::unique_ptr<composants::TLumeBtn> Tile;
+    bool IsGroup = false;
+};
+
+// What making a tile takes from the main window and the theme.
+struct TileContext {
+    bool NoToolTips = false;
+    bool hover = false;
+    COLORREF HoverCol = RGB(192, 192, 192);
+    int shadowDepth = 1; // shval of the tile defaults
+    COLORREF shadowColour = RGB(100, 100, 100);
+    bool onTopChecked = false; // the main menu's "On Top"
+    bool themeDebugMode = false;
+    ScreenFit fit;
+    std::wstring programPath; // the running program, the icon of last resort
+    std::function<std::wstring(std::wstring_view)> associatedProgram; // for icons by extension
+};
+
+class TileList {
+  public:
+    TileList() = default;
+    ~TileList();
+    TileList(const TileList&) = delete;
+    TileList& operator=(const TileList&) = delete;
+
+    TAppBtn& AddTile(const TileRecord& input, const TileContext& context);
+    // Every tile entry, last first; a failure with one does not stop the others.
+    void RemoveAllTiles();
+
+    std::vector<std::unique_ptr<TAppBtn>>& Entries() { return entries_; }
+    const std::vector<std::unique_ptr<TAppBtn>>& Entries() const { return entries_; }
+
+    // Each tile entry as the file keeps it, with the tile's look as it is now.
+    std::vector<TileRecord> CurrentRecords() const;
+
+  private:
+    std::vector<std::unique_ptr<TAppBtn>> entries_;
+};
+
+// Applies the "[MainBtn]" values to the main tile and returns where the main window goes, with
+// the shift that fitting it onto the screen needed.
+MainTilePlacement ApplyMainTile(composants::TLumeBtn& tile, const MainTileSettings& main,
+                                const TileContext& context);
+
+// The "[MainBtn]" values the main tile has now, for saving.
+MainTileSettings CurrentMainTile(const composants::TLumeBtn& tile, POINT mainWindowPosition);
+
+} // namespace tiles

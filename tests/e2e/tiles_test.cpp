@@ -1,0 +1,131 @@
+// The theme's tiles on the desktop as a user finds them: where they come up, on this screen and
+// on a smaller one, and what the program writes back when it quits.
+#include "ProgramUnderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+const char* const TestSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
+                                 "current_skin = Test\r\n\r\n[Options]\r\n";
+
+struct HostSearch {
+    DWORD processId;
+    std::vector<HWND> hosts;
+};
+
+BOOL CALLBACK CollectHost(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<HostSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (owner == search->processId && std::wstring_view(className) == L"TTileHost" && IsWindowVisible(window))
+        search->hosts.push_back(window);
+    return TRUE;
+}
+
+std::vector<RECT> TileRectangles(DWORD processId) {
+    HostSearch search{processId, {}};
+    EnumWindows(CollectHost, reinterpret_cast<LPARAM>(&search));
+    std::vector<RECT> rectangles;
+    for (HWND host : search.hosts) {
+        RECT rect{};
+        GetWindowRect(host, &rect);
+        rectangles.push_back(rect);
+    }
+    return rectangles;
+}
+
+bool HasTileAt(const std::vector<RECT>& tiles, int x, int y) {
+    for (const RECT& tile : tiles)
+        if (tile.left == x && tile.top == y)
+            return true;
+    return false;
+}
+
+std::string TileList(int resolX, const std::string& tiles) {
+    return "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= " +
+           std::to_string(resolX) + "\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n" +
+           tiles;
+}
+
+std::string Tile(int number, int x, int y) {
+    return "\r\n[App" + std::to_string(number) + "]\r\nnumbtn = " + std::to_string(number + 1) +
+           "\r\nstick2 = -1\r\nstick2dock = 0\r\nposbtn = " + std::to_string(x) + "," + std::to_string(y) +
+           "\r\ncaption = Tile " + std::to_string(number) + "\r\nshowcap = 1\r\nicosize = 32\r\n";
+}
+
+} // namespace
+
+TEST(Tiles, ComeUpWhereTheThemePutThem) {
+    ProgramUnderTest program(TestSettings);
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"),
+                                TileList(1024, Tile(0, 100, 200) + Tile(1, 300, 50)));
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    std::vector<RECT> tiles = TileRectangles(program.ProcessId());
+    EXPECT_EQ(tiles.size(), 2u);
+    EXPECT_TRUE(HasTileAt(tiles, 100, 200));
+    EXPECT_TRUE(HasTileAt(tiles, 300, 50));
+    RECT mainRect{};
+    GetWindowRect(main, &mainRect);
+    EXPECT_EQ(mainRect.left, 10);
+    EXPECT_EQ(mainRect.top, 10);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST(Tiles, AThemeFromAWiderScreenKeepsItsDistanceToTheRightEdge) {
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    ProgramUnderTest program(TestSettings);
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"),
+                                TileList(1600, Tile(0, 1500, 100)));
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    std::vector<RECT> tiles = TileRectangles(program.ProcessId());
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].left, 924);
+    EXPECT_EQ(tiles[0].top, 100);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST(Tiles, TheBundledThemeIsWrittenBackByteForByte) {
+    ProgramUnderTest program(TestSettings);
+    // The Default theme as shipped, copied under the test theme's name.
+    const std::filesystem::path shipped = std::filesystem::path(program.Folder()) / L"Themes" / L"Default";
+    const std::filesystem::path test = std::filesystem::path(program.Folder()) / L"Themes" / L"Test";
+    for (const auto& file : std::filesystem::directory_iterator(shipped))
+        std::filesystem::copy_file(file.path(), test / file.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::string tileList = testing_support::ReadBytes((shipped / L"TQAPPS.INI").wstring());
+    const std::string defaults = testing_support::ReadBytes((shipped / L"TQDEF.INI").wstring());
+    ASSERT_FALSE(tileList.empty());
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    EXPECT_GE(TileRectangles(program.ProcessId()).size(), 8u);
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(testing_support::ReadBytes((test / L"TQAPPS.INI").wstring()), tileList);
+    EXPECT_EQ(testing_support::ReadBytes((test / L"TQAPPS.1024").wstring()), tileList);
+    EXPECT_EQ(testing_support::ReadBytes((test / L"TQDEF.ini").wstring()), defaults);
+}
+
+TEST(Tiles, EachScreenWidthKeepsItsOwnLayout) {
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    ProgramUnderTest program(TestSettings);
+    // The layout last used is for another width; this width's copy says otherwise.
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), TileList(1024, Tile(0, 500, 500)));
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.1024"), TileList(1024, Tile(0, 40, 300)));
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    std::vector<RECT> tiles = TileRectangles(program.ProcessId());
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].left, 40);
+    EXPECT_EQ(tiles[0].top, 300);
+    EXPECT_EQ(program.Quit(), 0);
+}
