@@ -51,6 +51,7 @@ foreach(source IN LISTS sources)
 endforeach()
 
 copy_settings_file("${ASSETS}/Tilescape.ini" "${DIST}/Tilescape.ini")
+copy_settings_file("${ASSETS}/TlXAppExt.ini" "${DIST}/TlXAppExt.ini")
 
 include("${CMAKE_CURRENT_LIST_DIR}/check-theme.cmake")
 check_program_folder("${DIST}")

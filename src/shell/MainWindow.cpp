@@ -19,11 +19,15 @@
 #include "shell/desktop/ShellLaunch.h"
 #include "shell/desktop/ShellLink.h"
 #include "shell/desktop/ThemeFileType.h"
+#include "themes/ArchiveNames.h"
 #include "themes/ThemeArchive.h"
+#include "tiles/DocumentTypes.h"
+#include "tiles/ThemeFiles.h"
 #include "ui/StatusWindow.h"
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 #include <ctime>
 
 namespace shell {
@@ -107,6 +111,7 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     BuildMainMenu();
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);
+    DragAcceptFiles(Handle(), TRUE);
 }
 
 TTILESCAPE::~TTILESCAPE() = default;
@@ -199,8 +204,11 @@ void TTILESCAPE::LitApps() {
     ui::StatusWindow::Show(L"Loading Theme ...");
     tiles::TileListFile list;
     try {
-        // Document types arrive with the tile actions: until then their extension stays unknown.
-        tiles::ReadTileList(ThemeFolder + L"\\TQAPPS.INI", width, height, defaults_, nullptr, list);
+        const std::wstring documentTypes = tiles::DocumentTypesPath();
+        auto getExt = [&](int code, std::wstring& extension) {
+            tiles::GetExt(documentTypes, code, extension);
+        };
+        tiles::ReadTileList(ThemeFolder + L"\\TQAPPS.INI", width, height, defaults_, getExt, list);
     } catch (const ConversionError& error) {
         // The tiles read before the bad value come up; the user learns why the others did not.
         ui::StatusWindow::Close();
@@ -223,8 +231,13 @@ void TTILESCAPE::SaveApps() {
     GetWindowRect(Handle(), &at);
     list.main = tiles::CurrentMainTile(*NBtn, POINT{at.left, at.top});
     list.tiles = Tiles.CurrentRecords();
-    tiles::SaveTileList(ThemeFolder, list, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                        defaults_.shval);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    tiles::SaveTileList(ThemeFolder, list, width, GetSystemMetrics(SM_CYSCREEN), defaults_.shval);
+    // The plug-in list: its head, and a section per loaded plug-in once plug-ins exist.
+    SettingsFile modules(L" TILESCAPE Modules List");
+    modules.Line();
+    modules.Save(ThemeFolder + L"\\TQPLUG.INI");
+    tiles::CopyPerWidth(ThemeFolder, L"TQPLUG", width);
 }
 
 void TTILESCAPE::RemoveAllTiles() {
@@ -237,9 +250,14 @@ void TTILESCAPE::GetIniResolution() {
 
 void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     (void)closeMenus; // the program's own menus are modal and closed by the time this runs
-    SavConfig();
-    SaveApps();
-    SavDefault();
+    try {
+        SavConfig();
+        SaveApps();
+        SavDefault();
+    } catch (const SettingsWriteError& error) {
+        // The new theme still loads; the user learns that the old one's changes were not kept.
+        ShowError(DecodeFileText(error.what()));
+    }
     RemoveAllTiles();
     bool restore = false;
     if (!name.empty()) {
@@ -357,6 +375,34 @@ void TTILESCAPE::RestoreDesktop() {
     SetWorkArea(StartWorkArea);
 }
 
+void TTILESCAPE::OnDropFiles(HDROP drop) {
+    std::vector<std::wstring> paths;
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    // Other kinds of files become tiles once the tile menu exists.
+    for (const std::wstring& path : paths) {
+        switch (themes::ClassifyDroppedFile(path)) {
+        case themes::DroppedArchive::Zip:
+            InstallAndLoad(path);
+            break;
+        case themes::DroppedArchive::Tlx: {
+            std::wstring zip = themes::WithExtension(path, L".zip");
+            MoveFileExW(path.c_str(), zip.c_str(), 0);
+            InstallAndLoad(zip);
+            MoveFileExW(zip.c_str(), themes::WithExtension(path, L".TlX").c_str(), 0);
+            break;
+        }
+        case themes::DroppedArchive::None:
+            break;
+        }
+    }
+}
+
 void TTILESCAPE::OnCopyData(const COPYDATASTRUCT& data) {
     std::wstring received = ReadHandOverText(data);
     if (!IsThemeArchiveText(received))
@@ -454,6 +500,9 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         } catch (const std::exception&) {
         }
         break;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_COPYDATA:
         if (lParam)
             OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));

@@ -12,6 +12,8 @@
 #include "ui/ImageList.h"
 #include "ui/PopupMenu.h"
 
+#include <shellapi.h>
+
 #include <memory>
 #include <string>
 
@@ -57,6 +59,7 @@ class TTILESCAPE : public ui::Form {
   private:
     void BuildMainMenu();
     void OnCopyData(const COPYDATASTRUCT& data);
+    void OnDropFiles(HDROP drop);
     void OnDisplayChange(WPARAM wParam, LPARAM lParam);
     void OnHotkey(int id);
     void OnDebugModeClick();

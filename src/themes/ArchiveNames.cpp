@@ -78,4 +78,21 @@ std::wstring EntryFileName(std::string_view storedName, bool storedAsUtf8) {
     return IsPlainFileName(name) ? name : std::wstring();
 }
 
+DroppedArchive ClassifyDroppedFile(std::wstring_view path) {
+    std::wstring lower = shell::ToLower(path);
+    if (lower.find(L".zip") != std::wstring::npos)
+        return DroppedArchive::Zip;
+    if (lower.find(L".tlx") != std::wstring::npos)
+        return DroppedArchive::Tlx;
+    return DroppedArchive::None;
+}
+
+std::wstring WithExtension(std::wstring_view path, std::wstring_view extension) {
+    size_t slash = path.find_last_of(L"\\/");
+    size_t dot = path.rfind(L'.');
+    if (dot == std::wstring_view::npos || (slash != std::wstring_view::npos && dot < slash))
+        dot = path.size();
+    return std::wstring(path.substr(0, dot)) + std::wstring(extension);
+}
+
 } // namespace themes

@@ -24,4 +24,14 @@ std::wstring ThemeNameForArchive(std::wstring_view archivePath);
 // Windows use. Empty for folder entries and for names that are not plain file names.
 std::wstring EntryFileName(std::string_view storedName, bool storedAsUtf8);
 
+// What a file dropped on the main window is, by the text of its full path (lower-cased): a zip
+// archive when it holds ".zip" anywhere, otherwise a theme archive when it holds ".tlx", otherwise
+// something the theme installer leaves alone.
+enum class DroppedArchive { None, Zip, Tlx };
+DroppedArchive ClassifyDroppedFile(std::wstring_view path);
+
+// The same folder and the same name before the extension, with another extension (".zip",
+// ".TlX"); a path without an extension gets it added.
+std::wstring WithExtension(std::wstring_view path, std::wstring_view extension);
+
 } // namespace themes

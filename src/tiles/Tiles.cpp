@@ -4,6 +4,8 @@
 #include "shell/desktop/Paths.h"
 #include "tiles/TileFonts.h"
 
+#include <shellapi.h>
+
 namespace tiles {
 
 namespace {
@@ -122,6 +124,7 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     record.PosX = at.x;
     record.PosY = at.y;
     if (entry->Form) {
+        DragAcceptFiles(tile.Handle(), TRUE);
         SetWindowPos(entry->Form->Handle(), nullptr, at.x, at.y, tile.Width(), tile.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         entry->Form->Show(false);

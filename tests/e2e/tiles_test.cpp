@@ -105,6 +105,7 @@ TEST(Tiles, TheBundledThemeIsWrittenBackByteForByte) {
                                    std::filesystem::copy_options::overwrite_existing);
     const std::string tileList = testing_support::ReadBytes((shipped / L"TQAPPS.INI").wstring());
     const std::string defaults = testing_support::ReadBytes((shipped / L"TQDEF.INI").wstring());
+    const std::string plugins = testing_support::ReadBytes((shipped / L"TQPLUG.INI").wstring());
     ASSERT_FALSE(tileList.empty());
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
@@ -113,6 +114,8 @@ TEST(Tiles, TheBundledThemeIsWrittenBackByteForByte) {
     EXPECT_EQ(testing_support::ReadBytes((test / L"TQAPPS.INI").wstring()), tileList);
     EXPECT_EQ(testing_support::ReadBytes((test / L"TQAPPS.1024").wstring()), tileList);
     EXPECT_EQ(testing_support::ReadBytes((test / L"TQDEF.ini").wstring()), defaults);
+    EXPECT_EQ(testing_support::ReadBytes((test / L"TQPLUG.INI").wstring()), plugins);
+    EXPECT_EQ(testing_support::ReadBytes((test / L"TQPLUG.1024").wstring()), plugins);
 }
 
 TEST(Tiles, EachScreenWidthKeepsItsOwnLayout) {
@@ -127,5 +130,25 @@ TEST(Tiles, EachScreenWidthKeepsItsOwnLayout) {
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0].left, 40);
     EXPECT_EQ(tiles[0].top, 300);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST(Tiles, ANumberThatIsNotOneStopsTheLoadingThereAndSaysSo) {
+    ProgramUnderTest program(TestSettings);
+    std::string broken = Tile(1, 300, 50);
+    broken.replace(broken.find("posbtn = 300,50"), 15, "posbtn = 3o0,50");
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"),
+                                TileList(1024, Tile(0, 100, 200) + broken + Tile(2, 500, 60)));
+    program.Start();
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, L"'3o0' is not a valid integer value");
+    box.Press(IDOK);
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    // The tile read before the bad value is there; the loading stopped at the bad one.
+    std::vector<RECT> tiles = TileRectangles(program.ProcessId());
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_TRUE(HasTileAt(tiles, 100, 200));
+    EXPECT_EQ(FindWindowW(L"TSplash", nullptr), nullptr); // the status window closed
     EXPECT_EQ(program.Quit(), 0);
 }

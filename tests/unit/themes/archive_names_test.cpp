@@ -91,3 +91,22 @@ TEST(ArchiveNames, AnEntryMarkedUtf8MustBeUtf8) {
                                false)
                      .empty());
 }
+
+TEST(DroppedFiles, ArchivesAreKnownByTheirPathText) {
+    struct Case {
+        const wchar_t* path;
+        themes::DroppedArchive kind;
+    } cases[] = {
+        {L"C:\\Downloads\\Blue.ZIP", themes::DroppedArchive::Zip},
+        {L"C:\\Downloads\\Blue.tlx", themes::DroppedArchive::Tlx},
+        {L"C:\\Downloads\\Blue.zip.tlx", themes::DroppedArchive::Zip},   // ".zip" is looked for first
+        {L"C:\\my.tlx.files\\picture.bmp", themes::DroppedArchive::Tlx}, // anywhere in the path
+        {L"C:\\Downloads\\notes.txt", themes::DroppedArchive::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(themes::ClassifyDroppedFile(c.path), c.kind) << c.path;
+
+    EXPECT_EQ(themes::WithExtension(L"C:\\a.b\\Blue.tlx", L".zip"), L"C:\\a.b\\Blue.zip");
+    EXPECT_EQ(themes::WithExtension(L"C:\\a.b\\Blue", L".zip"), L"C:\\a.b\\Blue.zip");
+    EXPECT_EQ(themes::WithExtension(L"C:\\Blue.dark.zip", L".TlX"), L"C:\\Blue.dark.TlX");
+}
