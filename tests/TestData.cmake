@@ -39,6 +39,16 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/tile_task.bmp
   COMMAND ${MAGICK_CONVERT} -size 120x24 "xc:#808080" -fill "#FF0000" -draw "rectangle 0,0 9,23"
           -fill "#0000FF" -draw "rectangle 110,0 119,23" -type truecolor BMP3:${TEST_DATA_DIR}/tile_task.bmp
   VERBATIM)
+# An animated hover picture: two full frames of 32 x 32, a tenth of a second each, looping; and
+# one whose first frame has a transparent hole, so that what is under it shows through.
+list(APPEND test_data_files ${TEST_DATA_DIR}/anim.gif ${TEST_DATA_DIR}/anim_hole.gif)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/anim.gif
+  COMMAND ${MAGICK_CONVERT} -delay 10 -size 32x32 xc:red xc:blue -loop 0 ${TEST_DATA_DIR}/anim.gif
+  VERBATIM)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/anim_hole.gif
+  COMMAND ${MAGICK_CONVERT} -delay 10 ( -size 20x20 xc:red -alpha set -region 8x8+6+6 -alpha transparent
+          +region ) -size 20x20 xc:lime -loop 0 ${TEST_DATA_DIR}/anim_hole.gif
+  VERBATIM)
 # Theme archives written by Info-ZIP's zip: a theme as an export writes it (bare names, level 3),
 # the same under a name with several dots, and one whose entries carry folders. The theme's text
 # files stay beside them so that the tests can compare what an install writes.

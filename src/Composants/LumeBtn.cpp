@@ -2,6 +2,7 @@
 // the host window, a repaint; the icon loader and the hover states.
 #include "Composants/LumeBtn.h"
 
+#include "Composants/GifAnimation.h"
 #include "Composants/LumeBtnFiles.h"
 #include "Composants/Skin.h"
 
@@ -112,8 +113,41 @@ void TLumeBtn::SetHoverTexture(const std::wstring& value) {
     if (value == hoverTexture_)
         return;
     hoverTexture_ = value;
-    if (value.empty())
-        gifHover_ = false;
+    if (value.empty() && gifHover_) {
+        StopGifHover();
+        Invalidate();
+    }
+}
+
+void TLumeBtn::InvalidateShape() {
+    regionDirty_ = true;
+    Invalidate();
+}
+
+bool TLumeBtn::StartGifHover() {
+    hoverAnimation_ = GifAnimation::FromFile(hoverTexture_);
+    if (!hoverAnimation_)
+        return false;
+    gifHover_ = true;
+    hoverFrame_ = 0;
+    hoverTimer_.SetInterval(static_cast<unsigned>(hoverAnimation_->Delay(0)));
+    hoverTimer_.SetEnabled(hoverAnimation_->FrameCount() > 1);
+    Invalidate();
+    return true;
+}
+
+void TLumeBtn::StopGifHover() {
+    hoverTimer_.SetEnabled(false);
+    hoverAnimation_.reset();
+    gifHover_ = false;
+}
+
+void TLumeBtn::NextHoverFrame() {
+    if (!hoverAnimation_)
+        return;
+    hoverFrame_ = (hoverFrame_ + 1) % hoverAnimation_->FrameCount();
+    hoverTimer_.SetInterval(static_cast<unsigned>(hoverAnimation_->Delay(hoverFrame_)));
+    Invalidate();
 }
 
 void TLumeBtn::SetIconSize(int value) {
@@ -373,9 +407,10 @@ void TLumeBtn::MouseEnter() {
     mouseIn_ = true;
     if (hoverTexture_.empty() || texture_.empty()) {
         Invalidate();
-    } else if (LowerCase(hoverTexture_).find(L".gif") != std::wstring::npos) {
-        // Animated hover pictures are not played: the caption colour still shows the hover.
-        Invalidate();
+    } else if (LowerCase(hoverTexture_).find(L".gif") != std::wstring::npos && FileExists(hoverTexture_)) {
+        // A GIF that cannot be played leaves the tile's own face, with the hover caption colour.
+        if (!StartGifHover())
+            Invalidate();
     } else {
         gifHover_ = false;
         curTexture_ = hoverTexture_;
@@ -384,10 +419,15 @@ void TLumeBtn::MouseEnter() {
 }
 
 void TLumeBtn::MouseLeave() {
+    // Whatever changed while the pointer was in (Hover switched off, textures cleared), the
+    // animation ends with it.
+    if (gifHover_) {
+        StopGifHover();
+        Invalidate();
+    }
     if (hover_ && btType_ != btDecor) {
         mouseIn_ = false;
         if (!texture_.empty() && !hoverTexture_.empty()) {
-            gifHover_ = false;
             curTexture_ = texture_;
             SetTransForm(transForm_);
         } else {

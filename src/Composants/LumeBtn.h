@@ -7,10 +7,12 @@
 #include "ui/Control.h"
 #include "ui/DibBitmap.h"
 #include "ui/Handles.h"
+#include "ui/Timer.h"
 
 #include <shellapi.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,8 @@ struct TileFont {
     COLORREF color = 0;
 };
 TileFont DefaultTileFont();
+
+class GifAnimation;
 
 class TLumeBtn : public ui::Control {
   public:
@@ -143,6 +147,10 @@ class TLumeBtn : public ui::Control {
     bool MouseIn() const { return mouseIn_; }
     bool RegionDirty() const { return regionDirty_; }
     const std::wstring& CurrentTexture() const { return curTexture_; }
+    // An animated hover picture is playing over the tile.
+    bool GifHover() const { return gifHover_; }
+    // The next paint rebuilds the host window's shape, as after a change of size or look.
+    void InvalidateShape();
 
   protected:
     void Paint(HDC dc, const RECT& client) override;
@@ -156,6 +164,9 @@ class TLumeBtn : public ui::Control {
     ui::UniqueFont CreatePaintFont() const;
     void ApplyColor(COLORREF value, bool fromTransForm);
     HWND HostWindow() const;
+    bool StartGifHover();
+    void StopGifHover();
+    void NextHoverFrame();
 
     std::wstring texture_, hoverTexture_, iconPath_, curTexture_, caption_, hint_;
     int iconSize_ = 48;
@@ -176,6 +187,11 @@ class TLumeBtn : public ui::Control {
     bool regionDirty_ = false;
     bool entered_ = false;
     int texWidth_ = 120, texHeight_ = 20;
+
+    std::unique_ptr<GifAnimation> hoverAnimation_;
+    int hoverFrame_ = 0;
+    static constexpr unsigned kDefaultHoverFrameMs = 100;
+    ui::Timer hoverTimer_{kDefaultHoverFrameMs, [this] { NextHoverFrame(); }};
 };
 
 } // namespace composants

@@ -2,6 +2,7 @@
 // single copy; the host window's shape is rebuilt from it only when the tile asked for it.
 #include "Composants/LumeBtn.h"
 
+#include "Composants/GifAnimation.h"
 #include "Composants/LumeBtnFiles.h"
 #include "Composants/Skin.h"
 
@@ -69,7 +70,10 @@ SIZE TextSize(HDC dc, const std::wstring& text) {
 
 void TLumeBtn::Paint(HDC dc, const RECT& client) {
     const HWND host = HostWindow();
-    if (!host || gifHover_)
+    // The animated hover picture is drawn by the paint over the tile's own face, so the face
+    // stays right around a picture smaller than the tile and the pointer over the picture is
+    // still over the tile.
+    if (!host)
         return;
 
     // 1. Texture
@@ -203,23 +207,26 @@ void TLumeBtn::Paint(HDC dc, const RECT& client) {
     }
     GdiFlush();
 
-    // 12. Transparency and shape
+    // 12. Transparency and shape; the hover picture lies over the face and is no part of the shape.
+    if (!previewMode_ && regionDirty_) {
+        // One shape change instead of a rectangle and then the shape: the host is redrawn once.
+        ui::UniqueRegion shape;
+        if (transForm_)
+            shape = RegionFromBitmap(picture.Handle(), clFuchsia, 0);
+        if (!shape)
+            shape.reset(CreateRectRgn(0, 0, width, height));
+        if (shape && SetWindowRgn(host, shape.get(), TRUE))
+            shape.release(); // the window owns it now
+    }
+    if (gifHover_ && hoverAnimation_)
+        hoverAnimation_->DrawOver(hoverFrame_, picture, (width - hoverAnimation_->Width()) / 2,
+                                  (height - hoverAnimation_->Height()) / 2);
     if (previewMode_) {
         // The key colour lets the dialog behind the preview show through.
         const auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(host, GCLP_HBRBACKGROUND));
         FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
         TransparentBlt(dc, 0, 0, width, height, canvas, 0, 0, width, height, clFuchsia);
     } else {
-        if (regionDirty_) {
-            // One shape change instead of a rectangle and then the shape: the host is redrawn once.
-            ui::UniqueRegion shape;
-            if (transForm_)
-                shape = RegionFromBitmap(picture.Handle(), clFuchsia, 0);
-            if (!shape)
-                shape.reset(CreateRectRgn(0, 0, width, height));
-            if (shape && SetWindowRgn(host, shape.get(), TRUE))
-                shape.release(); // the window owns it now
-        }
         // 13. Hint
         hint_ = caption_;
         // 14.
