@@ -372,12 +372,9 @@ void TLumeBtn::AdjustSize() {
         return;
     texWidth_ = 120;
     texHeight_ = 20;
-    if (FileExists(curTexture_)) {
-        ui::DibBitmap texture = LoadTextureBitmap(curTexture_);
-        if (!texture.Empty()) {
-            texWidth_ = texture.Width();
-            texHeight_ = texture.Height();
-        }
+    if (const auto texture = CachedTextureBitmap(curTexture_)) {
+        texWidth_ = texture->Width();
+        texHeight_ = texture->Height();
     }
     TileSizeInputs in;
     in.type = btType_;

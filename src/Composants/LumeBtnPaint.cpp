@@ -77,20 +77,28 @@ void TLumeBtn::Paint(HDC dc, const RECT& client) {
         return;
 
     // 1. Texture
-    ui::DibBitmap texture = LoadTextureBitmap(curTexture_);
-    const int textureWidth = texture.Empty() ? 120 : texture.Width();
+    // Shared with other tiles and later paints: a task texture is stretched in a copy of it.
+    const std::shared_ptr<ui::DibBitmap> cached = CachedTextureBitmap(curTexture_);
+    ui::DibBitmap none, stretched;
+    ui::DibBitmap* texture = cached ? cached.get() : &none;
+    const int textureWidth = texture->Empty() ? 120 : texture->Width();
 
     // 2. Composition size; a task texture is stretched to the width the strip gives the tile.
     int width = client.right, height = client.bottom;
     ui::DibBitmap picture;
-    if (texture.Empty() || sizeToIcon_ || btType_ != btTask) {
+    if (texture->Empty() || sizeToIcon_ || btType_ != btTask) {
         picture = ui::DibBitmap(width, height, 24);
     } else {
-        if (texture.Width() != desiredWidth_ && desiredWidth_ > 0)
-            StretchSection(texture, SX1, SX2, desiredWidth_);
-        picture = ui::DibBitmap(texture.Width(), texture.Height(), 24);
+        if (texture->Width() != desiredWidth_ && desiredWidth_ > 0) {
+            stretched = ui::DibBitmap::FromBitmap(texture->Handle(), 24);
+            if (!stretched.Empty()) {
+                StretchSection(stretched, SX1, SX2, desiredWidth_);
+                texture = &stretched;
+            }
+        }
+        picture = ui::DibBitmap(texture->Width(), texture->Height(), 24);
         if (!picture.Empty())
-            BitBlt(picture.Dc(), 0, 0, texture.Width(), texture.Height(), texture.Dc(), 0, 0, SRCCOPY);
+            BitBlt(picture.Dc(), 0, 0, texture->Width(), texture->Height(), texture->Dc(), 0, 0, SRCCOPY);
         width = picture.Width();
         height = picture.Height();
         if (width != client.right || height != client.bottom)
@@ -106,14 +114,14 @@ void TLumeBtn::Paint(HDC dc, const RECT& client) {
 
     // 4. Background
     if (!texture_.empty()) {
-        if (!texture.Empty()) {
+        if (!texture->Empty()) {
             if (btType_ == btTask) {
-                BitBlt(canvas, 0, 0, texture.Width(), texture.Height(), texture.Dc(), 0, 0, SRCCOPY);
+                BitBlt(canvas, 0, 0, texture->Width(), texture->Height(), texture->Dc(), 0, 0, SRCCOPY);
             } else {
                 // No halftoning: a mixed pixel next to the key colour would blur the tile's shape.
                 SetStretchBltMode(canvas, COLORONCOLOR);
-                StretchBlt(canvas, 0, 0, width, height, texture.Dc(), 0, 0, texture.Width(), texture.Height(),
-                           SRCCOPY);
+                StretchBlt(canvas, 0, 0, width, height, texture->Dc(), 0, 0, texture->Width(),
+                           texture->Height(), SRCCOPY);
             }
         }
     } else {

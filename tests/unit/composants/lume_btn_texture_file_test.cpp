@@ -1,0 +1,83 @@
+// Textures are read from disk for every paint: a texture file replaced on disk shows at the next
+// paint, whether the new file differs in size or only in its write time.
+#include "LumeBtnFixture.h"
+
+#include "support/TempFolder.h"
+
+#include <cstring>
+
+using namespace composants;
+using lume_btn_test::TestData;
+using ui_test::PixelAt;
+
+namespace {
+
+class LumeBtnTextureFile : public lume_btn_test::TileTest {};
+
+// tile_face.bmp (80 x 80) with every pixel of another colour: the same size on disk.
+std::string RecolouredFace(COLORREF color) {
+    std::string bytes = testing_support::ReadBytes(TestData(L"tile_face.bmp"));
+    std::uint32_t offset = 0;
+    std::memcpy(&offset, bytes.data() + 10, sizeof offset);
+    for (std::size_t at = offset; at + 3 <= bytes.size(); at += 3) {
+        bytes[at] = static_cast<char>(GetBValue(color));
+        bytes[at + 1] = static_cast<char>(GetGValue(color));
+        bytes[at + 2] = static_cast<char>(GetRValue(color));
+    }
+    return bytes;
+}
+
+FILETIME LastWrite(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+void SetLastWrite(const std::wstring& path, FILETIME time) {
+    ui::UniqueFile file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &time));
+}
+
+} // namespace
+
+TEST_F(LumeBtnTextureFile, AFileChangedOnDiskShowsAtTheNextPaint) {
+    const COLORREF face = RGB(0x40, 0x60, 0x80), hover = RGB(0x00, 0xA0, 0x00), recoloured = RGB(200, 10, 90);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool laterWrite; // otherwise the write time is put back as it was
+    };
+    const Case cases[] = {
+        {"same size, later write", RecolouredFace(recoloured), true},
+        {"other size, same write time", testing_support::ReadBytes(TestData(L"tile_hover.bmp")), false},
+    };
+    const COLORREF expected[] = {recoloured, hover};
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        testing_support::TempFolder folder;
+        const std::wstring texture =
+            folder.Write(L"texture.bmp", testing_support::ReadBytes(TestData(L"tile_face.bmp")));
+        FILETIME written = LastWrite(texture);
+        SetLastWrite(texture, written);
+        tile->SetTexture(texture);
+        tile->SetBorder(false);
+        tile->SetTransForm(false);
+        ui::DibBitmap before = Render();
+        ASSERT_EQ(PixelAt(before, 40, 40), face) << c.what;
+        ui::DibBitmap again = Render();
+        ASSERT_EQ(PixelAt(again, 40, 40), face) << c.what << ": a second paint of the unchanged file";
+
+        testing_support::WriteBytes(texture, c.bytes);
+        if (c.laterWrite) {
+            ULARGE_INTEGER later{{written.dwLowDateTime, written.dwHighDateTime}};
+            later.QuadPart += 10'000'000ull * 10; // ten seconds
+            written = {later.LowPart, later.HighPart};
+        }
+        SetLastWrite(texture, written);
+        ui::DibBitmap after = Render();
+        EXPECT_EQ(PixelAt(after, 40, 40), expected[i]) << c.what;
+        tile->SetTexture(L"");
+    }
+}
