@@ -144,8 +144,13 @@ TEST(Tiles, ANumberThatIsNotOneStopsTheLoadingThereAndSaysSo) {
     ASSERT_NE(box.window, nullptr);
     EXPECT_EQ(box.text, L"'3o0' is not a valid integer value");
     box.Press(IDOK);
-    ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    // The tile read before the bad value is there; the loading stopped at the bad one.
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    // The tile read before the bad value comes up after the message; the loading stopped at the
+    // bad one, so once the start is over there is that tile alone.
+    EXPECT_TRUE(WaitFor([&] { return !TileRectangles(program.ProcessId()).empty(); }));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
     std::vector<RECT> tiles = TileRectangles(program.ProcessId());
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_TRUE(HasTileAt(tiles, 100, 200));
