@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -71,13 +73,14 @@ struct ControlOnForm {
         return point;
     }
     // Waits for an event of this kind; the events before it are dropped unless kept.
-    const Event* WaitFor(char kind) {
-        const Event* found = nullptr;
+    // A copy: pumping may add events and move the ones already there.
+    std::optional<Event> WaitFor(char kind) {
+        std::optional<Event> found;
         PumpUntil([&] {
             for (const Event& event : events)
                 if (event.kind == kind)
-                    found = &event;
-            return found != nullptr;
+                    found = event;
+            return found.has_value();
         });
         return found;
     }
@@ -122,10 +125,10 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
     ControlOnForm fixture;
     const POINT at = fixture.Screen(10, 12);
     MoveMouse(at.x, at.y);
-    const Event* enter = fixture.WaitFor('e');
-    ASSERT_NE(enter, nullptr);
-    const Event* move = fixture.WaitFor('m');
-    ASSERT_NE(move, nullptr);
+    std::optional<Event> enter = fixture.WaitFor('e');
+    ASSERT_TRUE(enter.has_value());
+    std::optional<Event> move = fixture.WaitFor('m');
+    ASSERT_TRUE(move.has_value());
     EXPECT_EQ(move->x, 10);
     EXPECT_EQ(move->y, 12);
 
@@ -144,18 +147,27 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fixture.events.clear();
-        const POINT point = fixture.Screen(c.x, c.y);
-        MoveMouse(point.x, point.y);
-        if (c.heldKey)
-            Key(c.heldKey, true);
-        Click(c.right);
-        const Event* up = fixture.WaitFor('u');
-        if (c.heldKey)
-            Key(c.heldKey, false);
-        ASSERT_NE(up, nullptr);
-        const Event* down = fixture.WaitFor('d');
-        ASSERT_NE(down, nullptr);
+        std::optional<Event> up;
+        std::optional<Event> down;
+        // Under Wine a key pressed right after a move can send the pointer back to where the X
+        // server still has it, so a click that did not land where it was aimed is made again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            fixture.events.clear();
+            const POINT point = fixture.Screen(c.x, c.y);
+            MoveMouse(point.x, point.y);
+            if (c.heldKey)
+                Key(c.heldKey, true);
+            Click(c.right);
+            up = fixture.WaitFor('u');
+            if (c.heldKey)
+                Key(c.heldKey, false);
+            down = fixture.WaitFor('d');
+            if (down && down->x == c.x && down->y == c.y)
+                break;
+            PumpFor(600); // what follows must not make a double click
+        }
+        ASSERT_TRUE(up.has_value());
+        ASSERT_TRUE(down.has_value());
         EXPECT_EQ(down->button, c.button);
         EXPECT_EQ(down->state, c.downState);
         EXPECT_EQ(down->x, c.x);
@@ -197,7 +209,7 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
     // Leaving the control.
     fixture.events.clear();
     MoveMouse(5, 5);
-    EXPECT_NE(fixture.WaitFor('l'), nullptr);
+    EXPECT_TRUE(fixture.WaitFor('l').has_value());
 }
 
 TEST(Control, AHandlerMayDeleteItsOwnControl) {

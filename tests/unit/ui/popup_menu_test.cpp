@@ -102,19 +102,30 @@ class MenuUser {
 
   private:
     void Tick() {
-        if (next_ >= steps_.size())
+        if (closed_)
             return;
+        if (next_ >= steps_.size()) {
+            // Every step was made; a menu still open a while later means the last one was lost,
+            // and a menu left open would hold the test for ever.
+            if (static_cast<LONG>(GetTickCount() - deadline_) > 0) {
+                failures.push_back("menu closed after the last step");
+                closed_ = true;
+                EndMenu();
+            }
+            return;
+        }
         if (steps_[next_].second()) {
             ++next_;
             deadline_ = GetTickCount() + 5000;
         } else if (static_cast<LONG>(GetTickCount() - deadline_) > 0) {
             failures.push_back(steps_[next_].first);
-            next_ = steps_.size();
+            closed_ = true;
             EndMenu();
         }
     }
     std::vector<std::pair<std::string, Step>> steps_;
     std::size_t next_ = 0;
+    bool closed_ = false;
     DWORD deadline_;
     ui::Timer timer_;
 };
