@@ -117,16 +117,24 @@ ProgramUnderTest::~ProgramUnderTest() {
         CloseHandle(process_);
 }
 
-DWORD ProgramUnderTest::Start(const std::wstring& arguments) {
+// Starts the copy's Tilescape.exe from its own folder; the process handle is the caller's.
+bool ProgramUnderTest::Launch(const std::wstring& arguments, PROCESS_INFORMATION& info) const {
     std::wstring program = folder_.File(L"Tilescape.exe");
     std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
+    info = PROCESS_INFORMATION{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder_.Path().c_str(), &startup, &info))
-        throw std::runtime_error("cannot start Tilescape.exe");
+        return false;
     CloseHandle(info.hThread);
+    return true;
+}
+
+DWORD ProgramUnderTest::Start(const std::wstring& arguments) {
+    PROCESS_INFORMATION info{};
+    if (!Launch(arguments, info))
+        throw std::runtime_error("cannot start Tilescape.exe");
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
     return processId_;
@@ -167,15 +175,9 @@ long ProgramUnderTest::Quit() {
 }
 
 long ProgramUnderTest::RunSecondCopy(const std::wstring& arguments, std::chrono::milliseconds timeout) {
-    std::wstring program = folder_.File(L"Tilescape.exe");
-    std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.Path().c_str(), &startup, &info))
+    if (!Launch(arguments, info))
         return -2;
-    CloseHandle(info.hThread);
     long code = -1;
     if (WaitForSingleObject(info.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0) {
         DWORD exit = 0;

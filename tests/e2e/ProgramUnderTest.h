@@ -56,6 +56,8 @@ class ProgramUnderTest {
     long RunSecondCopy(const std::wstring& arguments, std::chrono::milliseconds timeout = 30s);
 
   private:
+    bool Launch(const std::wstring& arguments, PROCESS_INFORMATION& info) const;
+
     testing_support::TempFolder folder_;
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
