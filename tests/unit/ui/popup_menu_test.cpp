@@ -164,6 +164,23 @@ MenuUser::Step ClickNow() {
     };
 }
 
+// Points at an item and clicks it once it lights up, again every few ticks while the menu stays
+// open: under Wine a click that comes just after a move can be lost. The menu closing ends it.
+MenuUser::Step ChooseByClick(const OpenMenu& open, int position) {
+    return [&open, position, ticks = 0]() mutable {
+        if (ticks % 15 == 0) {
+            if (Highlighted(open.menu, position)) {
+                Click();
+            } else {
+                const POINT at = Centre(ItemRect(open.menu, position));
+                SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at.x + ticks / 15 % 2, at.y);
+            }
+        }
+        ++ticks;
+        return false;
+    };
+}
+
 MenuUser::Step Press(WORD key) {
     return [key] {
         PressKey(key, false);
@@ -227,8 +244,7 @@ TEST(PopupMenu, ItemsAreDrawnByUsAndAClickRunsTheChosenItemAfterTheMenuClosed) {
         {"disabled image in grey",
          [&] { return countInItem(2, isGreen) == 0 && countInItem(2, isGreyImage) >= 200; }},
         {"check mark", [&] { return countInItem(3, isText) >= 5; }},
-        {"point at the first item", PointAt(open, 0)},
-        {"click", ClickNow()},
+        {"choose the first item", ChooseByClick(open, 0)},
     });
     fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
     EXPECT_EQ(user.failures, std::vector<std::string>{});
@@ -305,8 +321,7 @@ TEST(PopupMenu, ClicksReachSubmenuItems) {
              RECT item{};
              return sub.menu && GetMenuItemRect(nullptr, sub.menu, 0, &item) && item.right > item.left;
          }},
-        {"point at the submenu's item", PointAt(sub, 0)},
-        {"click it", ClickNow()},
+        {"choose the submenu's item", ChooseByClick(sub, 0)},
     });
     fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
     EXPECT_EQ(user.failures, std::vector<std::string>{});
