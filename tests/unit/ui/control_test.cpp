@@ -150,7 +150,8 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
         std::optional<Event> up;
         std::optional<Event> down;
         // Under Wine a key pressed right after a move can send the pointer back to where the X
-        // server still has it, so a click that did not land where it was aimed is made again.
+        // server still has it, or be dropped by it: a click that did not land as it was made is
+        // made again.
         for (int attempt = 0; attempt < 3; ++attempt) {
             fixture.events.clear();
             const POINT point = fixture.Screen(c.x, c.y);
@@ -162,7 +163,7 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
             if (c.heldKey)
                 Key(c.heldKey, false);
             down = fixture.WaitFor('d');
-            if (down && down->x == c.x && down->y == c.y)
+            if (down && down->x == c.x && down->y == c.y && down->state == c.downState)
                 break;
             PumpFor(600); // what follows must not make a double click
         }

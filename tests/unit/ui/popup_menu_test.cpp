@@ -92,11 +92,14 @@ POINT Centre(const RECT& rect) {
 // (the menu's own loop dispatches it), and a step is retried until it reports done. Waiting inside
 // a tick would take the menu's input away from it, so steps never block. Past the deadline the
 // menu is closed and the failure kept.
+// How long one step may take: generous, since a busy machine delays Wine's input a lot.
+constexpr DWORD StepTimeoutMs = 15000;
+
 class MenuUser {
   public:
     using Step = std::function<bool()>;
     explicit MenuUser(std::vector<std::pair<std::string, Step>> steps)
-        : steps_(std::move(steps)), deadline_(GetTickCount() + 5000), timer_(
+        : steps_(std::move(steps)), deadline_(GetTickCount() + StepTimeoutMs), timer_(
                                                                           20, [this] { Tick(); }, true) {}
     std::vector<std::string> failures;
 
@@ -116,7 +119,7 @@ class MenuUser {
         }
         if (steps_[next_].second()) {
             ++next_;
-            deadline_ = GetTickCount() + 5000;
+            deadline_ = GetTickCount() + StepTimeoutMs;
         } else if (static_cast<LONG>(GetTickCount() - deadline_) > 0) {
             failures.push_back(steps_[next_].first);
             closed_ = true;
@@ -321,7 +324,8 @@ TEST(PopupMenu, ClicksReachSubmenuItems) {
              RECT item{};
              return sub.menu && GetMenuItemRect(nullptr, sub.menu, 0, &item) && item.right > item.left;
          }},
-        {"choose the submenu's item", ChooseByClick(sub, 0)},
+        {"point at the submenu's item", PointAt(sub, 0)},
+        {"click it", ClickNow()},
     });
     fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
     EXPECT_EQ(user.failures, std::vector<std::string>{});
