@@ -26,7 +26,7 @@ void Frame3D(HDC dc, int width, int height) {
     FillSolid(dc, {0, height - 1, width, height}, RGB(0, 0, 0));
 }
 
-using Pen = ui::UniqueHandle<HPEN, ui::NullHandleTraits<HPEN, ui::DeleteGdiObject>>;
+using Pen = ui::UniquePen;
 
 void GroupMark(HDC dc, int height) {
     Pen black(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));

@@ -20,7 +20,7 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
 
 void Ellipse(HDC dc, int left, int top, int right, int bottom, COLORREF fill, COLORREF line) {
     ui::UniqueBrush brush(CreateSolidBrush(fill));
-    ui::UniqueHandle<HPEN, ui::NullHandleTraits<HPEN, ui::DeleteGdiObject>> pen(CreatePen(PS_SOLID, 1, line));
+    ui::UniquePen pen(CreatePen(PS_SOLID, 1, line));
     ui::SelectedObject b(dc, brush.get());
     ui::SelectedObject p(dc, pen.get());
     ::Ellipse(dc, left, top, right, bottom);

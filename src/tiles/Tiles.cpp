@@ -43,6 +43,13 @@ int TxtPlaceOf(composants::TIconPos position) {
     }
 }
 
+// The caption font, its hover colour and the theme's shadow colour, alike for tiles and main tile.
+void ApplyFont(composants::TLumeBtn& tile, const shell::FontKeys& font, const TileContext& context) {
+    tile.SetFont(ToTileFont(font));
+    tile.HighColor = font.hoverColour;
+    tile.ShadowCol = context.shadowColour;
+}
+
 } // namespace
 
 TileList::~TileList() {
@@ -105,9 +112,7 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     tile.Path = record.TypeApp == DecorativeTile ? L"" : input.ExePath;
     tile.Param = input.Param;
     tile.SetColor(input.Color);
-    tile.SetFont(ToTileFont(input.Font));
-    tile.HighColor = input.Font.hoverColour;
-    tile.ShadowCol = context.shadowColour;
+    ApplyFont(tile, input.Font, context);
 
     tile.SetShadowVal(static_cast<std::uint8_t>(context.shadowDepth));
     tile.SetShadow(input.Shadow);
@@ -203,9 +208,7 @@ MainTilePlacement ApplyMainTile(composants::TLumeBtn& tile, const MainTileSettin
     tile.SetSizeToIcon(main.size2ico);
     tile.SetIconPos(IconPosOf(main.txtplace, tile.IconPos()));
     tile.SetColor(main.Color);
-    tile.SetFont(ToTileFont(main.Font));
-    tile.HighColor = main.Font.hoverColour;
-    tile.ShadowCol = context.shadowColour;
+    ApplyFont(tile, main.Font, context);
     tile.SetShadowVal(static_cast<std::uint8_t>(main.shval));
     tile.SetShadow(main.shadow);
     tile.SetOutlined(main.outline);

@@ -62,7 +62,7 @@ void Measure(MEASUREITEMSTRUCT& measure, const DrawnItem& item) {
 }
 
 void DrawCheck(HDC dc, const RECT& box, COLORREF colour) {
-    UniqueHandle<HPEN, NullHandleTraits<HPEN, DeleteGdiObject>> pen(CreatePen(PS_SOLID, 2, colour));
+    UniquePen pen(CreatePen(PS_SOLID, 2, colour));
     SelectedObject selected(dc, pen.get());
     const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
     const POINT tick[] = {{x - 4, y}, {x - 1, y + 3}, {x + 4, y - 3}};

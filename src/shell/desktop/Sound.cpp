@@ -20,7 +20,10 @@ bool PlaySoundFileWith(const wchar_t* library, std::wstring_view path) {
         return false;
     // The library stays loaded: the sound goes on playing on winmm's own thread after the call
     // returns, and unloading winmm under it would pull the code from beneath that thread.
-    HMODULE module = LoadLibraryW(library);
+    // Loaded once: a load per sound would only pile up references to the same library.
+    HMODULE module = GetModuleHandleW(library);
+    if (!module)
+        module = LoadLibraryW(library);
     if (!module)
         return false;
     auto play =
