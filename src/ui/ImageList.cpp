@@ -18,13 +18,23 @@ HIMAGELIST List(void* list) {
 ImageList::ImageList(int width, int height)
     : width_(width), height_(height), list_(ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4)) {}
 
+ImageList::ImageList(void* list, int width, int height, bool owned)
+    : width_(width), height_(height), list_(list), owned_(owned) {}
+
+ImageList ImageList::Borrowed(void* list) {
+    int width = 0, height = 0;
+    if (list && !ImageList_GetIconSize(List(list), &width, &height))
+        list = nullptr;
+    return ImageList(list, list ? width : 0, list ? height : 0, false);
+}
+
 ImageList::~ImageList() {
-    if (list_)
+    if (list_ && owned_)
         ImageList_Destroy(List(list_));
 }
 
 int ImageList::Add(HBITMAP bitmap, COLORREF maskColour) {
-    if (!list_ || !bitmap)
+    if (!list_ || !owned_ || !bitmap)
         return -1;
     // ImageList_AddMasked blackens the mask colour in the bitmap it is given: it gets a copy. At 24
     // bits per pixel the copy has no alpha channel that could be taken for transparency.
@@ -35,7 +45,7 @@ int ImageList::Add(HBITMAP bitmap, COLORREF maskColour) {
 }
 
 int ImageList::AddIcon(HICON icon) {
-    if (!list_ || !icon)
+    if (!list_ || !owned_ || !icon)
         return -1;
     return ImageList_AddIcon(List(list_), icon);
 }

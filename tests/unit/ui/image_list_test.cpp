@@ -1,9 +1,11 @@
 // Image lists: masked bitmaps and icons drawn transparent, disabled images in grey, the caller's
-// bitmap untouched, and nothing left behind.
+// bitmap untouched, lists borrowed from others left to them, and nothing left behind.
 #include "UiTestSupport.h"
 #include "ui/ImageList.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 using namespace ui_test;
 
@@ -104,4 +106,34 @@ TEST(ImageList, MakingFillingDrawingAndDestroyingListsLeavesNoHandles) {
     for (int i = 0; i < 30; ++i)
         cycle();
     EXPECT_EQ(GdiObjects(), gdi);
+}
+
+TEST(ImageList, BorrowedListsDrawButStayTheirOwners) {
+    HIMAGELIST shared = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    ASSERT_NE(shared, nullptr);
+    ui::DibBitmap source = GreenSquare();
+    {
+        ui::DibBitmap copy = ui::DibBitmap::FromBitmap(source.Handle(), 24);
+        ASSERT_EQ(ImageList_AddMasked(shared, copy.Handle(), magenta), 0);
+    }
+    {
+        ui::ImageList borrowed = ui::ImageList::Borrowed(shared);
+        EXPECT_EQ(borrowed.Width(), 16);
+        EXPECT_EQ(borrowed.Height(), 16);
+        EXPECT_EQ(borrowed.Count(), 1);
+        ui::DibBitmap target = Paper();
+        borrowed.Draw(target.Dc(), 0, 2, 2);
+        EXPECT_EQ(PixelAt(target, 2 + 8, 2 + 8), green);
+        EXPECT_EQ(PixelAt(target, 2 + 1, 2 + 1), paper);
+        // Nothing of ours goes into a list others draw from.
+        EXPECT_EQ(borrowed.Add(source.Handle(), magenta), -1);
+        EXPECT_EQ(ImageList_GetImageCount(shared), 1);
+    }
+    // The list outlives the wrapper and is still its owner's to destroy.
+    EXPECT_EQ(ImageList_GetImageCount(shared), 1);
+    EXPECT_TRUE(ImageList_Destroy(shared));
+
+    ui::ImageList none = ui::ImageList::Borrowed(nullptr);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(none.Width(), 0);
 }
