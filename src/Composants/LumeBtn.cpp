@@ -88,12 +88,36 @@ TileFont DefaultTileFont() {
     return font;
 }
 
-TLumeBtn::TLumeBtn(HWND parent) : ui::Control(parent, RECT{0, 0, 48 + 14, 48 + 14}) {}
+namespace {
+
+// A child window needs a parent: tiles without a host wait on this hidden window, which is never
+// shown, sized or shaped on their behalf.
+HWND ParkingWindow() {
+    static ui::Form parking([] {
+        ui::FormOptions options;
+        options.className = L"TTileParking";
+        options.bounds = RECT{0, 0, 0, 0};
+        return options;
+    }());
+    return parking.Handle();
+}
+
+} // namespace
+
+TLumeBtn::TLumeBtn(HWND parent) : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {}
 
 TLumeBtn::~TLumeBtn() = default;
 
+void TLumeBtn::SetHost(HWND host) {
+    if (!Handle())
+        return;
+    SetParent(Handle(), host ? host : ParkingWindow());
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 HWND TLumeBtn::HostWindow() const {
-    return Handle() ? GetParent(Handle()) : nullptr;
+    HWND parent = Handle() ? GetParent(Handle()) : nullptr;
+    return parent == ParkingWindow() ? nullptr : parent;
 }
 
 void TLumeBtn::SetTexture(const std::wstring& value) {

@@ -56,8 +56,14 @@ class GifAnimation;
 
 class TLumeBtn : public ui::Control {
   public:
+    // parent: the host window; null parks the tile until it gets one.
     explicit TLumeBtn(HWND parent);
     ~TLumeBtn() override;
+
+    // Moves the tile onto another host window. Null parks it on a hidden window of the program's
+    // own, where it keeps its state without painting or shaping anything (a tile of a closed
+    // group). A new host takes the tile's size and shape once the caller re-applies TransForm.
+    void SetHost(HWND host);
 
     const std::wstring& Texture() const { return texture_; }
     void SetTexture(const std::wstring& value);

@@ -3,9 +3,12 @@
 #include "shell/HandOver.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramState.h"
+#include "shell/desktop/Power.h"
 #include "shell/desktop/SystemVersion.h"
 
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <shellapi.h>
 
@@ -29,6 +32,9 @@ constexpr unsigned HandOverTimeoutMs = 120'000;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     shell::InitSystemVersion();
+    shell::UseSessionEndLogFromEnvironment();
+    // The shell folder menus and shell links talk COM on this thread.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     const std::wstring argument = FirstArgument();
     if (HWND running = shell::FindRunningInstance()) {
         if (!argument.empty())
@@ -50,5 +56,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    main.reset();
+    if (com)
+        CoUninitialize();
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "shell/desktop/ShellLink.h"
 #include "shell/desktop/ThemeFileType.h"
 #include "themes/ArchiveNames.h"
+#include "menus/MenuSys.h"
 #include "themes/ThemeArchive.h"
 #include "tiles/DocumentTypes.h"
 #include "tiles/ThemeFiles.h"
@@ -100,13 +101,10 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     NBtn->SetPreviewMode(true);
     NBtn->ShowHint = true;
     NBtn->Tag = -1;
-    NBtn->Mouse().down = [this](ui::MouseButton button, ui::ShiftState, int, int) {
-        if (button != ui::MouseButton::Right)
-            return;
-        POINT cursor;
-        GetCursorPos(&cursor);
-        MnuLM->Popup(Handle(), cursor.x, cursor.y);
+    NBtn->Mouse().down = [this](ui::MouseButton button, ui::ShiftState shift, int, int) {
+        NBtnMouseDown(button, shift);
     };
+    NBtn->Mouse().move = [this](ui::ShiftState shift, int, int) { NBtnMouseMove(shift); };
     ImgLst = CreateMenuImages();
     BuildMainMenu();
 
@@ -153,6 +151,7 @@ bool TTILESCAPE::FirstShow() {
         return false;
     }
     LitApps();
+    SetGrp(true);
     if (MnuLM->Find(L"MnuOnTop")->checked)
         SetWindowOrder(Handle(), 1);
     if (settings_.usearea)
@@ -170,7 +169,7 @@ void TTILESCAPE::InstallAndLoad(const std::wstring& archive) {
     LoadTheme(theme, true);
 }
 
-tiles::TileContext TTILESCAPE::MakeTileContext() const {
+tiles::TileContext TTILESCAPE::MakeTileContext() {
     tiles::TileContext context;
     context.NoToolTips = settings_.NoToolTips;
     context.hover = settings_.hover;
@@ -183,6 +182,7 @@ tiles::TileContext TTILESCAPE::MakeTileContext() const {
     context.fit.savedOn = SIZE{theme_.resolx, theme_.resoly};
     context.programPath = ProgramPath();
     context.associatedProgram = [](std::wstring_view file) { return FindAssociatedProgram(file); };
+    context.attachHandlers = [this](composants::TLumeBtn& tile) { AttachTileHandlers(tile); };
     return context;
 }
 
@@ -241,6 +241,8 @@ void TTILESCAPE::SaveApps() {
 }
 
 void TTILESCAPE::RemoveAllTiles() {
+    CurrentTile = nullptr;
+    dragging_ = false;
     Tiles.RemoveAllTiles();
 }
 
@@ -279,6 +281,7 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
         ShowError(error.Message());
     }
     LitApps();
+    SetGrp(false);
     if (MnuLM->Find(L"MnuOnTop")->checked)
         SetWindowOrder(Handle(), 1);
 }
@@ -352,8 +355,11 @@ void TTILESCAPE::SaveBeforeQuit() {
 
 void TTILESCAPE::MnuOnTopClick() {
     ui::MenuItem* item = MnuLM->Find(L"MnuOnTop");
-    // Docked tiles follow the main window once tiles exist.
-    SetWindowOrder(Handle(), item->checked ? 0 : 1);
+    const int order = item->checked ? 0 : 1;
+    SetWindowOrder(Handle(), order);
+    for (const auto& entry : Tiles.Entries())
+        if (entry->record.Stick2 >= 0 && entry->record.Stick2Dock && entry->Window())
+            SetWindowOrder(entry->Window(), order);
     item->checked = !item->checked;
 }
 
@@ -363,10 +369,16 @@ void TTILESCAPE::OnDebugModeClick() {
         return;
     item->checked = !item->checked;
     ThemeDebugMode = item->checked;
+    composants::SetTileDebugNotifications(ThemeDebugMode);
+    debugSelection_ = -1;
     if (!ThemeDebugMode) {
         ui::StatusWindow::Close();
         return;
     }
+    // Every tile shows, so that any of them can be picked.
+    for (auto& entry : Tiles.Entries())
+        if (!entry->record.Visib)
+            OpenTile(*entry);
     ui::StatusWindow::Show(L"", L"Debug Mode");
 }
 
@@ -425,6 +437,7 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
         SetWorkArea(StartWorkArea);
         GetIniResolution();
         LitApps();
+        SetGrp(false);
         if (MnuLM->Find(L"MnuOnTop")->checked)
             SetWindowOrder(Handle(), 1);
     }
@@ -522,6 +535,11 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HOTKEY:
         OnHotkey(static_cast<int>(wParam));
         return 0;
+    case MainCommand:
+        OnMainCommand(wParam);
+        return 0;
+    case TileNotify:
+        return OnTileNotify(wParam, lParam);
     default:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "shell/GlobalSettings.h"
 #include "Composants/LumeBtn.h"
+#include "shell/desktop/Power.h"
 #include "shell/desktop/Wallpaper.h"
 #include "tiles/TileDefaults.h"
 #include "tiles/TileListFile.h"
@@ -16,6 +17,10 @@
 
 #include <memory>
 #include <string>
+
+namespace menus {
+class TMenuSys;
+}
 
 namespace shell {
 
@@ -51,12 +56,53 @@ class TTILESCAPE : public ui::Form {
     void SaveBeforeQuit();
     void MnuOnTopClick();
 
+    // Tile actions: the current tile's action, its predefined command, or its target's program.
+    void RunTile();
+    void RunTileCommand();
+    void OpenTileTarget(int code, const std::wstring& target, const std::wstring& parameters);
+
+    // Groups and docks of the element list.
+    void SetGrp(bool force);
+    void BringDockToFront();
+    void RestackMainDock();
+    int MainDockBottom();
+
     const GlobalSettings& Settings() const { return settings_; }
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // Mouse gestures on the main tile and on tiles.
+    void NBtnMouseDown(ui::MouseButton button, ui::ShiftState shift);
+    void NBtnMouseMove(ui::ShiftState shift);
+    void TileMouseDown(composants::TLumeBtn& sender, ui::ShiftState shift);
+    void TileMouseMove(ui::ShiftState shift);
+    void TileMouseUp(ui::ShiftState shift);
+    void AttachTileHandlers(composants::TLumeBtn& tile);
+    bool SnapTile();
+    tiles::TAppBtn* SelectTileByWindow(HWND window);
+
+    // The tree below a tile number (0: the main tile).
+    void CloseGroup(int n);
+    void OpenTile(tiles::TAppBtn& entry);
+    void CloseOwnGroup();
+    void CloseOtherGroups(const tiles::TAppBtn* except);
+    void MoveChildren(int n, POINT point);
+    void MoveSubtree(int n, int dx, int dy);
+    void DockChildren(int n);
+    void UndockChildren(int n);
+    void PlayGroupSound(const std::wstring& path);
+    bool OnTopChecked() const;
+
+    // Predefined tile commands and ending the session from the program.
+    void RunPredefinedCommand(int code);
+    void OpenShellFolderMenu(int code);
+    void EndSession(ExitAction action, bool forceAtOnce);
+    void OnMainCommand(WPARAM command);
+    LRESULT OnTileNotify(WPARAM wParam, LPARAM lParam);
+    void SaveAppsReporting();
+
     void BuildMainMenu();
     void OnCopyData(const COPYDATASTRUCT& data);
     void OnDropFiles(HDROP drop);
@@ -68,7 +114,7 @@ class TTILESCAPE : public ui::Form {
     void RegisterSettingHotkeys();
     void UnregisterSettingHotkeys();
     void Blink();
-    tiles::TileContext MakeTileContext() const;
+    tiles::TileContext MakeTileContext();
     void InstallAndLoad(const std::wstring& archive);
 
     std::wstring argument_;
@@ -90,6 +136,17 @@ class TTILESCAPE : public ui::Form {
     tiles::TileDefaults defaults_;
     tiles::ThemeSettings theme_;
     SIZE mainTileShift_{};
+
+    // Tile interaction.
+    tiles::TAppBtn* CurrentTile = nullptr;
+    POINT DragOrigin{};     // last tile drag step, screen
+    POINT MainDragOrigin{}; // last main tile drag step, screen
+    bool dragging_ = false; // a Shift-drag moved the tile since the press
+    bool snapped_ = false;  // the dragged tile snapped: it stays put until release
+    int SnapIndex = -1;     // position in Tiles of the entry snapped to; -1 none or the main tile
+    RECT MenuAnchor{};      // host window of the tile last clicked
+    int debugSelection_ = -1; // theme debug mode: the child picked first
+    std::unique_ptr<menus::TMenuSys> MnuSys;
 };
 
 // The program folder's "Themes\" folder.

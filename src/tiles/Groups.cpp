@@ -87,6 +87,7 @@ GroupToggle ToggleGroup(std::span<const EntryView> entries, int n) {
             continue;
         if (entries[i].Visib) {
             out.foundShown = true;
+            out.shown = i;
             break;
         }
         out.open.push_back(i);

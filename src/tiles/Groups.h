@@ -43,6 +43,7 @@ GroupState RecountGroup(bool wasGroup, bool hasChildren, bool force, bool showGr
 struct GroupToggle {
     std::vector<std::size_t> open;
     bool foundShown = false; // the group is to be closed (when the settings allow)
+    std::size_t shown = 0;   // that first shown child, when foundShown
 };
 GroupToggle ToggleGroup(std::span<const EntryView> entries, int n);
 

@@ -68,6 +68,8 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     composants::TLumeBtn& tile = *entry->Tile;
     if (entry->Form)
         tile.Tag = reinterpret_cast<std::intptr_t>(entry->Form->Handle());
+    if (context.attachHandlers)
+        context.attachHandlers(tile);
     tile.ShowHint = !context.NoToolTips;
     if (record.TypeApp == DecorativeTile)
         tile.SetBtType(composants::btDecor);
@@ -190,6 +192,57 @@ std::vector<TileRecord> TileList::CurrentRecords() const {
         records.push_back(std::move(record));
     }
     return records;
+}
+
+std::vector<EntryView> TileList::Views() const {
+    std::vector<EntryView> views;
+    views.reserve(entries_.size());
+    for (const auto& entry : entries_) {
+        EntryView view;
+        view.NumBtn = entry->record.NumBtn;
+        view.Stick2 = entry->record.Stick2;
+        view.Stick2Dock = entry->record.Stick2Dock;
+        view.Visib = entry->record.Visib;
+        view.decorative = entry->Decorative();
+        view.hasWindow = entry->Form != nullptr;
+        if (entry->Form) {
+            GetWindowRect(entry->Form->Handle(), &view.rect);
+        } else {
+            const int w = entry->Tile ? entry->Tile->Width() : 0;
+            const int h = entry->Tile ? entry->Tile->Height() : 0;
+            view.rect = RECT{entry->record.PosX, entry->record.PosY, entry->record.PosX + w, entry->record.PosY + h};
+        }
+        views.push_back(view);
+    }
+    return views;
+}
+
+void TileList::OpenHostWindow(TAppBtn& entry, bool topmost) {
+    if (!entry.Tile)
+        return;
+    composants::TLumeBtn& tile = *entry.Tile;
+    if (!entry.Form) {
+        entry.Form = std::make_unique<ui::Form>(HostOptions());
+        tile.SetHost(entry.Form->Handle());
+        tile.Tag = reinterpret_cast<std::intptr_t>(entry.Form->Handle());
+        SetWindowPos(entry.Form->Handle(), nullptr, entry.record.PosX, entry.record.PosY, tile.Width(),
+                     tile.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        DragAcceptFiles(tile.Handle(), TRUE);
+    }
+    shell::SetWindowOrder(entry.Form->Handle(), topmost ? 1 : entry.record.ZOrder);
+    tile.SetTransForm(tile.TransForm());
+    entry.Form->Show(false);
+}
+
+void TileList::CloseHostWindow(TAppBtn& entry) {
+    if (!entry.Form)
+        return;
+    entry.Form->Hide();
+    if (entry.Tile) {
+        DragAcceptFiles(entry.Tile->Handle(), FALSE);
+        entry.Tile->SetHost(nullptr);
+    }
+    entry.Form.reset();
 }
 
 MainTilePlacement ApplyMainTile(composants::TLumeBtn& tile, const MainTileSettings& main,

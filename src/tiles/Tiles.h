@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Composants/LumeBtn.h"
+#include "tiles/EntryView.h"
 #include "tiles/TileListFile.h"
 #include "tiles/TilePlacement.h"
 #include "tiles/TileRecord.h"
@@ -21,6 +22,9 @@ struct TAppBtn {
     std::unique_ptr<ui::Form> Form;
     std::unique_ptr<composants::TLumeBtn> Tile;
     bool IsGroup = false;
+
+    HWND Window() const { return Form ? Form->Handle() : nullptr; }
+    bool Decorative() const { return record.TypeApp == DecorativeTile; }
 };
 
 // What making a tile takes from the main window and the theme.
@@ -35,6 +39,8 @@ struct TileContext {
     ScreenFit fit;
     std::wstring programPath; // the running program, the icon of last resort
     std::function<std::wstring(std::wstring_view)> associatedProgram; // for icons by extension
+    // Gives a new tile its mouse handlers.
+    std::function<void(composants::TLumeBtn&)> attachHandlers;
 };
 
 class TileList {
@@ -53,6 +59,15 @@ class TileList {
 
     // Each tile entry as the file keeps it, with the tile's look as it is now.
     std::vector<TileRecord> CurrentRecords() const;
+
+    // What the drag, dock and group decisions look at, one view per entry in list order.
+    std::vector<EntryView> Views() const;
+
+    // Gives a tile entry a new host window at PosX, PosY (a group opening); topmost, or else
+    // stacked by its ZOrder. The window is shown.
+    static void OpenHostWindow(TAppBtn& entry, bool topmost);
+    // Takes the host window away; the tile keeps its state (a group closing).
+    static void CloseHostWindow(TAppBtn& entry);
 
   private:
     std::vector<std::unique_ptr<TAppBtn>> entries_;

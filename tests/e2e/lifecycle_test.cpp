@@ -1,5 +1,6 @@
 // The program's life as a user sees it: one copy at a time, the hand-over of a theme archive,
 // a broken settings file, hotkeys, screen changes, and what quitting writes and restores.
+#include "Input.h"
 #include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
@@ -52,38 +53,6 @@ RECT WorkArea() {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     return area;
-}
-
-void SendMouse(DWORD flags, int x = 0, int y = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof(INPUT));
-}
-
-// Under Wine a move travels through the X server: a press sent before it arrives lands at the old
-// position, so the press waits until the cursor is there.
-void MouseClick(int x, int y, DWORD down, DWORD up) {
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
-    WaitFor(
-        [&] {
-            POINT at{};
-            GetCursorPos(&at);
-            return std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1;
-        },
-        5s);
-    SendMouse(down);
-    SendMouse(up);
-}
-
-void PressKey(WORD key) {
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
 }
 
 // Opens the main menu with a right click on the main tile, as a user does.

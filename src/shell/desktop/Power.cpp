@@ -5,6 +5,8 @@
 #include "shell/desktop/SystemVersion.h"
 #include "ui/Handles.h"
 
+#include <string>
+
 namespace shell {
 
 namespace {
@@ -19,6 +21,37 @@ BOOL WINAPI CallSetSystemPowerState(BOOL suspend, BOOL force) {
 
 bool RunLockCommand() {
     return ShellOpen(LockWorkStationProgram(), kLockWorkStationParameters, L"");
+}
+
+std::wstring& SessionEndLog() {
+    static std::wstring path;
+    return path;
+}
+
+bool Record(const std::string& line) {
+    HANDLE raw = CreateFileW(SessionEndLog().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw == INVALID_HANDLE_VALUE)
+        return false;
+    ui::UniqueKernelHandle file(raw);
+    const std::string text = line + "\r\n";
+    DWORD written = 0;
+    return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+BOOL WINAPI RecordExitWindows(UINT flags, DWORD) {
+    char line[32];
+    wsprintfA(line, "exit 0x%X", flags);
+    return Record(line);
+}
+
+BOOL WINAPI RecordSetSystemPowerState(BOOL, BOOL) {
+    return Record("suspend");
+}
+
+bool RecordLock() {
+    return Record("lock");
 }
 
 PowerCalls& Current() {
@@ -36,6 +69,16 @@ PowerCalls SetPowerCalls(const PowerCalls& calls) {
     PowerCalls previous = Current();
     Current() = calls;
     return previous;
+}
+
+bool UseSessionEndLogFromEnvironment() {
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetEnvironmentVariableW(kSessionEndLogVariable, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    SessionEndLog() = path;
+    SetPowerCalls(PowerCalls{RecordExitWindows, RecordSetSystemPowerState, RecordLock});
+    return true;
 }
 
 bool EnableShutdownPrivilege() {

@@ -19,6 +19,14 @@ PowerCalls SystemPowerCalls();
 // Replaces the calls in use; returns the previous ones.
 PowerCalls SetPowerCalls(const PowerCalls& calls);
 
+// The environment variable that, when it names a file at start-up, makes the program write each
+// request to end the session, suspend or lock as a line of that file ("exit 0x<flags>",
+// "suspend", "lock") and report success, instead of asking Windows. It lets a test session drive
+// the program's log off and shut down commands to their end without losing the machine.
+constexpr wchar_t kSessionEndLogVariable[] = L"TILESCAPE_SESSION_END_LOG";
+// Replaces the calls with the recording ones when the variable is set; true when it was.
+bool UseSessionEndLogFromEnvironment();
+
 // Enables "SeShutdownPrivilege" in the process token; false when the token refuses.
 bool EnableShutdownPrivilege();
 

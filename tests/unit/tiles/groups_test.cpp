@@ -104,6 +104,7 @@ TEST(ToggleGroup, HiddenChildrenOpenUntilTheFirstShownOne) {
     const GroupToggle t = ToggleGroup(entries, 1);
     EXPECT_EQ(t.open, (Positions{0, 2})); // the grandchild 9 stays closed
     EXPECT_TRUE(t.foundShown);
+    EXPECT_EQ(t.shown, 3u); // whether the group closes depends on this child's dock
 
     const GroupToggle closed = ToggleGroup(entries, 2);
     EXPECT_EQ(closed.open, Positions{1});

@@ -1,0 +1,350 @@
+// The main window's mouse handlers for the main tile and the tiles: launching, opening and
+// closing groups, moving the main tile with its dock, Shift-dragging and snapping tiles, and the
+// theme debug mode's parent picking.
+#include "shell/MainWindow.h"
+
+#include "shell/ProgramState.h"
+#include "shell/desktop/DesktopWindows.h"
+#include "shell/desktop/MessageBoxes.h"
+#include "shell/SettingsFile.h"
+#include "shell/Text.h"
+#include "tiles/ElementList.h"
+#include "tiles/Groups.h"
+#include "tiles/Snap.h"
+#include "ui/StatusWindow.h"
+
+namespace shell {
+
+using tiles::TAppBtn;
+using namespace ui;
+
+namespace {
+
+constexpr ShiftState Left = ssLeft;
+constexpr ShiftState ShiftLeft = ssShift | ssLeft;
+constexpr ShiftState CtrlLeft = ssCtrl | ssLeft;
+constexpr ShiftState DoubleLeft = ssLeft | ssDouble;
+
+// Where the pointer was when the message being handled was made. Asking where it is now instead
+// would mix in moves that are still queued behind this one.
+POINT Cursor() {
+    const DWORD at = GetMessagePos();
+    return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+}
+
+void MoveWindowTo(HWND window, int left, int top, HWND insertAfter = nullptr) {
+    UINT flags = SWP_NOSIZE | SWP_NOACTIVATE | (insertAfter ? 0 : SWP_NOZORDER);
+    SetWindowPos(window, insertAfter, left, top, 0, 0, flags);
+}
+
+// Moves an entry's window (or only its stored position) by d and records where it went.
+void MoveEntry(TAppBtn& entry, int dx, int dy, HWND insertAfter = nullptr) {
+    if (HWND window = entry.Window()) {
+        RECT at{};
+        GetWindowRect(window, &at);
+        MoveWindowTo(window, at.left + dx, at.top + dy, insertAfter);
+        entry.record.PosX = at.left + dx;
+        entry.record.PosY = at.top + dy;
+    } else {
+        entry.record.PosX += dx;
+        entry.record.PosY += dy;
+    }
+}
+
+std::wstring PositionText(const tiles::TileRecord& record) {
+    return L"X = " + std::to_wstring(record.PosX) + L" Y = " + std::to_wstring(record.PosY);
+}
+
+} // namespace
+
+void TTILESCAPE::AttachTileHandlers(composants::TLumeBtn& tile) {
+    composants::TLumeBtn* sender = &tile;
+    tile.Mouse().down = [this, sender](MouseButton, ShiftState shift, int, int) { TileMouseDown(*sender, shift); };
+    tile.Mouse().move = [this](ShiftState shift, int, int) { TileMouseMove(shift); };
+    tile.Mouse().up = [this](MouseButton, ShiftState shift, int, int) { TileMouseUp(shift); };
+}
+
+TAppBtn* TTILESCAPE::SelectTileByWindow(HWND window) {
+    auto& entries = Tiles.Entries();
+    auto found = tiles::FindEntryByWindow(entries, window, [](const auto& entry) { return entry->Window(); });
+    CurrentTile = found ? entries[*found].get() : nullptr;
+    return CurrentTile;
+}
+
+void TTILESCAPE::NBtnMouseDown(MouseButton button, ShiftState shift) {
+    if (shift == Left || shift == ShiftLeft) {
+        MainDragOrigin = Cursor();
+        if (settings_.notontop)
+            BringDockToFront();
+    } else if (button == MouseButton::Right && shift == ssRight) {
+        const POINT at = Cursor();
+        MnuLM->Popup(Handle(), at.x, at.y);
+    } else if (shift == DoubleLeft) {
+        const tiles::GroupToggle toggle = tiles::ToggleGroup(Tiles.Views(), 0);
+        auto& entries = Tiles.Entries();
+        for (std::size_t i : toggle.open)
+            OpenTile(*entries[i]);
+        if (toggle.foundShown) {
+            CloseGroup(0);
+            PlayGroupSound(theme_.sndclose);
+        }
+        if (!toggle.open.empty())
+            PlayGroupSound(theme_.sndopen);
+    }
+}
+
+void TTILESCAPE::NBtnMouseMove(ShiftState shift) {
+    if (shift != Left && shift != ShiftLeft)
+        return;
+    const POINT c = Cursor();
+    const int dx = c.x - MainDragOrigin.x, dy = c.y - MainDragOrigin.y;
+    const RECT main = Bounds();
+    bool moveDock = true;
+    if (shift == Left) {
+        const int top = main.top + dy;
+        const int mainHeight = main.bottom - main.top;
+        if (!theme_.movevert || top < 0 || top > GetSystemMetrics(SM_CYSCREEN) - mainHeight)
+            moveDock = false;
+        else
+            MoveWindowTo(Handle(), main.left, top);
+    } else {
+        MoveWindowTo(Handle(), main.left + dx, main.top + dy);
+    }
+    if (moveDock) {
+        for (auto& entry : Tiles.Entries())
+            if (entry->record.Stick2 >= 0 && entry->record.Stick2Dock)
+                MoveEntry(*entry, shift == Left ? 0 : dx, dy);
+    }
+    MainDragOrigin = c;
+}
+
+void TTILESCAPE::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
+    if (ThemeDebugMode) {
+        if (shift == CtrlLeft && CurrentTile && CurrentTile->record.Stick2 > 0) {
+            for (auto& entry : Tiles.Entries()) {
+                if (entry->record.NumBtn != CurrentTile->record.Stick2 || !entry->Tile)
+                    continue;
+                for (int i = 0; i < 4; ++i) {
+                    entry->Tile->SetBlended(true);
+                    entry->Tile->Repaint();
+                    Sleep(85);
+                    entry->Tile->SetBlended(false);
+                    entry->Tile->Repaint();
+                    Sleep(85);
+                }
+                break;
+            }
+        }
+        if (shift == ShiftLeft) {
+            DragOrigin = Cursor();
+            snapped_ = false;
+        }
+        return;
+    }
+    TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(sender.Tag));
+    if (!entry)
+        return;
+    const bool decorative = entry->Decorative();
+    if (shift == DoubleLeft) {
+        if (entry->Tile && !decorative) {
+            RunTile();
+            PlayGroupSound(theme_.sndclose);
+            CloseOwnGroup();
+            if (entry->record.ZOrder == 2 && entry->Window())
+                SetWindowOrder(entry->Window(), 2);
+        }
+        return;
+    }
+    if (shift != Left && shift != ShiftLeft)
+        return;
+    DragOrigin = Cursor();
+    if (shift == ShiftLeft) {
+        snapped_ = false;
+        StatusWindow::Show(PositionText(entry->record));
+    }
+    if (shift == ShiftLeft || decorative) {
+        if (decorative && entry->record.ZOrder == 2 && entry->Window()) {
+            // Repaints a decoration that lies at the bottom of the stack.
+            SetWindowOrder(entry->Window(), 3);
+            entry->Form->Show(false);
+            entry->Tile->SetTransForm(entry->Tile->TransForm());
+            SetWindowOrder(entry->Window(), 2);
+        }
+        return;
+    }
+
+    if (settings_.notontop && entry->record.Stick2Dock) {
+        BringDockToFront();
+        if (entry->record.ZOrder == 2 && entry->Window())
+            SetWindowOrder(entry->Window(), 2);
+    }
+    if (HWND window = entry->Window())
+        GetWindowRect(window, &MenuAnchor);
+    if (theme_.autoclose)
+        CloseOtherGroups(entry);
+
+    const tiles::GroupToggle toggle = tiles::ToggleGroup(Tiles.Views(), entry->record.NumBtn);
+    auto& entries = Tiles.Entries();
+    for (std::size_t i : toggle.open)
+        OpenTile(*entries[i]);
+    if (toggle.foundShown && (theme_.closegrp || entries[toggle.shown]->record.Stick2Dock)) {
+        CloseGroup(entry->record.NumBtn);
+        PlayGroupSound(theme_.sndclose);
+    }
+    if (!toggle.open.empty())
+        PlayGroupSound(theme_.sndopen);
+
+    if (settings_.OneClick && !entry->IsGroup && entry->Tile) {
+        RunTile();
+        CloseOwnGroup();
+    }
+}
+
+void TTILESCAPE::TileMouseMove(ShiftState shift) {
+    if (shift != ShiftLeft || !CurrentTile || snapped_)
+        return;
+    TAppBtn& entry = *CurrentTile;
+    dragging_ = true;
+    const POINT c = Cursor();
+    MoveEntry(entry, c.x - DragOrigin.x, c.y - DragOrigin.y, HWND_NOTOPMOST);
+    if (StatusWindow::IsOpen() && !ThemeDebugMode)
+        StatusWindow::SetText(PositionText(entry.record));
+    MoveChildren(entry.record.NumBtn, c);
+    DragOrigin = c;
+    if (!entry.record.Stick2Dock && entry.record.Stick2 <= 0)
+        SnapTile();
+}
+
+bool TTILESCAPE::SnapTile() {
+    SnapIndex = -1;
+    if (snapped_ || !CurrentTile)
+        return false;
+    auto& entries = Tiles.Entries();
+    const std::vector<tiles::EntryView> views = Tiles.Views();
+    auto self = tiles::FindEntryByWindow(entries, CurrentTile->Window(), [](const auto& e) { return e->Window(); });
+    if (!self)
+        return false;
+    tiles::SnapInput input{views, *self, Bounds(), settings_.snapix};
+    const tiles::SnapResult snap = tiles::SnapTile(input);
+    if (snap.kind == tiles::SnapCase::None)
+        return false;
+
+    TAppBtn& entry = *CurrentTile;
+    const RECT before = views[*self].rect;
+    MoveEntry(entry, snap.position.x - before.left, snap.position.y - before.top);
+    entry.record.Stick2 = snap.Stick2;
+    entry.record.Stick2Dock = snap.Stick2Dock;
+    SnapIndex = snap.target ? static_cast<int>(*snap.target) : -1;
+    if (snap.moveToEnd && *self + 1 < entries.size()) {
+        std::swap(entries[*self], entries.back());
+        if (SnapIndex == static_cast<int>(entries.size() - 1))
+            SnapIndex = static_cast<int>(*self);
+    }
+    MoveSubtree(entry.record.NumBtn, snap.position.x - before.left, snap.position.y - before.top);
+    snapped_ = true;
+    if (entry.record.Stick2Dock && OnTopChecked() && entry.Window())
+        SetWindowOrder(entry.Window(), 1);
+    return true;
+}
+
+void TTILESCAPE::TileMouseUp(ShiftState shift) {
+    if (!CurrentTile)
+        return;
+    TAppBtn& entry = *CurrentTile;
+    if (ThemeDebugMode) {
+        if (shift & ssCtrl)
+            return;
+        if (debugSelection_ == -1) {
+            debugSelection_ = entry.record.NumBtn;
+            StatusWindow::SetText(L"Click on parent tile");
+        } else {
+            for (auto& child : Tiles.Entries()) {
+                if (child->record.NumBtn != debugSelection_)
+                    continue;
+                if (child.get() == &entry) {
+                    StatusWindow::SetText(L"Click to select child");
+                } else {
+                    child->record.Stick2 = entry.record.NumBtn;
+                    StatusWindow::SetText(L"Parent Changed !");
+                }
+                break;
+            }
+            debugSelection_ = -1;
+        }
+    } else if (StatusWindow::IsOpen()) {
+        StatusWindow::Close();
+    }
+    if (!dragging_)
+        return;
+
+    auto& entries = Tiles.Entries();
+    std::vector<tiles::EntryView> views = Tiles.Views();
+    auto self = tiles::FindEntryByWindow(entries, entry.Window(), [](const auto& e) { return e->Window(); });
+    if (self) {
+        tiles::DragEnd drag;
+        drag.dragged = *self;
+        drag.snapped = snapped_;
+        if (SnapIndex >= 0)
+            drag.snapTarget = static_cast<std::size_t>(SnapIndex);
+        const tiles::SettleResult settled = tiles::SettleAfterDrag(views, drag);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i]->record.Stick2 = views[i].Stick2;
+            entries[i]->record.Stick2Dock = views[i].Stick2Dock;
+        }
+        const bool onTop = OnTopChecked();
+        for (std::size_t i : settled.docked)
+            if (onTop && entries[i]->Window())
+                SetWindowOrder(entries[i]->Window(), 1);
+        for (std::size_t i : settled.undocked) {
+            entries[i]->record.ZOrder = 0;
+            if (entries[i]->Window())
+                SetWindowOrder(entries[i]->Window(), 0);
+        }
+        if (!snapped_ && entry.Window())
+            SetWindowOrder(entry.Window(), entry.record.ZOrder);
+        if (settled.restack)
+            RestackMainDock();
+    }
+    SaveAppsReporting();
+    SetGrp(false);
+    dragging_ = false;
+}
+
+void TTILESCAPE::SaveAppsReporting() {
+    try {
+        SaveApps();
+    } catch (const SettingsWriteError& error) {
+        ShowError(DecodeFileText(error.what()));
+    }
+}
+
+LRESULT TTILESCAPE::OnTileNotify(WPARAM wParam, LPARAM lParam) {
+    const auto code = static_cast<INT_PTR>(wParam);
+    if (code == -1 || code == -2) {
+        if (ThemeDebugMode) {
+            debugSelection_ = -1;
+            StatusWindow::SetText(L"Click to select child");
+        } else {
+            // Menus opened from the desktop come with the desktop menu; a left click closes groups.
+            if (code == -2 && theme_.autoclose)
+                CloseOtherGroups(nullptr);
+            return 1;
+        }
+    } else if (code == -4) {
+        if (TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(lParam));
+            entry && StatusWindow::IsOpen() && debugSelection_ == -1)
+            StatusWindow::SetText(L"NB : " + std::to_wstring(entry->record.NumBtn) + L" StickTo : " +
+                                  std::to_wstring(entry->record.Stick2));
+    } else if (code >= 1) {
+        // A file was dropped on a tile: its icon now comes from its own path.
+        if (TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(wParam))) {
+            entry->record.ExtIcon.clear();
+            if (entry->record.Stick2Dock)
+                RestackMainDock();
+        }
+    }
+    SaveAppsReporting();
+    return 0;
+}
+
+} // namespace shell

@@ -1,0 +1,102 @@
+// Mouse and keyboard input as a user makes it, through SendInput. Under Wine input travels through
+// the X server: a press sent before the pointer has arrived lands at the old position, and a key
+// is only held once the system says so, so each step waits for its effect.
+#pragma once
+
+#include "ProgramUnderTest.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace e2e {
+
+inline void SendMouse(DWORD flags, int x = 0, int y = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// Moves the pointer and returns once it is there.
+inline bool MoveMouse(int x, int y) {
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+    return WaitFor(
+        [&] {
+            POINT at{};
+            GetCursorPos(&at);
+            return std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1;
+        },
+        5s);
+}
+
+inline void MouseClick(int x, int y, DWORD down, DWORD up) {
+    MoveMouse(x, y);
+    SendMouse(down);
+    SendMouse(up);
+}
+
+// Plays input at the X server through scripts/x-input (actions as that script reads them) and
+// returns when it has all been handed over. Drags need this: Wine reads the buttons and modifier
+// keys of every pointer event from the X server, so a Shift held only through SendInput is let go
+// by the next mouse move.
+inline void XInput(const std::string& actions) {
+    std::wstring command = L"Z:\\usr\\bin\\python3 " TILESCAPE_SCRIPTS_W L"/x-input ";
+    command += std::wstring(actions.begin(), actions.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 30000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+inline std::string XMove(POINT at) {
+    return " move " + std::to_string(at.x) + " " + std::to_string(at.y) + " pause 15";
+}
+
+// The pointer's way from `from` to `to` in equal steps, as a hand moves it.
+inline std::string XPath(POINT from, POINT to, int steps = 8) {
+    std::string path;
+    for (int i = 1; i <= steps; ++i)
+        path += XMove({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    return path;
+}
+
+inline const char* XShift(bool down) {
+    return down ? " key Shift_L down" : " key Shift_L up";
+}
+
+// A press at `from`, a way to `to` and a release, with Shift held when asked.
+inline void Drag(POINT from, POINT to, bool shift) {
+    std::string actions = XMove(from);
+    if (shift)
+        actions += XShift(true);
+    actions += " button 1 down" + XPath(from, to) + " button 1 up";
+    if (shift)
+        actions += XShift(false);
+    XInput(actions);
+}
+
+inline void LeftClick(POINT at) {
+    XInput(XMove(at) + " button 1 down button 1 up");
+}
+
+inline void DoubleClick(POINT at) {
+    XInput(XMove(at) + " button 1 down button 1 up pause 30 button 1 down button 1 up");
+}
+
+inline void PressKey(WORD key) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+} // namespace e2e

@@ -1,0 +1,367 @@
+// Tiles under the user's mouse: Shift-dragging and snapping, docking under the main tile and
+// leaving the dock, moving the main tile with its dock, opening and closing groups, launching a
+// document, and the tiles that end the session.
+#include "Input.h"
+#include "ProgramUnderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+using namespace e2e;
+
+// Tiles are described with designated initializers; the fields left out keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+const char* const TestSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
+                                 "current_skin = Test\r\n\r\n[Options]\r\n";
+
+struct TileSpec {
+    int number = 1;
+    POINT at{};
+    int Stick2 = -1;
+    bool dock = false;
+    bool visible = true;
+    int TypeApp = 0;
+    std::string exepath;
+    std::string param;
+};
+
+std::string TileSection(int index, const TileSpec& t) {
+    std::ostringstream s;
+    s << "\r\n[App" << index << "]\r\nnumbtn = " << t.number << "\r\nstick2 = " << t.Stick2
+      << "\r\nstick2dock = " << (t.dock ? 1 : 0) << "\r\nvisib = " << (t.visible ? 1 : 0)
+      << "\r\nposbtn = " << t.at.x << "," << t.at.y << "\r\ncaption = Tile " << t.number
+      << "\r\nshowcap = 1\r\nicosize = 32\r\nTypeApp = " << t.TypeApp << "\r\nexepath = " << t.exepath
+      << "\r\nparam = " << t.param << "\r\n";
+    return s.str();
+}
+
+std::string TileList(const std::vector<TileSpec>& tiles, const std::string& themeKeys = "") {
+    std::string text = "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\n"
+                       "resolY= 768\r\n" +
+                       themeKeys + "\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n";
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        text += TileSection(static_cast<int>(i), tiles[i]);
+    return text;
+}
+
+// What the saved tile list says of one tile.
+struct SavedTile {
+    int Stick2 = -2;
+    int dock = -1;
+    int visib = -1;
+    POINT at{-1, -1};
+};
+
+std::map<int, SavedTile> SavedTiles(const std::string& file) {
+    std::map<int, SavedTile> tiles;
+    std::istringstream lines(file);
+    std::string line;
+    SavedTile current;
+    int number = -1;
+    auto flush = [&] {
+        if (number >= 0)
+            tiles[number] = current;
+        current = SavedTile{};
+        number = -1;
+    };
+    auto value = [](const std::string& l) {
+        std::string v = l.substr(l.find('=') + 1);
+        while (!v.empty() && (v.back() == '\r' || v.back() == ' '))
+            v.pop_back();
+        while (!v.empty() && v.front() == ' ')
+            v.erase(0, 1);
+        return v;
+    };
+    while (std::getline(lines, line)) {
+        if (line.rfind("[App", 0) == 0)
+            flush();
+        else if (line.rfind("numbtn", 0) == 0)
+            number = std::stoi(value(line));
+        else if (line.rfind("stick2dock", 0) == 0)
+            current.dock = std::stoi(value(line));
+        else if (line.rfind("stick2", 0) == 0)
+            current.Stick2 = std::stoi(value(line));
+        else if (line.rfind("visib", 0) == 0)
+            current.visib = std::stoi(value(line));
+        else if (line.rfind("posbtn", 0) == 0) {
+            std::string v = value(line);
+            current.at = {std::stoi(v), std::stoi(v.substr(v.find(',') + 1))};
+        }
+    }
+    flush();
+    return tiles;
+}
+
+struct HostSearch {
+    DWORD processId;
+    POINT at;
+    HWND found;
+};
+
+// The shown tile window of the program whose top-left corner is at `at`.
+HWND TileAt(DWORD processId, POINT at) {
+    HostSearch search{processId, at, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<HostSearch*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t className[64] = {};
+            GetClassNameW(window, className, 64);
+            RECT r{};
+            GetWindowRect(window, &r);
+            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" && IsWindowVisible(window) &&
+                r.left == s->at.x && r.top == s->at.y) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+RECT Rect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+POINT Centre(const RECT& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+POINT TopLeft(HWND window) {
+    const RECT r = Rect(window);
+    return {r.left, r.top};
+}
+
+bool IsAt(HWND window, POINT at) {
+    const RECT r = Rect(window);
+    return r.left == at.x && r.top == at.y;
+}
+
+class TileInteraction : public testing::Test {
+  protected:
+    TileInteraction() : program(TestSettings) {}
+
+    HWND Start(const std::vector<TileSpec>& tiles, const std::string& themeKeys = "") {
+        testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), TileList(tiles, themeKeys));
+        program.Start();
+        HWND main = program.WaitForMainWindow();
+        // The tiles come up after the main window; wait until the first one shows.
+        for (const TileSpec& t : tiles)
+            if (t.visible) {
+                WaitFor([&] { return TileAt(program.ProcessId(), t.at) != nullptr; });
+                break;
+            }
+        return main;
+    }
+
+    HWND Tile(POINT at) {
+        HWND found = nullptr;
+        WaitFor([&] { return (found = TileAt(program.ProcessId(), at)) != nullptr; }, 5s);
+        return found;
+    }
+
+    std::map<int, SavedTile> Saved() { return SavedTiles(program.Settings().empty() ? "" : ReadApps()); }
+    std::string ReadApps() { return testing_support::ReadBytes(program.File(L"Themes\\Test\\TQAPPS.INI")); }
+
+    // Waits until the saved tile list says what `check` wants of it.
+    bool WaitForSaved(const std::function<bool(const std::map<int, SavedTile>&)>& check) {
+        return WaitFor([&] { return check(SavedTiles(ReadApps())); }, 10s);
+    }
+
+    ProgramUnderTest program;
+};
+
+TEST_F(TileInteraction, ShiftDragSnapsToRightEdgeAndThenStopsFollowing) {
+    Start({{.number = 1, .at = {300, 300}}, {.number = 2, .at = {600, 500}}});
+    HWND a = Tile({300, 300});
+    HWND b = Tile({600, 500});
+    ASSERT_TRUE(a && b);
+    const RECT ra = Rect(a), rb = Rect(b);
+    const POINT grip = Centre(rb);
+    // Aim a few pixels off the right edge of A, tops almost aligned.
+    const POINT aim{grip.x + (ra.right + 6 - rb.left), grip.y + (ra.top + 4 - rb.top)};
+    XInput(XMove(grip) + XShift(true) + " button 1 down" + XPath(grip, aim));
+    EXPECT_TRUE(WaitFor([&] { return IsAt(b, {ra.right, ra.top}); }, 5s));
+    // Snapped: moving on does not take the tile along.
+    XInput(XPath(aim, {aim.x + 120, aim.y + 90}, 3) + " button 1 up" + XShift(false));
+    EXPECT_TRUE(IsAt(b, {ra.right, ra.top}));
+    EXPECT_TRUE(WaitForSaved([&](const auto& saved) {
+        auto it = saved.find(2);
+        return it != saved.end() && it->second.Stick2 == 1 && it->second.at.x == ra.right &&
+               it->second.at.y == ra.top;
+    })) << ReadApps();
+    EXPECT_TRUE(IsAt(a, {300, 300}));
+}
+
+TEST_F(TileInteraction, ShiftDragUnderTheMainTileDocks) {
+    HWND main = Start({{.number = 1, .at = {500, 400}}});
+    HWND c = Tile({500, 400});
+    ASSERT_TRUE(main && c);
+    const RECT m = Rect(main), rc = Rect(c);
+    const POINT grip = Centre(rc);
+    Drag(grip, {grip.x + (m.left + 4 - rc.left), grip.y + (m.bottom + 5 - rc.top)}, true);
+    EXPECT_TRUE(WaitFor([&] { return IsAt(c, {m.left, m.bottom}); }, 5s));
+    EXPECT_TRUE(WaitForSaved([&](const auto& saved) {
+        auto it = saved.find(1);
+        return it != saved.end() && it->second.Stick2 == 0 && it->second.dock == 1;
+    })) << ReadApps();
+}
+
+TEST_F(TileInteraction, DockedTileDraggedAwayBecomesFreeAndTheColumnClosesUp) {
+    HWND main = Start({{.number = 1, .at = {10, 300}, .Stick2 = 0, .dock = true},
+                       {.number = 2, .at = {10, 420}, .Stick2 = 0, .dock = true}});
+    HWND d1 = Tile({10, 300});
+    HWND d2 = Tile({10, 420});
+    ASSERT_TRUE(main && d1 && d2);
+    const RECT m = Rect(main);
+    const POINT grip = Centre(Rect(d1));
+    Drag(grip, {grip.x + 500, grip.y + 50}, true);
+    EXPECT_TRUE(WaitFor([&] { return IsAt(d1, {510, 350}); }, 5s)) << TopLeft(d1).x << "," << TopLeft(d1).y;
+    // The gap closes: the remaining column tile moves up under the main tile.
+    EXPECT_TRUE(WaitFor([&] { return IsAt(d2, {10, m.bottom}); }, 5s)) << TopLeft(d2).y;
+    EXPECT_TRUE(WaitForSaved([&](const auto& saved) {
+        auto free = saved.find(1), column = saved.find(2);
+        return free != saved.end() && column != saved.end() && free->second.Stick2 == -1 &&
+               free->second.dock == 0 && column->second.Stick2 == 0 && column->second.at.y == m.bottom;
+    })) << ReadApps();
+}
+
+struct MainDragCase {
+    const char* movevert;
+    bool shift;
+    POINT expectedShift;
+};
+
+class MainTileDrag : public TileInteraction, public testing::WithParamInterface<MainDragCase> {};
+
+TEST_P(MainTileDrag, MovesTheMainTileAndItsDockAsTheSettingsSay) {
+    const MainDragCase& c = GetParam();
+    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}, {.number = 2, .at = {400, 400}}},
+                      std::string("movevert = ") + c.movevert + "\r\n");
+    HWND docked = Tile({10, 200});
+    HWND free = Tile({400, 400});
+    ASSERT_TRUE(main && docked && free);
+    const POINT mainBefore = TopLeft(main);
+    const POINT grip = Centre(Rect(main));
+    const POINT mainWanted{mainBefore.x + c.expectedShift.x, mainBefore.y + c.expectedShift.y};
+    const POINT dockWanted{10 + c.expectedShift.x, 200 + c.expectedShift.y};
+    Drag(grip, {grip.x + 100, grip.y + 80}, c.shift);
+    EXPECT_TRUE(WaitFor([&] { return IsAt(main, mainWanted) && IsAt(docked, dockWanted); }, 5s))
+        << TopLeft(main).x << "," << TopLeft(main).y << " dock " << TopLeft(docked).x << "," << TopLeft(docked).y;
+    EXPECT_TRUE(IsAt(free, {400, 400})); // not part of the dock
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, MainTileDrag,
+                         testing::Values(MainDragCase{"0", false, {0, 0}}, MainDragCase{"1", false, {0, 80}},
+                                         MainDragCase{"0", true, {100, 80}}));
+
+TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClosesIt) {
+    const std::wstring note = program.File(L"tilescape-note.txt");
+    testing_support::WriteBytes(note, "written for the tile test\r\n");
+    const std::string notePath(note.begin(), note.end());
+    Start({{.number = 1, .at = {300, 150}},
+           {.number = 2, .at = {300, 260}, .Stick2 = 1, .visible = false, .exepath = "notepad.exe",
+            .param = notePath}});
+    HWND parent = Tile({300, 150});
+    ASSERT_TRUE(parent);
+    ASSERT_EQ(TileAt(program.ProcessId(), {300, 260}), nullptr); // the group starts closed
+
+    LeftClick(Centre(Rect(parent)));
+    HWND child = Tile({300, 260});
+    ASSERT_NE(child, nullptr) << "a click opens the group";
+    Sleep(GetDoubleClickTime() + 50); // two single clicks, not a double click
+    LeftClick(Centre(Rect(parent)));
+    EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
+        << "a second click closes it";
+    Sleep(GetDoubleClickTime() + 50);
+    LeftClick(Centre(Rect(parent)));
+    child = Tile({300, 260});
+    ASSERT_NE(child, nullptr);
+
+    DoubleClick(Centre(Rect(child)));
+    HWND notepad = nullptr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            notepad = FindWindowW(L"Notepad", nullptr);
+            wchar_t title[256] = L"";
+            if (notepad)
+                GetWindowTextW(notepad, title, 256);
+            return notepad && std::wstring(title).find(L"tilescape-note") != std::wstring::npos;
+        },
+        20s))
+        << "the double click opens the document in notepad";
+    EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
+        << "closegrp closes the group the tile belongs to";
+    if (notepad)
+        PostMessageW(notepad, WM_CLOSE, 0, 0);
+    WaitFor([] { return FindWindowW(L"Notepad", nullptr) == nullptr; }, 10s);
+}
+
+TEST_F(TileInteraction, AutocloseClosesTheOtherOpenGroup) {
+    Start({{.number = 1, .at = {300, 100}},
+           {.number = 2, .at = {300, 200}, .Stick2 = 1},
+           {.number = 3, .at = {600, 100}},
+           {.number = 4, .at = {600, 200}, .Stick2 = 3, .visible = false}},
+          "autoclose = 1\r\nclosegrp = 1\r\n");
+    ASSERT_NE(Tile({300, 200}), nullptr);
+    HWND second = Tile({600, 100});
+    ASSERT_NE(second, nullptr);
+    LeftClick(Centre(Rect(second)));
+    EXPECT_NE(Tile({600, 200}), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 200}) == nullptr; }, 5s));
+}
+
+struct SessionEndCase {
+    int TypeApp;
+    const char* logged; // the request as the session end log records it
+    bool programEnds;
+};
+
+class SessionEndTile : public TileInteraction, public testing::WithParamInterface<SessionEndCase> {};
+
+TEST_P(SessionEndTile, SavesBeforeAskingWindows) {
+    const SessionEndCase& c = GetParam();
+    const std::wstring log = program.File(L"session-end.log");
+    SetEnvironmentVariableW(L"TILESCAPE_SESSION_END_LOG", log.c_str());
+    Start({{.number = 1, .at = {300, 300}, .TypeApp = c.TypeApp}});
+    SetEnvironmentVariableW(L"TILESCAPE_SESSION_END_LOG", nullptr);
+    HWND tile = Tile({300, 300});
+    ASSERT_NE(tile, nullptr);
+    // Moves the tile first, so that the save shows in the tile list.
+    const POINT grip = Centre(Rect(tile));
+    Drag(grip, {grip.x + 40, grip.y + 30}, true);
+    ASSERT_TRUE(WaitFor([&] { return IsAt(tile, {340, 330}); }, 5s)) << TopLeft(tile).x << "," << TopLeft(tile).y;
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), "overwritten\r\n");
+
+    DoubleClick(Centre(Rect(tile)));
+    ASSERT_TRUE(WaitFor([&] { return testing_support::ReadBytes(log).find(c.logged) != std::string::npos; }, 10s))
+        << testing_support::ReadBytes(log);
+    const auto saved = SavedTiles(ReadApps());
+    ASSERT_EQ(saved.count(1), 1u) << ReadApps();
+    EXPECT_EQ(saved.at(1).at.x, 340);
+    EXPECT_NE(program.Settings().find("# Written by Tilescape"), std::string::npos);
+    if (c.programEnds) {
+        EXPECT_EQ(program.WaitForExit(10s), 0);
+    } else {
+        EXPECT_TRUE(program.Running());
+        program.Quit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SessionEndTile,
+                         testing::Values(SessionEndCase{53, "exit 0x0\r\n", false},
+                                         SessionEndCase{54, "exit 0x6\r\n", true},
+                                         SessionEndCase{55, "exit 0x1\r\n", true}));
+
+} // namespace
