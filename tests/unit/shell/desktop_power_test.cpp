@@ -4,6 +4,7 @@
 #include "shell/desktop/SystemVersion.h"
 
 #include "desktop_test_support.h"
+#include "support/TempFolder.h"
 #include "ui/Handles.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +145,24 @@ TEST(PlaySoundFile, MissingFileOrLibraryDoesNothing) {
     WriteBytes(folder / L"ding.wav", "RIFF");
     EXPECT_FALSE(PlaySoundFileWith(L"no-such-winmm.dll", folder / L"ding.wav"));
     EXPECT_EQ(GetModuleHandleW(L"no-such-winmm.dll"), nullptr);
+}
+
+TEST_F(PowerCommands, SessionEndLogTakesTheRequestsOnlyWhenTheVariableIsSet) {
+    SetEnvironmentVariableW(kSessionEndLogVariable, nullptr);
+    EXPECT_FALSE(UseSessionEndLogFromEnvironment());
+    EXPECT_TRUE(ExitSession(ExitAction::ShutDown, false));
+    EXPECT_EQ(recorded.exitCalls, 1); // still the fake of this test
+
+    testing_support::TempFolder folder;
+    const std::wstring log = folder.File(L"session.log");
+    SetEnvironmentVariableW(kSessionEndLogVariable, log.c_str());
+    EXPECT_TRUE(UseSessionEndLogFromEnvironment());
+    SetEnvironmentVariableW(kSessionEndLogVariable, nullptr);
+    EXPECT_TRUE(ExitSession(ExitAction::Restart, true));
+    EXPECT_TRUE(ExitSession(ExitAction::LogOff, false));
+    EXPECT_TRUE(SuspendSystem());
+    EXPECT_TRUE(LockUserSession());
+    EXPECT_EQ(recorded.exitCalls, 1);
+    EXPECT_EQ(recorded.lockCalls, 0);
+    EXPECT_EQ(testing_support::ReadBytes(log), "exit 0x6\r\nexit 0x0\r\nsuspend\r\nlock\r\n");
 }

@@ -1,6 +1,7 @@
-// The document types list and GetExt's answers from it.
+// The document types list, GetExt's answers from it, and what running a tile of each kind does.
 #include "support/TempFolder.h"
 #include "tiles/DocumentTypes.h"
+#include "tiles/TileActions.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,34 @@ TEST(DocumentTypes, TheShippedListHasCommonTypes) {
         EXPECT_EQ(type.extension[0], L'.');
         EXPECT_FALSE(type.description.empty()) << type.extension.c_str();
     }
+}
+
+TEST(PlanTileRun, ByCodeAndTarget) {
+    struct Case {
+        int code;
+        const wchar_t* path;
+        TileRun run;
+    } cases[] = {
+        {0, L"C:\\windows\\notepad.exe", TileRun::ShellOpen},
+        {0, L"http://example.com", TileRun::ShellOpen},
+        {0, L"", TileRun::Nothing},
+        {0, L".txt", TileRun::Target}, // an extension: its program opens the parameters
+        {40, L"", TileRun::Command},
+        {57, L"", TileRun::Command},
+        {58, L"", TileRun::Nothing}, // unknown codes are kept and do nothing
+        {39, L"", TileRun::Nothing},
+        {100, L".htm", TileRun::Target},
+        {253, L".zip", TileRun::Target},
+        {254, L"", TileRun::Target},
+        {255, L"notepad.exe", TileRun::Nothing}, // decorative
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanTileRun(static_cast<std::uint8_t>(c.code), c.path), c.run) << c.code << " " << c.path;
+}
+
+TEST(TargetExtension, TheTargetForDocumentTypesItsExtensionOtherwise) {
+    EXPECT_EQ(TargetExtension(100, L".pdf"), L".pdf");
+    EXPECT_EQ(TargetExtension(0, L".pdf"), L".pdf");
+    EXPECT_EQ(TargetExtension(0, L"C:\\docs\\report.final.doc"), L".doc");
+    EXPECT_EQ(TargetExtension(0, L"C:\\my.docs\\readme"), L""); // a dot in a folder name is no extension
 }
