@@ -95,4 +95,29 @@ GroupToggle ToggleGroup(std::span<const EntryView> entries, int n) {
     return out;
 }
 
+ParentPick PickParent(std::span<const EntryView> entries, int& selection, std::size_t clicked) {
+    ParentPick pick;
+    if (clicked >= entries.size())
+        return pick;
+    if (selection == -1) {
+        selection = entries[clicked].NumBtn;
+        pick.status = L"Click on parent tile";
+        return pick;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].NumBtn != selection)
+            continue;
+        if (i == clicked) {
+            pick.status = L"Click to select child";
+        } else {
+            pick.status = L"Parent Changed !";
+            pick.child = i;
+            pick.parent = entries[clicked].NumBtn;
+        }
+        break;
+    }
+    selection = -1;
+    return pick;
+}
+
 } // namespace tiles

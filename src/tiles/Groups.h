@@ -5,7 +5,9 @@
 #include "tiles/EntryView.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tiles {
@@ -46,5 +48,14 @@ struct GroupToggle {
     std::size_t shown = 0;   // that first shown child, when foundShown
 };
 GroupToggle ToggleGroup(std::span<const EntryView> entries, int n);
+
+// Theme debug mode sets parents by clicks: the first click picks a child, the next one its parent.
+// `selection` is the number picked first, -1 while none is.
+struct ParentPick {
+    std::wstring status;               // what the status window says now
+    std::optional<std::size_t> child;  // the entry whose parent becomes `parent`
+    int parent = -1;
+};
+ParentPick PickParent(std::span<const EntryView> entries, int& selection, std::size_t clicked);
 
 } // namespace tiles

@@ -221,7 +221,7 @@ bool TTILESCAPE::SnapTile() {
         return false;
     auto& entries = Tiles.Entries();
     const std::vector<tiles::EntryView> views = Tiles.Views();
-    auto self = tiles::FindEntryByWindow(entries, CurrentTile->Window(), [](const auto& e) { return e->Window(); });
+    auto self = Tiles.IndexOf(*CurrentTile);
     if (!self)
         return false;
     tiles::SnapInput input{views, *self, Bounds(), settings_.snapix};
@@ -254,22 +254,14 @@ void TTILESCAPE::TileMouseUp(ShiftState shift) {
     if (ThemeDebugMode) {
         if (shift & ssCtrl)
             return;
-        if (debugSelection_ == -1) {
-            debugSelection_ = entry.record.NumBtn;
-            StatusWindow::SetText(L"Click on parent tile");
-        } else {
-            for (auto& child : Tiles.Entries()) {
-                if (child->record.NumBtn != debugSelection_)
-                    continue;
-                if (child.get() == &entry) {
-                    StatusWindow::SetText(L"Click to select child");
-                } else {
-                    child->record.Stick2 = entry.record.NumBtn;
-                    StatusWindow::SetText(L"Parent Changed !");
-                }
-                break;
-            }
-            debugSelection_ = -1;
+        auto& entries = Tiles.Entries();
+        auto clicked = Tiles.IndexOf(entry);
+        if (clicked) {
+            const tiles::ParentPick pick = tiles::PickParent(Tiles.Views(), debugSelection_, *clicked);
+            if (pick.child)
+                entries[*pick.child]->record.Stick2 = pick.parent;
+            if (!pick.status.empty())
+                StatusWindow::SetText(pick.status);
         }
     } else if (StatusWindow::IsOpen()) {
         StatusWindow::Close();
@@ -279,7 +271,7 @@ void TTILESCAPE::TileMouseUp(ShiftState shift) {
 
     auto& entries = Tiles.Entries();
     std::vector<tiles::EntryView> views = Tiles.Views();
-    auto self = tiles::FindEntryByWindow(entries, entry.Window(), [](const auto& e) { return e->Window(); });
+    auto self = Tiles.IndexOf(entry);
     if (self) {
         tiles::DragEnd drag;
         drag.dragged = *self;

@@ -194,6 +194,13 @@ std::vector<TileRecord> TileList::CurrentRecords() const {
     return records;
 }
 
+std::optional<std::size_t> TileList::IndexOf(const TAppBtn& entry) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].get() == &entry)
+            return i;
+    return std::nullopt;
+}
+
 std::vector<EntryView> TileList::Views() const {
     std::vector<EntryView> views;
     views.reserve(entries_.size());

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class TileList {
 
     // Each tile entry as the file keeps it, with the tile's look as it is now.
     std::vector<TileRecord> CurrentRecords() const;
+
+    // The entry's position in the list.
+    std::optional<std::size_t> IndexOf(const TAppBtn& entry) const;
 
     // What the drag, dock and group decisions look at, one view per entry in list order.
     std::vector<EntryView> Views() const;

@@ -33,7 +33,20 @@ inline bool MoveMouse(int x, int y) {
         5s);
 }
 
+// Keeps separate clicks apart as a hand does: a click within the double-click time of the one
+// before, at the same spot, would be a double click (Wine even counts a click made in another
+// program). Returns once the time since the last click has passed.
+inline void PaceClick() {
+    static ULONGLONG last = 0;
+    const ULONGLONG due = last + GetDoubleClickTime() + 50;
+    const ULONGLONG now = GetTickCount64();
+    if (last != 0 && now < due)
+        Sleep(static_cast<DWORD>(due - now));
+    last = GetTickCount64();
+}
+
 inline void MouseClick(int x, int y, DWORD down, DWORD up) {
+    PaceClick();
     MoveMouse(x, y);
     SendMouse(down);
     SendMouse(up);
@@ -84,10 +97,12 @@ inline void Drag(POINT from, POINT to, bool shift) {
 }
 
 inline void LeftClick(POINT at) {
+    PaceClick();
     XInput(XMove(at) + " button 1 down button 1 up");
 }
 
 inline void DoubleClick(POINT at) {
+    PaceClick();
     XInput(XMove(at) + " button 1 down button 1 up pause 30 button 1 down button 1 up");
 }
 
@@ -97,6 +112,21 @@ inline void PressKey(WORD key) {
     inputs[0].ki.wVk = inputs[1].ki.wVk = key;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof(INPUT));
+}
+
+// Opens the main menu with a right click on the main tile, as a user does.
+inline HWND OpenMainMenu(HWND main) {
+    RECT tile;
+    GetWindowRect(main, &tile);
+    SetForegroundWindow(main);
+    MouseClick((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2, MOUSEEVENTF_RIGHTDOWN,
+               MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    });
+    return menu;
 }
 
 } // namespace e2e

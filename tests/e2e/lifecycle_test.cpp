@@ -55,20 +55,6 @@ RECT WorkArea() {
     return area;
 }
 
-// Opens the main menu with a right click on the main tile, as a user does.
-HWND OpenMainMenu(HWND main) {
-    RECT tile;
-    GetWindowRect(main, &tile);
-    SetForegroundWindow(main);
-    MouseClick((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2, MOUSEEVENTF_RIGHTDOWN,
-               MOUSEEVENTF_RIGHTUP);
-    HWND menu = nullptr;
-    WaitFor([&] {
-        menu = FindWindowW(L"#32768", nullptr);
-        return menu && IsWindowVisible(menu);
-    });
-    return menu;
-}
 
 bool CanRegisterHotkey(UINT modifiers, UINT key) {
     if (!RegisterHotKey(nullptr, 0x7000, modifiers, key))

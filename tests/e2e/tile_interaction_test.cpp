@@ -280,11 +280,9 @@ TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClo
     LeftClick(Centre(Rect(parent)));
     HWND child = Tile({300, 260});
     ASSERT_NE(child, nullptr) << "a click opens the group";
-    Sleep(GetDoubleClickTime() + 50); // two single clicks, not a double click
     LeftClick(Centre(Rect(parent)));
     EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
         << "a second click closes it";
-    Sleep(GetDoubleClickTime() + 50);
     LeftClick(Centre(Rect(parent)));
     child = Tile({300, 260});
     ASSERT_NE(child, nullptr);
@@ -320,6 +318,88 @@ TEST_F(TileInteraction, AutocloseClosesTheOtherOpenGroup) {
     LeftClick(Centre(Rect(second)));
     EXPECT_NE(Tile({600, 200}), nullptr);
     EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 200}) == nullptr; }, 5s));
+}
+
+struct DocumentCase {
+    int TypeApp;
+    const char* exepath;
+};
+
+// A fresh Wine prefix opens text files with nothing; Windows always has a program for them. The
+// test gives ".txt" to Wine's notepad for the user, as Windows does, and takes it back afterwards.
+class TextFileAssociation {
+  public:
+    TextFileAssociation() {
+        Set(L".txt", L"tilescape.testtext");
+        Set(L"tilescape.testtext\\shell\\open\\command", L"notepad.exe \"%1\"");
+    }
+    ~TextFileAssociation() {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L"tilescape.testtext");
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L".txt");
+    }
+
+  private:
+    static void Set(const wchar_t* key, const wchar_t* value) {
+        HKEY opened = nullptr;
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) != ERROR_SUCCESS)
+            return;
+        RegSetValueExW(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+        RegCloseKey(opened);
+    }
+};
+
+class DocumentTile : public TileInteraction, public testing::WithParamInterface<DocumentCase> {
+  protected:
+    TextFileAssociation association;
+};
+
+// The note opens in the program Wine associates with ".txt", named either by the tile itself or
+// by the first document type of the shipped list.
+TEST_P(DocumentTile, OpensItsParametersWithTheProgramOfTheExtension) {
+    const std::wstring note = program.File(L"tilescape-typed.txt");
+    testing_support::WriteBytes(note, "opened by extension\r\n");
+    Start({{.number = 1, .at = {300, 300}, .TypeApp = GetParam().TypeApp, .exepath = GetParam().exepath,
+            .param = std::string(note.begin(), note.end())}});
+    HWND tile = Tile({300, 300});
+    ASSERT_NE(tile, nullptr);
+    DoubleClick(Centre(Rect(tile)));
+    HWND opened = nullptr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            opened = FindWindowW(L"Notepad", nullptr);
+            wchar_t title[256] = L"";
+            if (opened)
+                GetWindowTextW(opened, title, 256);
+            return opened && std::wstring(title).find(L"tilescape-typed") != std::wstring::npos;
+        },
+        20s));
+    if (opened)
+        PostMessageW(opened, WM_CLOSE, 0, 0);
+    WaitFor([] { return FindWindowW(L"Notepad", nullptr) == nullptr; }, 10s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DocumentTile,
+                         testing::Values(DocumentCase{0, ".txt"}, DocumentCase{100, ""}));
+
+TEST_F(TileInteraction, MyComputerTileOpensTheDrivesMenuUnderTheTile) {
+    Start({{.number = 1, .at = {300, 200}, .TypeApp = 40}});
+    HWND tile = Tile({300, 200});
+    ASSERT_NE(tile, nullptr);
+    const RECT r = Rect(tile);
+    DoubleClick(Centre(r));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }));
+    const RECT m = Rect(menu);
+    EXPECT_EQ(m.left, r.left);
+    EXPECT_EQ(m.top, r.bottom);
+    EXPECT_GT(m.bottom - m.top, 20); // at least one drive
+    XInput(" key Escape down key Escape up");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
+    EXPECT_TRUE(program.Running());
 }
 
 struct SessionEndCase {

@@ -115,3 +115,25 @@ TEST(ToggleGroup, HiddenChildrenOpenUntilTheFirstShownOne) {
 }
 
 } // namespace
+
+TEST(PickParent, TheFirstClickPicksTheChildTheSecondItsParent) {
+    const std::vector<EntryView> entries{Entry(4, -1, 0, 0), Entry(7, -1, 100, 0), Entry(9, 4, 0, 100)};
+    int selection = -1;
+    ParentPick first = PickParent(entries, selection, 1);
+    EXPECT_EQ(first.status, L"Click on parent tile");
+    EXPECT_FALSE(first.child);
+    EXPECT_EQ(selection, 7);
+
+    ParentPick second = PickParent(entries, selection, 2);
+    EXPECT_EQ(second.status, L"Parent Changed !");
+    EXPECT_EQ(second.child, std::optional<std::size_t>(1));
+    EXPECT_EQ(second.parent, 9);
+    EXPECT_EQ(selection, -1);
+
+    // The same tile twice starts over without a change.
+    PickParent(entries, selection, 0);
+    ParentPick same = PickParent(entries, selection, 0);
+    EXPECT_EQ(same.status, L"Click to select child");
+    EXPECT_FALSE(same.child);
+    EXPECT_EQ(selection, -1);
+}
