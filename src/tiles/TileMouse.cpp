@@ -32,23 +32,14 @@ POINT Cursor() {
     return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
 }
 
-void MoveWindowTo(HWND window, int left, int top, HWND insertAfter = nullptr) {
-    UINT flags = SWP_NOSIZE | SWP_NOACTIVATE | (insertAfter ? 0 : SWP_NOZORDER);
-    SetWindowPos(window, insertAfter, left, top, 0, 0, flags);
-}
-
-// Moves an entry's window (or only its stored position) by d and records where it went.
+// Moves an entry by d and records where it went; a window may also change its stacking.
 void MoveEntry(TAppBtn& entry, int dx, int dy, HWND insertAfter = nullptr) {
-    if (HWND window = entry.Window()) {
-        RECT at{};
-        GetWindowRect(window, &at);
-        MoveWindowTo(window, at.left + dx, at.top + dy, insertAfter);
-        entry.record.PosX = at.left + dx;
-        entry.record.PosY = at.top + dy;
-    } else {
-        entry.record.PosX += dx;
-        entry.record.PosY += dy;
+    {
+        ui::WindowMoves moves(1);
+        tiles::ShiftEntry(entry, dx, dy, moves);
     }
+    if (insertAfter && entry.Window())
+        SetWindowPos(entry.Window(), insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 std::wstring PositionText(const tiles::TileRecord& record) {
@@ -97,24 +88,28 @@ void TTILESCAPE::NBtnMouseMove(ShiftState shift) {
     if (shift != Left && shift != ShiftLeft)
         return;
     const POINT c = Cursor();
-    const int dx = c.x - MainDragOrigin.x, dy = c.y - MainDragOrigin.y;
+    int dx = c.x - MainDragOrigin.x;
+    const int dy = c.y - MainDragOrigin.y;
     const RECT main = Bounds();
-    bool moveDock = true;
+    POINT to{main.left + dx, main.top + dy};
     if (shift == Left) {
-        const int top = main.top + dy;
+        to.x = main.left;
         const int mainHeight = main.bottom - main.top;
-        if (!theme_.movevert || top < 0 || top > GetSystemMetrics(SM_CYSCREEN) - mainHeight)
-            moveDock = false;
-        else
-            MoveWindowTo(Handle(), main.left, top);
-    } else {
-        MoveWindowTo(Handle(), main.left + dx, main.top + dy);
+        if (!theme_.movevert || to.y < 0 || to.y > GetSystemMetrics(SM_CYSCREEN) - mainHeight) {
+            MainDragOrigin = c;
+            return; // refused, or vertical moves are off: nothing moves
+        }
+        dx = 0;
     }
-    if (moveDock) {
-        for (auto& entry : Tiles.Entries())
-            if (entry->record.Stick2 >= 0 && entry->record.Stick2Dock)
-                MoveEntry(*entry, shift == Left ? 0 : dx, dy);
-    }
+    // The main window and its dock move in one step, so the dock never lags behind.
+    std::vector<TAppBtn*> dock;
+    for (auto& entry : Tiles.Entries())
+        if (entry->record.Stick2 >= 0 && entry->record.Stick2Dock)
+            dock.push_back(entry.get());
+    ui::WindowMoves moves(static_cast<int>(dock.size()) + 1);
+    moves.Move(Handle(), to.x, to.y);
+    for (TAppBtn* entry : dock)
+        tiles::ShiftEntry(*entry, dx, dy, moves);
     MainDragOrigin = c;
 }
 

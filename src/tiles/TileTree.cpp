@@ -73,30 +73,12 @@ void TTILESCAPE::MoveSubtree(int n, int dx, int dy) {
         return;
     const int ownParent = CurrentTile ? CurrentTile->record.Stick2 : -1;
     auto& entries = Tiles.Entries();
-    std::vector<std::size_t> below = tiles::Subtree(Tiles.Views(), n);
-    // One deferred move for all windows, so a group follows its parent without tearing.
-    HDWP moves = BeginDeferWindowPos(static_cast<int>(below.size()));
-    for (std::size_t i : below) {
-        TAppBtn& entry = *entries[i];
-        if (ownParent > 0 && entry.record.NumBtn == ownParent)
-            continue;
-        entry.record.PosX += dx;
-        entry.record.PosY += dy;
-        if (HWND window = entry.Window()) {
-            RECT at{};
-            GetWindowRect(window, &at);
-            entry.record.PosX = at.left + dx;
-            entry.record.PosY = at.top + dy;
-            if (moves)
-                moves = DeferWindowPos(moves, window, nullptr, entry.record.PosX, entry.record.PosY, 0, 0,
-                                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            if (!moves)
-                SetWindowPos(window, nullptr, entry.record.PosX, entry.record.PosY, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    if (moves)
-        EndDeferWindowPos(moves);
+    const std::vector<std::size_t> below = tiles::Subtree(Tiles.Views(), n);
+    // One step for all windows, so a group follows its parent without tearing.
+    ui::WindowMoves moves(static_cast<int>(below.size()));
+    for (std::size_t i : below)
+        if (ownParent <= 0 || entries[i]->record.NumBtn != ownParent)
+            tiles::ShiftEntry(*entries[i], dx, dy, moves);
 }
 
 void TTILESCAPE::DockChildren(int n) {

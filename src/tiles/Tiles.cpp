@@ -252,6 +252,19 @@ void TileList::CloseHostWindow(TAppBtn& entry) {
     entry.Form.reset();
 }
 
+void ShiftEntry(TAppBtn& entry, int dx, int dy, ui::WindowMoves& moves) {
+    if (HWND window = entry.Window()) {
+        RECT at{};
+        GetWindowRect(window, &at);
+        entry.record.PosX = at.left + dx;
+        entry.record.PosY = at.top + dy;
+        moves.Move(window, entry.record.PosX, entry.record.PosY);
+    } else {
+        entry.record.PosX += dx;
+        entry.record.PosY += dy;
+    }
+}
+
 MainTilePlacement ApplyMainTile(composants::TLumeBtn& tile, const MainTileSettings& main,
                                 const TileContext& context) {
     tile.SetPreviewMode(false);

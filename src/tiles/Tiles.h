@@ -9,6 +9,7 @@
 #include "tiles/TilePlacement.h"
 #include "tiles/TileRecord.h"
 #include "ui/Form.h"
+#include "ui/WindowMoves.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +77,10 @@ class TileList {
   private:
     std::vector<std::unique_ptr<TAppBtn>> entries_;
 };
+
+// Moves an entry by (dx, dy): its window in the batch, or only its stored position when it has
+// none. PosX, PosY record where it goes.
+void ShiftEntry(TAppBtn& entry, int dx, int dy, ui::WindowMoves& moves);
 
 // Applies the "[MainBtn]" values to the main tile and returns where the main window goes, with
 // the shift that fitting it onto the screen needed.

@@ -130,4 +130,33 @@ TEST_F(TileHandles, ReloadingAThemeOfTexturedTilesWithIconsKeepsHandleCountsFlat
     EXPECT_LE(UserObjects(), user + Slack) << "from " << user;
 }
 
+TEST_F(TileHandles, AGroupOpenedAndClosedAgainAndAgainKeepsHandleCountsFlat) {
+    tiles::TileList list;
+    tiles::TileRecord record = TexturedTile(3, TestData(L"gradient.ico"));
+    record.Visib = false; // comes up with its group closed
+    tiles::TAppBtn& entry = list.AddTile(record, HoverContext());
+    ASSERT_EQ(entry.Window(), nullptr);
+    auto openAndClose = [&] {
+        tiles::TileList::OpenHostWindow(entry, false);
+        PaintNow(entry);
+        const HWND host = entry.Window();
+        RECT at{};
+        GetWindowRect(host, &at);
+        const bool shown = host && IsWindowVisible(host) && at.left == record.PosX && at.top == record.PosY &&
+                           at.right - at.left == entry.Tile->Width() &&
+                           entry.Tile->Tag == reinterpret_cast<std::intptr_t>(host) && entry.Tile->Hint() == L"Tile 3";
+        tiles::TileList::CloseHostWindow(entry);
+        PumpMessages();
+        return shown && entry.Window() == nullptr && !IsWindow(host) && IsWindow(entry.Tile->Handle());
+    };
+    ASSERT_TRUE(openAndClose()) << "the tile did not come up on its own host window, or did not leave it";
+    const unsigned gdi = GdiObjects(), user = UserObjects();
+    int roundsAsExpected = 0;
+    for (int round = 0; round < 200; ++round)
+        roundsAsExpected += openAndClose();
+    EXPECT_EQ(roundsAsExpected, 200);
+    EXPECT_LE(GdiObjects(), gdi + Slack) << "from " << gdi;
+    EXPECT_LE(UserObjects(), user + Slack) << "from " << user;
+}
+
 } // namespace
