@@ -4,8 +4,22 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 namespace tiles {
+
+std::vector<std::size_t> MainDock(std::span<const EntryView> entries) {
+    std::vector<std::size_t> dock;
+    std::set<int> inDock{0};
+    // A parent comes before its children in a subtree walk.
+    for (std::size_t i : Subtree(entries, 0)) {
+        if (entries[i].Stick2Dock && inDock.contains(entries[i].Stick2)) {
+            dock.push_back(i);
+            inDock.insert(entries[i].NumBtn);
+        }
+    }
+    return dock;
+}
 
 std::vector<std::size_t> RestackMainDock(std::vector<EntryView>& entries, const RECT& mainWindow) {
     std::vector<std::size_t> order(entries.size());

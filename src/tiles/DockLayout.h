@@ -5,9 +5,15 @@
 #include "tiles/EntryView.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace tiles {
+
+// The entries that move with the main tile: its docked children and, below them, each docked
+// child of an entry already in the dock. A docked tile under a free parent stays with that
+// parent, however its dock flag reads.
+std::vector<std::size_t> MainDock(std::span<const EntryView> entries);
 
 // Puts the main tile's children in ascending order of their top within the list (by exchanging
 // their positions; equal tops keep their order), then stacks the column under the main window,

@@ -8,6 +8,7 @@
 #include "shell/desktop/MessageBoxes.h"
 #include "shell/SettingsFile.h"
 #include "shell/Text.h"
+#include "tiles/DockLayout.h"
 #include "tiles/ElementList.h"
 #include "tiles/Groups.h"
 #include "tiles/Snap.h"
@@ -102,14 +103,11 @@ void TTILESCAPE::NBtnMouseMove(ShiftState shift) {
         dx = 0;
     }
     // The main window and its dock move in one step, so the dock never lags behind.
-    std::vector<TAppBtn*> dock;
-    for (auto& entry : Tiles.Entries())
-        if (entry->record.Stick2 >= 0 && entry->record.Stick2Dock)
-            dock.push_back(entry.get());
+    const std::vector<std::size_t> dock = tiles::MainDock(Tiles.Views());
     ui::WindowMoves moves(static_cast<int>(dock.size()) + 1);
     moves.Move(Handle(), to.x, to.y);
-    for (TAppBtn* entry : dock)
-        tiles::ShiftEntry(*entry, dx, dy, moves);
+    for (std::size_t i : dock)
+        tiles::ShiftEntry(*Tiles.Entries()[i], dx, dy, moves);
     MainDragOrigin = c;
 }
 

@@ -247,11 +247,14 @@ class MainTileDrag : public TileInteraction, public testing::WithParamInterface<
 
 TEST_P(MainTileDrag, MovesTheMainTileAndItsDockAsTheSettingsSay) {
     const MainDragCase& c = GetParam();
-    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}, {.number = 2, .at = {400, 400}}},
+    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true},
+                       {.number = 2, .at = {400, 400}},
+                       {.number = 3, .at = {400, 450}, .Stick2 = 2, .dock = true}},
                       std::string("movevert = ") + c.movevert + "\r\n");
     HWND docked = Tile({10, 200});
     HWND free = Tile({400, 400});
-    ASSERT_TRUE(main && docked && free);
+    HWND freeGroup = Tile({400, 450});
+    ASSERT_TRUE(main && docked && free && freeGroup);
     const POINT mainBefore = TopLeft(main);
     const POINT grip = Centre(Rect(main));
     const POINT mainWanted{mainBefore.x + c.expectedShift.x, mainBefore.y + c.expectedShift.y};
@@ -259,7 +262,9 @@ TEST_P(MainTileDrag, MovesTheMainTileAndItsDockAsTheSettingsSay) {
     Drag(grip, {grip.x + 100, grip.y + 80}, c.shift);
     EXPECT_TRUE(WaitFor([&] { return IsAt(main, mainWanted) && IsAt(docked, dockWanted); }, 5s))
         << TopLeft(main).x << "," << TopLeft(main).y << " dock " << TopLeft(docked).x << "," << TopLeft(docked).y;
-    EXPECT_TRUE(IsAt(free, {400, 400})); // not part of the dock
+    // A free tile is not part of the dock, nor is a docked child of it.
+    EXPECT_TRUE(IsAt(free, {400, 400}));
+    EXPECT_TRUE(IsAt(freeGroup, {400, 450}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MainTileDrag,

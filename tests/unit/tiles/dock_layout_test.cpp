@@ -76,3 +76,17 @@ TEST(MainDockBottom, CountsEveryChildOfTheMainTile) {
 }
 
 } // namespace
+
+TEST(MainDock, DockedEntriesReachedFromTheMainTileThroughDockedParents) {
+    const std::vector<EntryView> entries{
+        Entry(1, 0, 100, 50, 50, 40, Docked),   // in the column
+        Entry(2, 1, 150, 50, 50, 40, Docked),   // docked beside a docked tile
+        Entry(3, 0, 300, 50),                   // a child of the main tile that is not docked
+        Entry(4, 3, 350, 50, 50, 40, Docked),   // docked to a tile outside the dock
+        Entry(5, -1, 500, 300),                 // free
+        Entry(6, 5, 500, 340, 50, 40, Docked),  // docked to a free tile: stays with it
+        Entry(7, 2, 200, 50, 50, 40, Docked),   // further along the row
+        Entry(8, 8, 600, 50, 50, 40, Docked),   // names itself
+    };
+    EXPECT_EQ(MainDock(entries), (std::vector<std::size_t>{0, 1, 6}));
+}
