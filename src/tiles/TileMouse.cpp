@@ -51,7 +51,9 @@ std::wstring PositionText(const tiles::TileRecord& record) {
 
 void TTILESCAPE::AttachTileHandlers(composants::TLumeBtn& tile) {
     composants::TLumeBtn* sender = &tile;
-    tile.Mouse().down = [this, sender](MouseButton, ShiftState shift, int, int) { TileMouseDown(*sender, shift); };
+    tile.Mouse().down = [this, sender](MouseButton, ShiftState shift, int, int) {
+        TileMouseDown(*sender, shift);
+    };
     tile.Mouse().move = [this](ShiftState shift, int, int) { TileMouseMove(shift); };
     tile.Mouse().up = [this](MouseButton, ShiftState shift, int, int) { TileMouseUp(shift); };
 }

@@ -106,7 +106,8 @@ void TTILESCAPE::SetGrp(bool force) {
     const std::vector<bool> hasChildren = tiles::HasChildren(Tiles.Views());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         TAppBtn& entry = *entries[i];
-        const tiles::GroupState state = tiles::RecountGroup(entry.IsGroup, hasChildren[i], force, settings_.showgrp);
+        const tiles::GroupState state =
+            tiles::RecountGroup(entry.IsGroup, hasChildren[i], force, settings_.showgrp);
         entry.IsGroup = state.isGroup;
         if (!entry.Tile || state.mark == tiles::GroupMark::Keep)
             continue;
@@ -131,7 +132,8 @@ void TTILESCAPE::RestackMainDock() {
             RECT at{};
             GetWindowRect(window, &at);
             if (at.left != to.left || at.top != to.top)
-                SetWindowPos(window, nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(window, nullptr, to.left, to.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
 }

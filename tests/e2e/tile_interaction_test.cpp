@@ -117,8 +117,8 @@ HWND TileAt(DWORD processId, POINT at) {
             GetClassNameW(window, className, 64);
             RECT r{};
             GetWindowRect(window, &r);
-            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" && IsWindowVisible(window) &&
-                r.left == s->at.x && r.top == s->at.y) {
+            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" &&
+                IsWindowVisible(window) && r.left == s->at.x && r.top == s->at.y) {
                 s->found = window;
                 return FALSE;
             }
@@ -148,9 +148,30 @@ bool IsAt(HWND window, POINT at) {
     return r.left == at.x && r.top == at.y;
 }
 
+// Wine's notepad showing the named document, once it does; null when it does not in time.
+HWND WaitForNotepadWith(const wchar_t* document) {
+    HWND notepad = nullptr;
+    const bool shown = WaitFor(
+        [&] {
+            notepad = FindWindowW(L"Notepad", nullptr);
+            wchar_t title[256] = L"";
+            if (notepad)
+                GetWindowTextW(notepad, title, 256);
+            return notepad && std::wstring(title).find(document) != std::wstring::npos;
+        },
+        20s);
+    return shown ? notepad : nullptr;
+}
+
+void CloseNotepad(HWND notepad) {
+    if (notepad)
+        PostMessageW(notepad, WM_CLOSE, 0, 0);
+    WaitFor([] { return FindWindowW(L"Notepad", nullptr) == nullptr; }, 10s);
+}
+
 class TileInteraction : public testing::Test {
   protected:
-    TileInteraction() : program(TestSettings) {}
+    explicit TileInteraction(const std::string& settings = TestSettings) : program(settings) {}
 
     HWND Start(const std::vector<TileSpec>& tiles, const std::string& themeKeys = "") {
         testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), TileList(tiles, themeKeys));
@@ -261,7 +282,8 @@ TEST_P(MainTileDrag, MovesTheMainTileAndItsDockAsTheSettingsSay) {
     const POINT dockWanted{10 + c.expectedShift.x, 200 + c.expectedShift.y};
     Drag(grip, {grip.x + 100, grip.y + 80}, c.shift);
     EXPECT_TRUE(WaitFor([&] { return IsAt(main, mainWanted) && IsAt(docked, dockWanted); }, 5s))
-        << TopLeft(main).x << "," << TopLeft(main).y << " dock " << TopLeft(docked).x << "," << TopLeft(docked).y;
+        << TopLeft(main).x << "," << TopLeft(main).y << " dock " << TopLeft(docked).x << ","
+        << TopLeft(docked).y;
     // A free tile is not part of the dock, nor is a docked child of it.
     EXPECT_TRUE(IsAt(free, {400, 400}));
     EXPECT_TRUE(IsAt(freeGroup, {400, 450}));
@@ -276,7 +298,11 @@ TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClo
     testing_support::WriteBytes(note, "written for the tile test\r\n");
     const std::string notePath(note.begin(), note.end());
     Start({{.number = 1, .at = {300, 150}},
-           {.number = 2, .at = {300, 260}, .Stick2 = 1, .visible = false, .exepath = "notepad.exe",
+           {.number = 2,
+            .at = {300, 260},
+            .Stick2 = 1,
+            .visible = false,
+            .exepath = "notepad.exe",
             .param = notePath}});
     HWND parent = Tile({300, 150});
     ASSERT_TRUE(parent);
@@ -286,29 +312,26 @@ TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClo
     HWND child = Tile({300, 260});
     ASSERT_NE(child, nullptr) << "a click opens the group";
     LeftClick(Centre(Rect(parent)));
-    EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return TileAt(program.ProcessId(), {300, 260}) == nullptr;
+        },
+        5s))
         << "a second click closes it";
     LeftClick(Centre(Rect(parent)));
     child = Tile({300, 260});
     ASSERT_NE(child, nullptr);
 
     DoubleClick(Centre(Rect(child)));
-    HWND notepad = nullptr;
+    HWND notepad = WaitForNotepadWith(L"tilescape-note");
+    EXPECT_NE(notepad, nullptr) << "the double click opens the document in notepad";
     EXPECT_TRUE(WaitFor(
         [&] {
-            notepad = FindWindowW(L"Notepad", nullptr);
-            wchar_t title[256] = L"";
-            if (notepad)
-                GetWindowTextW(notepad, title, 256);
-            return notepad && std::wstring(title).find(L"tilescape-note") != std::wstring::npos;
+            return TileAt(program.ProcessId(), {300, 260}) == nullptr;
         },
-        20s))
-        << "the double click opens the document in notepad";
-    EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
+        5s))
         << "closegrp closes the group the tile belongs to";
-    if (notepad)
-        PostMessageW(notepad, WM_CLOSE, 0, 0);
-    WaitFor([] { return FindWindowW(L"Notepad", nullptr) == nullptr; }, 10s);
+    CloseNotepad(notepad);
 }
 
 TEST_F(TileInteraction, AutocloseClosesTheOtherOpenGroup) {
@@ -346,7 +369,8 @@ class TextFileAssociation {
   private:
     static void Set(const wchar_t* key, const wchar_t* value) {
         HKEY opened = nullptr;
-        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) !=
+            ERROR_SUCCESS)
             return;
         RegSetValueExW(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                        static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
@@ -364,24 +388,17 @@ class DocumentTile : public TileInteraction, public testing::WithParamInterface<
 TEST_P(DocumentTile, OpensItsParametersWithTheProgramOfTheExtension) {
     const std::wstring note = program.File(L"tilescape-typed.txt");
     testing_support::WriteBytes(note, "opened by extension\r\n");
-    Start({{.number = 1, .at = {300, 300}, .TypeApp = GetParam().TypeApp, .exepath = GetParam().exepath,
+    Start({{.number = 1,
+            .at = {300, 300},
+            .TypeApp = GetParam().TypeApp,
+            .exepath = GetParam().exepath,
             .param = std::string(note.begin(), note.end())}});
     HWND tile = Tile({300, 300});
     ASSERT_NE(tile, nullptr);
     DoubleClick(Centre(Rect(tile)));
-    HWND opened = nullptr;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            opened = FindWindowW(L"Notepad", nullptr);
-            wchar_t title[256] = L"";
-            if (opened)
-                GetWindowTextW(opened, title, 256);
-            return opened && std::wstring(title).find(L"tilescape-typed") != std::wstring::npos;
-        },
-        20s));
-    if (opened)
-        PostMessageW(opened, WM_CLOSE, 0, 0);
-    WaitFor([] { return FindWindowW(L"Notepad", nullptr) == nullptr; }, 10s);
+    HWND opened = WaitForNotepadWith(L"tilescape-typed");
+    EXPECT_NE(opened, nullptr);
+    CloseNotepad(opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DocumentTile,
@@ -407,6 +424,41 @@ TEST_F(TileInteraction, MyComputerTileOpensTheDrivesMenuUnderTheTile) {
     EXPECT_TRUE(program.Running());
 }
 
+class OneClick : public TileInteraction {
+  protected:
+    OneClick() : TileInteraction(std::string(TestSettings) + "1Click = 1\r\n") {}
+};
+
+// With 1Click a single click runs a tile without children, and still only opens a parent's group.
+TEST_F(OneClick, ASingleClickRunsATileWithoutChildren) {
+    const std::wstring note = program.File(L"tilescape-oneclick.txt");
+    testing_support::WriteBytes(note, "one click\r\n");
+    Start({{.number = 1, .at = {300, 150}},
+           {.number = 2,
+            .at = {300, 260},
+            .Stick2 = 1,
+            .visible = false,
+            .exepath = "notepad.exe",
+            .param = std::string(note.begin(), note.end())}});
+    HWND parent = Tile({300, 150});
+    ASSERT_NE(parent, nullptr);
+    LeftClick(Centre(Rect(parent)));
+    HWND child = Tile({300, 260});
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(FindWindowW(L"Notepad", nullptr), nullptr);
+
+    LeftClick(Centre(Rect(child)));
+    HWND opened = WaitForNotepadWith(L"tilescape-oneclick");
+    EXPECT_NE(opened, nullptr);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return TileAt(program.ProcessId(), {300, 260}) == nullptr;
+        },
+        5s))
+        << "running it closes the group it belongs to (closegrp)";
+    CloseNotepad(opened);
+}
+
 struct SessionEndCase {
     int TypeApp;
     const char* logged; // the request as the session end log records it
@@ -426,11 +478,17 @@ TEST_P(SessionEndTile, SavesBeforeAskingWindows) {
     // Moves the tile first, so that the save shows in the tile list.
     const POINT grip = Centre(Rect(tile));
     Drag(grip, {grip.x + 40, grip.y + 30}, true);
-    ASSERT_TRUE(WaitFor([&] { return IsAt(tile, {340, 330}); }, 5s)) << TopLeft(tile).x << "," << TopLeft(tile).y;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return IsAt(tile, {340, 330});
+        },
+        5s))
+        << TopLeft(tile).x << "," << TopLeft(tile).y;
     testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), "overwritten\r\n");
 
     DoubleClick(Centre(Rect(tile)));
-    ASSERT_TRUE(WaitFor([&] { return testing_support::ReadBytes(log).find(c.logged) != std::string::npos; }, 10s))
+    ASSERT_TRUE(
+        WaitFor([&] { return testing_support::ReadBytes(log).find(c.logged) != std::string::npos; }, 10s))
         << testing_support::ReadBytes(log);
     const auto saved = SavedTiles(ReadApps());
     ASSERT_EQ(saved.count(1), 1u) << ReadApps();

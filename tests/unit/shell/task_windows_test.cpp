@@ -45,12 +45,12 @@ TEST(IsTaskWindow, TheRuleOnAWindowsAttributes) {
         bool task;
     } cases[] = {
         {true, L"Editor", 0, false, true},
-        {false, L"Editor", 0, false, false},                         // hidden
-        {true, L"", 0, false, false},                                // no caption
-        {true, L"Palette", WS_EX_TOOLWINDOW, false, false},          // a tool window
+        {false, L"Editor", 0, false, false},                // hidden
+        {true, L"", 0, false, false},                       // no caption
+        {true, L"Palette", WS_EX_TOOLWINDOW, false, false}, // a tool window
         {true, L"Palette", WS_EX_TOOLWINDOW | WS_EX_APPWINDOW, false, true},
-        {true, L"Dialog", 0, true, false},                           // owned
-        {true, L"Dialog", WS_EX_APPWINDOW, true, true},              // owned, but asks to be listed
+        {true, L"Dialog", 0, true, false},              // owned
+        {true, L"Dialog", WS_EX_APPWINDOW, true, true}, // owned, but asks to be listed
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsTaskWindowLike(c.visible, c.caption, c.exStyle, c.hasOwner), c.task) << c.caption;
