@@ -201,7 +201,11 @@ void TTILESCAPE::TileMouseMove(ShiftState shift) {
     TAppBtn& entry = *CurrentTile;
     dragging_ = true;
     const POINT c = Cursor();
-    MoveEntry(entry, c.x - DragOrigin.x, c.y - DragOrigin.y, HWND_NOTOPMOST);
+    // A dragged tile is not topmost; restacking it on every step would only make the desktop
+    // flicker.
+    HWND window = entry.Window();
+    const bool topmost = window && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    MoveEntry(entry, c.x - DragOrigin.x, c.y - DragOrigin.y, topmost ? HWND_NOTOPMOST : nullptr);
     if (StatusWindow::IsOpen() && !ThemeDebugMode)
         StatusWindow::SetText(PositionText(entry.record));
     MoveChildren(entry.record.NumBtn, c);
