@@ -334,6 +334,31 @@ TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClo
     CloseNotepad(notepad);
 }
 
+TEST_F(TileInteraction, DoubleClickOnTheMainTileTogglesItsGroup) {
+    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true, .visible = false},
+                       {.number = 2, .at = {10, 240}, .Stick2 = 0, .dock = true, .visible = false},
+                       {.number = 3, .at = {500, 300}}});
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(Tile({500, 300}), nullptr);
+    ASSERT_EQ(TileAt(program.ProcessId(), {10, 200}), nullptr);
+    DoubleClick(Centre(Rect(main)));
+    EXPECT_NE(Tile({10, 200}), nullptr);
+    EXPECT_NE(Tile({10, 240}), nullptr);
+    DoubleClick(Centre(Rect(main)));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return TileAt(program.ProcessId(), {10, 200}) == nullptr &&
+                   TileAt(program.ProcessId(), {10, 240}) == nullptr;
+        },
+        5s));
+    EXPECT_NE(TileAt(program.ProcessId(), {500, 300}), nullptr); // not in the group
+    // The group's state is kept with the tiles.
+    EXPECT_EQ(program.Quit(), 0);
+    const auto saved = SavedTiles(ReadApps());
+    EXPECT_EQ(saved.at(1).visib, 0);
+    EXPECT_EQ(saved.at(3).visib, 1);
+}
+
 TEST_F(TileInteraction, AutocloseClosesTheOtherOpenGroup) {
     Start({{.number = 1, .at = {300, 100}},
            {.number = 2, .at = {300, 200}, .Stick2 = 1},
