@@ -214,9 +214,15 @@ TEST_F(TileInteraction, ShiftDragSnapsToRightEdgeAndThenStopsFollowing) {
     const POINT aim{grip.x + (ra.right + 6 - rb.left), grip.y + (ra.top + 4 - rb.top)};
     XInput(XMove(grip) + XShift(true) + " button 1 down" + XPath(grip, aim));
     EXPECT_TRUE(WaitFor([&] { return IsAt(b, {ra.right, ra.top}); }, 5s));
+    auto statusWindow = [] {
+        HWND status = FindWindowW(L"TSplash", nullptr);
+        return status && IsWindowVisible(status) ? status : nullptr;
+    };
+    EXPECT_NE(statusWindow(), nullptr) << "the position shows while dragging";
     // Snapped: moving on does not take the tile along.
     XInput(XPath(aim, {aim.x + 120, aim.y + 90}, 3) + " button 1 up" + XShift(false));
     EXPECT_TRUE(IsAt(b, {ra.right, ra.top}));
+    EXPECT_TRUE(WaitFor([&] { return statusWindow() == nullptr; }, 5s)) << "and goes away on release";
     EXPECT_TRUE(WaitForSaved([&](const auto& saved) {
         auto it = saved.find(2);
         return it != saved.end() && it->second.Stick2 == 1 && it->second.at.x == ra.right &&
