@@ -95,16 +95,19 @@ inline void Drag(POINT from, POINT to, bool shift) {
     if (shift)
         actions += XShift(false);
     XInput(actions);
+    WaitUntilReleased();
 }
 
 inline void LeftClick(POINT at) {
     PaceClick();
     XInput(XMove(at) + " button 1 down button 1 up");
+    WaitUntilReleased();
 }
 
 inline void DoubleClick(POINT at) {
     PaceClick();
     XInput(XMove(at) + " button 1 down button 1 up pause 30 button 1 down button 1 up");
+    WaitUntilReleased();
 }
 
 inline void PressKey(WORD key) {

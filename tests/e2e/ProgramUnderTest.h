@@ -14,6 +14,12 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+// Lets go of every modifier key and mouse button that the session still counts as held.
+void ReleaseHeldKeys();
+// Waits until the session counts no modifier key and no mouse button as held. Under Wine a
+// release reaches the session only when the program whose window has the X focus has read it.
+bool WaitUntilReleased();
+
 // Polls until the condition holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
 
@@ -47,6 +53,8 @@ class ProgramUnderTest {
     // The program's main window once it exists and the start (theme loading included) is over.
     HWND WaitForMainWindow(std::chrono::milliseconds timeout = 30s);
     bool Running() const;
+    // Returns once the program waits for input with nothing queued (its start is over).
+    void WaitForIdle(std::chrono::milliseconds timeout = 30s) const;
     // Waits for the process to end; its exit code, or -1 on time-out.
     long WaitForExit(std::chrono::milliseconds timeout = 30s);
     // Closes the main window as the Quit item does and waits for the process to end.

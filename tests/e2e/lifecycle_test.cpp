@@ -55,7 +55,6 @@ RECT WorkArea() {
     return area;
 }
 
-
 bool CanRegisterHotkey(UINT modifiers, UINT key) {
     if (!RegisterHotKey(nullptr, 0x7000, modifiers, key))
         return false;

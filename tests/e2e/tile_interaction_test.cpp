@@ -163,9 +163,20 @@ HWND WaitForNotepadWith(const wchar_t* document) {
     return shown ? notepad : nullptr;
 }
 
+// Closes notepad and waits until its process has ended: its window lives on at the X server until
+// then and would take the next test's clicks.
 void CloseNotepad(HWND notepad) {
-    if (notepad)
-        PostMessageW(notepad, WM_CLOSE, 0, 0);
+    HWND window = notepad ? notepad : FindWindowW(L"Notepad", nullptr);
+    if (!window)
+        return;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (process) {
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
     WaitFor([] { return FindWindowW(L"Notepad", nullptr) == nullptr; }, 10s);
 }
 
@@ -183,6 +194,7 @@ class TileInteraction : public testing::Test {
                 WaitFor([&] { return TileAt(program.ProcessId(), t.at) != nullptr; });
                 break;
             }
+        program.WaitForIdle();
         return main;
     }
 
@@ -221,6 +233,7 @@ TEST_F(TileInteraction, ShiftDragSnapsToRightEdgeAndThenStopsFollowing) {
     EXPECT_NE(statusWindow(), nullptr) << "the position shows while dragging";
     // Snapped: moving on does not take the tile along.
     XInput(XPath(aim, {aim.x + 120, aim.y + 90}, 3) + " button 1 up" + XShift(false));
+    WaitUntilReleased();
     EXPECT_TRUE(IsAt(b, {ra.right, ra.top}));
     EXPECT_TRUE(WaitFor([&] { return statusWindow() == nullptr; }, 5s)) << "and goes away on release";
     EXPECT_TRUE(WaitForSaved([&](const auto& saved) {
@@ -515,6 +528,9 @@ TEST_P(SessionEndTile, SavesBeforeAskingWindows) {
         },
         5s))
         << TopLeft(tile).x << "," << TopLeft(tile).y;
+    // Once the drag's own save is done, the list is spoilt: only the save before the session ends
+    // can bring the tile back.
+    ASSERT_TRUE(WaitForSaved([](const auto& saved) { return saved.count(1) && saved.at(1).at.x == 340; }));
     testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), "overwritten\r\n");
 
     DoubleClick(Centre(Rect(tile)));
