@@ -86,6 +86,9 @@ class TTILESCAPE : public ui::Form {
     // The tree below a tile number (0: the main tile).
     void CloseGroup(int n);
     void OpenTile(tiles::TAppBtn& entry);
+    // A click on parent n: hidden children open; a shown one closes the group when closeAlways,
+    // closegrp or that child's dock say so.
+    void ToggleGroupOf(int n, bool closeAlways);
     void CloseOwnGroup();
     void CloseOtherGroups(const tiles::TAppBtn* except);
     void MoveChildren(int n, POINT point);

@@ -74,16 +74,7 @@ void TTILESCAPE::NBtnMouseDown(MouseButton button, ShiftState shift) {
         const POINT at = Cursor();
         MnuLM->Popup(Handle(), at.x, at.y);
     } else if (shift == DoubleLeft) {
-        const tiles::GroupToggle toggle = tiles::ToggleGroup(Tiles.Views(), 0);
-        auto& entries = Tiles.Entries();
-        for (std::size_t i : toggle.open)
-            OpenTile(*entries[i]);
-        if (toggle.foundShown) {
-            CloseGroup(0);
-            PlayGroupSound(theme_.sndclose);
-        }
-        if (!toggle.open.empty())
-            PlayGroupSound(theme_.sndopen);
+        ToggleGroupOf(0, true);
     }
 }
 
@@ -178,16 +169,7 @@ void TTILESCAPE::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
     if (theme_.autoclose)
         CloseOtherGroups(entry);
 
-    const tiles::GroupToggle toggle = tiles::ToggleGroup(Tiles.Views(), entry->record.NumBtn);
-    auto& entries = Tiles.Entries();
-    for (std::size_t i : toggle.open)
-        OpenTile(*entries[i]);
-    if (toggle.foundShown && (theme_.closegrp || entries[toggle.shown]->record.Stick2Dock)) {
-        CloseGroup(entry->record.NumBtn);
-        PlayGroupSound(theme_.sndclose);
-    }
-    if (!toggle.open.empty())
-        PlayGroupSound(theme_.sndopen);
+    ToggleGroupOf(entry->record.NumBtn, false);
 
     if (settings_.OneClick && !entry->IsGroup && entry->Tile) {
         RunTile();
@@ -282,15 +264,11 @@ void TTILESCAPE::TileMouseUp(ShiftState shift) {
             entries[i]->record.Stick2 = views[i].Stick2;
             entries[i]->record.Stick2Dock = views[i].Stick2Dock;
         }
-        const bool onTop = OnTopChecked();
-        for (std::size_t i : settled.docked)
-            if (onTop && entries[i]->Window())
-                SetWindowOrder(entries[i]->Window(), 1);
-        for (std::size_t i : settled.undocked) {
-            entries[i]->record.ZOrder = 0;
-            if (entries[i]->Window())
-                SetWindowOrder(entries[i]->Window(), 0);
-        }
+        // Both lists are the dragged tile's subtree; the windows follow its new dock state.
+        if (!settled.docked.empty())
+            DockChildren(entry.record.NumBtn);
+        if (!settled.undocked.empty())
+            UndockChildren(entry.record.NumBtn);
         if (!snapped_ && entry.Window())
             SetWindowOrder(entry.Window(), entry.record.ZOrder);
         if (settled.restack)

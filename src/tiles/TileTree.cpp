@@ -41,6 +41,19 @@ void TTILESCAPE::OpenTile(TAppBtn& entry) {
         entry.Form->Show(false);
 }
 
+void TTILESCAPE::ToggleGroupOf(int n, bool closeAlways) {
+    const tiles::GroupToggle toggle = tiles::ToggleGroup(Tiles.Views(), n);
+    auto& entries = Tiles.Entries();
+    for (std::size_t i : toggle.open)
+        OpenTile(*entries[i]);
+    if (toggle.foundShown && (closeAlways || theme_.closegrp || entries[toggle.shown]->record.Stick2Dock)) {
+        CloseGroup(n);
+        PlayGroupSound(theme_.sndclose);
+    }
+    if (!toggle.open.empty())
+        PlayGroupSound(theme_.sndopen);
+}
+
 void TTILESCAPE::CloseOwnGroup() {
     if (!CurrentTile)
         return;

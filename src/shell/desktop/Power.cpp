@@ -29,11 +29,11 @@ std::wstring& SessionEndLog() {
 }
 
 bool Record(const std::string& line) {
-    HANDLE raw = CreateFileW(SessionEndLog().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (raw == INVALID_HANDLE_VALUE)
+    ui::UniqueFile file(CreateFileW(SessionEndLog().c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
-    ui::UniqueKernelHandle file(raw);
     const std::string text = line + "\r\n";
     DWORD written = 0;
     return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
