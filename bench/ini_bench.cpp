@@ -2,9 +2,8 @@
 // reading that file's bytes once.
 #include "Bench.h"
 
-#include "shell/IniFile.h"
-#include "shell/Text.h"
-#include "shell/ThemePaths.h"
+#include "base/IniFile.h"
+#include "base/Text.h"
 #include "ui/Handles.h"
 
 #include <string>
@@ -13,23 +12,32 @@
 namespace {
 
 const wchar_t* const TileKeys[] = {
-    L"numbtn",   L"stick2",  L"stick2dock", L"visib",   L"posbtn",   L"transp",  L"border",  L"shadow",
-    L"caption",  L"showcap", L"icopath",    L"txtplace", L"offsetxt", L"exepath", L"param",   L"texture",
-    L"HoverBMP", L"icosize", L"size2ico",   L"Outline", L"OutColor", L"Color",   L"fntname", L"fntsize",
-    L"fntcol",   L"fntHcol", L"FntBold",    L"FntItal", L"TypeApp",  L"recipient", L"ZOrder"};
+    L"numbtn",   L"stick2",  L"stick2dock", L"visib",    L"posbtn",   L"transp",    L"border",  L"shadow",
+    L"caption",  L"showcap", L"icopath",    L"txtplace", L"offsetxt", L"exepath",   L"param",   L"texture",
+    L"HoverBMP", L"icosize", L"size2ico",   L"Outline",  L"OutColor", L"Color",     L"fntname", L"fntsize",
+    L"fntcol",   L"fntHcol", L"FntBold",    L"FntItal",  L"TypeApp",  L"recipient", L"ZOrder"};
 
 std::string TileList(int tiles) {
     std::string text = "# TILESCAPE Apps List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n";
     for (int i = 0; i < tiles; ++i) {
         std::string n = std::to_string(i);
-        text += "\r\n[App" + n + "]\r\nnumbtn = " + std::to_string(i + 1) + "\r\nstick2 = -1\r\nstick2dock = 0\r\n"
-                "visib = 1\r\nposbtn = " + std::to_string(i * 7 % 1000) + "," + std::to_string(i * 13 % 700) +
+        text += "\r\n[App" + n + "]\r\nnumbtn = " + std::to_string(i + 1) +
+                "\r\nstick2 = -1\r\nstick2dock = 0\r\n"
+                "visib = 1\r\nposbtn = " +
+                std::to_string(i * 7 % 1000) + "," + std::to_string(i * 13 % 700) +
                 "\r\ntransp = 0\r\nborder = 1\r\nshadow = 1\r\ncaption = Tile number " + n +
-                "\r\nshowcap = 1\r\nicopath = C:\\Program Files\\App" + n + "\\app.exe\r\ntxtplace = 1\r\n"
-                "offsetxt = -1\r\nexepath = C:\\Program Files\\App" + n + "\\app.exe\r\nparam = \r\n"
-                "texture = tile" + std::to_string(i % 150) + ".bmp\r\nHoverBMP = hover" + std::to_string(i % 40) + ".bmp\r\nicosize = 32\r\nsize2ico = 0\r\nOutline = 1\r\n"
-                "OutColor= 0,0,0\r\nColor= 192,192,192\r\nfntname = Tahoma\r\nfntsize = 8\r\nfntcol= 255,255,255\r\n"
-                "fntHcol= 255,255,0\r\nFntBold = 0\r\nFntItal = 0\r\nTypeApp = 0\r\nrecipient = 0\r\nZOrder = 0\r\n";
+                "\r\nshowcap = 1\r\nicopath = C:\\Program Files\\App" + n +
+                "\\app.exe\r\ntxtplace = 1\r\n"
+                "offsetxt = -1\r\nexepath = C:\\Program Files\\App" +
+                n +
+                "\\app.exe\r\nparam = \r\n"
+                "texture = tile" +
+                std::to_string(i % 150) + ".bmp\r\nHoverBMP = hover" + std::to_string(i % 40) +
+                ".bmp\r\nicosize = 32\r\nsize2ico = 0\r\nOutline = 1\r\n"
+                "OutColor= 0,0,0\r\nColor= 192,192,192\r\nfntname = Tahoma\r\nfntsize = 8\r\nfntcol= "
+                "255,255,255\r\n"
+                "fntHcol= 255,255,0\r\nFntBold = 0\r\nFntItal = 0\r\nTypeApp = 0\r\nrecipient = 0\r\nZOrder "
+                "= 0\r\n";
     }
     return text;
 }
@@ -38,14 +46,15 @@ std::wstring WriteTemp(const std::wstring& name, const std::string& bytes) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     std::wstring path = std::wstring(folder) + name;
-    ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    base::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     return path;
 }
 
 void ReadFileOnce(const std::wstring& path, std::string& into) {
-    ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    base::UniqueFile file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size{};
     GetFileSizeEx(file.get(), &size);
     into.resize(static_cast<size_t>(size.QuadPart));
@@ -58,19 +67,19 @@ void ReadFileOnce(const std::wstring& path, std::string& into) {
 std::wstring ScanForValue(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
     std::string bytes;
     ReadFileOnce(path, bytes);
-    std::wstring text = shell::DecodeFileText(bytes);
-    std::wstring wantedHeader = shell::ToLower(section), wantedKey = shell::ToLower(key);
+    std::wstring text = base::DecodeFileText(bytes);
+    std::wstring wantedHeader = base::ToLower(section), wantedKey = base::ToLower(key);
     bool inSection = false;
-    for (const std::wstring& line : shell::SplitLines(text)) {
+    for (const std::wstring& line : base::SplitLines(text)) {
         if (line.empty() || line[0] == L'#' || line[0] == L';')
             continue;
         if (!inSection) {
-            inSection = shell::ToLower(line) == wantedHeader;
+            inSection = base::ToLower(line) == wantedHeader;
             continue;
         }
         size_t equals = line.find(L'=');
-        if (equals != std::wstring::npos && shell::ToLower(shell::Trim(line.substr(0, equals))) == wantedKey)
-            return shell::Trim(line.substr(equals + 1));
+        if (equals != std::wstring::npos && base::ToLower(base::Trim(line.substr(0, equals))) == wantedKey)
+            return base::Trim(line.substr(equals + 1));
     }
     return {};
 }
@@ -83,8 +92,8 @@ BENCH_CASE("ini: every key of a 300-tile list") {
     // A theme folder holding a hundred of the textures the tiles name; the others are missing.
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    shell::ThemeFolder = std::wstring(temp) + L"tilescape-bench-theme";
-    CreateDirectoryW(shell::ThemeFolder.c_str(), nullptr);
+    const std::wstring themeFolder = std::wstring(temp) + L"tilescape-bench-theme";
+    CreateDirectoryW(themeFolder.c_str(), nullptr);
     for (int i = 0; i < 100; ++i)
         WriteTemp(L"tilescape-bench-theme\\tile" + std::to_wstring(i) + L".bmp", "BM");
     std::wstring file = WriteTemp(L"tilescape-bench-theme\\TQAPPS.INI", text);
@@ -92,16 +101,18 @@ BENCH_CASE("ini: every key of a 300-tile list") {
     size_t calls = 0;
     double whole = bench::SecondsPerCall(
         [&] {
-            shell::ForgetIniFile(file); // the whole load: reading and indexing the file, then every value
-            shell::IniReadBatch batch;
+            base::ForgetIniFile(file); // the whole load: reading and indexing the file, then every value
+            base::IniReadBatch batch;
             calls = 0;
             for (int i = 0; i < tiles; ++i) {
                 std::wstring section = L"[App" + std::to_wstring(i) + L"]";
                 for (const wchar_t* key : TileKeys) {
                     // The keys that name files are read with expansion, as the loader reads them.
                     std::wstring_view name = key;
-                    bool path = name == L"icopath" || name == L"exepath" || name == L"texture" || name == L"HoverBMP";
-                    shell::ReadIniValue(file, section, key, path);
+                    bool path =
+                        name == L"icopath" || name == L"exepath" || name == L"texture" || name == L"HoverBMP";
+                    base::ReadIniValue(file, section, key,
+                                       path ? std::wstring_view(themeFolder) : std::wstring_view());
                     ++calls;
                 }
             }
@@ -111,8 +122,8 @@ BENCH_CASE("ini: every key of a 300-tile list") {
     double once = bench::SecondsPerCall([&] { ReadFileOnce(file, bytes); }, 20);
     double parse = bench::SecondsPerCall(
         [&] {
-            shell::ForgetIniFile(file);
-            shell::ReadIniValue(file, L"[App0]", L"numbtn", false);
+            base::ForgetIniFile(file);
+            base::ReadIniValue(file, L"[App0]", L"numbtn");
         },
         5);
     // Rescanning for each value: measured on every tenth tile and scaled to the whole list.
@@ -134,23 +145,26 @@ BENCH_CASE("ini: every key of a 300-tile list") {
     bench::ReportRatio("every key / file once", whole, once);
     bench::ReportRatio("rescanning / file once", scanning, once);
     for (int i = 0; i < 100; ++i)
-        DeleteFileW((shell::ThemeFolder + L"\\tile" + std::to_wstring(i) + L".bmp").c_str());
+        DeleteFileW((themeFolder + L"\\tile" + std::to_wstring(i) + L".bmp").c_str());
     DeleteFileW(file.c_str());
-    RemoveDirectoryW(shell::ThemeFolder.c_str());
-    shell::ThemeFolder.clear();
+    RemoveDirectoryW(themeFolder.c_str());
 }
 
 BENCH_CASE("ini: cost of one file attribute query") {
     std::wstring file = WriteTemp(L"tilescape-bench-attr.ini", "[A]\r\nkey = 1\r\n");
     WIN32_FILE_ATTRIBUTE_DATA info{};
-    bench::Report("GetFileAttributesExW", bench::SecondsPerCall([&] {
-                      GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &info);
-                  }, 2000));
-    bench::Report("GetFileAttributesW", bench::SecondsPerCall([&] { GetFileAttributesW(file.c_str()); }, 2000));
+    bench::Report("GetFileAttributesExW",
+                  bench::SecondsPerCall(
+                      [&] { GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &info); }, 2000));
+    bench::Report("GetFileAttributesW",
+                  bench::SecondsPerCall([&] { GetFileAttributesW(file.c_str()); }, 2000));
     std::wstring lower = L"C:\\users\\Somebody\\Temp\\TQAPPS.INI";
-    bench::Report("CharLowerBuffW of a path", bench::SecondsPerCall([&] {
-                      std::wstring copy = lower;
-                      CharLowerBuffW(copy.data(), static_cast<DWORD>(copy.size()));
-                  }, 2000));
+    bench::Report("CharLowerBuffW of a path", bench::SecondsPerCall(
+                                                  [&] {
+                                                      std::wstring copy = lower;
+                                                      CharLowerBuffW(copy.data(),
+                                                                     static_cast<DWORD>(copy.size()));
+                                                  },
+                                                  2000));
     DeleteFileW(file.c_str());
 }

@@ -4,7 +4,7 @@
 #include "Bench.h"
 
 #include "Composants/LumeBtn.h"
-#include "shell/desktop/IconLoading.h"
+#include "desktop/IconLoading.h"
 #include "ui/DibBitmap.h"
 
 #include <cstdint>
@@ -44,7 +44,7 @@ std::wstring WriteTexture() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring path = std::wstring(temp) + L"tilescape-bench-tile.bmp";
-    ui::UniqueFile out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    base::UniqueFile out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     return path;
@@ -59,7 +59,7 @@ std::wstring Notepad() {
 } // namespace
 
 BENCH_CASE("paint: one 64x64 tile against a 64x64 copy") {
-    composants::SetIconLoaders({shell::LoadIconFromIconFile, shell::LoadIconFromModule});
+    composants::SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
     ui::UniqueWindow host(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 100,
                                           kSide, kSide, nullptr, nullptr, GetModuleHandleW(nullptr),
                                           nullptr));

@@ -4,9 +4,8 @@
 #include "Bench.h"
 
 #include "Composants/LumeBtn.h"
-#include "shell/IniFile.h"
-#include "shell/ThemePaths.h"
-#include "shell/desktop/IconLoading.h"
+#include "base/IniFile.h"
+#include "desktop/IconLoading.h"
 #include "tiles/TileListFile.h"
 #include "tiles/Tiles.h"
 
@@ -100,16 +99,15 @@ struct LoadResult {
 
 // One load, timed; the tiles are taken down afterwards, outside the timing.
 void TimeLoad(const std::wstring& path, LoadResult& result) {
-    shell::ThemeFolder = path.substr(0, path.find_last_of(L'\\'));
     const tiles::TileContext context = Context();
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     tiles::TileList tiles;
-    shell::ForgetIniFile(path); // the file is read and parsed as at a theme change
+    base::ForgetIniFile(path); // the file is read and parsed as at a theme change
     QueryPerformanceCounter(&start);
     tiles::TileListFile list;
     {
-        shell::IniReadBatch batch;
+        base::IniReadBatch batch;
         tiles::ReadTileList(path, 1024, 768, {}, nullptr, list);
     }
     for (const tiles::TileRecord& record : list.tiles)
@@ -133,7 +131,7 @@ void TimeLoad(const std::wstring& path, LoadResult& result) {
 } // namespace
 
 BENCH_CASE("load: a theme of 30 and of 300 textured tiles, read, made and painted") {
-    composants::SetIconLoaders({shell::LoadIconFromIconFile, shell::LoadIconFromModule});
+    composants::SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
     const std::wstring small = MakeTheme(30);
     const std::wstring large = MakeTheme(300);
     if (small.empty() || large.empty()) {

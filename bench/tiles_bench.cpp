@@ -2,8 +2,7 @@
 // theme with hundreds of tiles is read at every start and every screen change.
 #include "Bench.h"
 
-#include "shell/IniFile.h"
-#include "shell/ThemePaths.h"
+#include "base/IniFile.h"
 #include "tiles/TileListFile.h"
 
 #include <string>
@@ -29,14 +28,13 @@ std::wstring WriteList(int tileCount) {
     CreateDirectoryW(folder.c_str(), nullptr);
     std::wstring path = folder + L"\\TQAPPS" + std::to_wstring(tileCount) + L".INI";
     tiles::FormatTileList(list, 1024, 768, 1).Save(path);
-    shell::ThemeFolder = folder;
     return path;
 }
 
 double SecondsToRead(const std::wstring& path) {
     return bench::SecondsPerCall(
         [&] {
-            shell::ForgetIniFile(path); // the whole load, parsing included
+            base::ForgetIniFile(path); // the whole load, parsing included
             tiles::TileListFile list;
             tiles::ReadTileList(path, 1024, 768, {}, nullptr, list);
         },

@@ -37,8 +37,8 @@ int Word(std::string_view bytes, std::size_t at) {
 
 // The whole file when it is no larger than allowed; nothing otherwise.
 bool ReadSmallFile(const std::wstring& path, std::size_t maxBytes, std::string& bytes) {
-    ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    base::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
     LARGE_INTEGER size{};

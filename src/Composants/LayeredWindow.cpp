@@ -14,7 +14,7 @@ using SetLayeredWindowAttributesFunction = BOOL(WINAPI*)(HWND, COLORREF, BYTE, D
 // Loaded on first use and released when the program ends, with the module reference it holds.
 struct LayeredWindowApi {
     bool probed = false;
-    ui::UniqueModule library;
+    base::UniqueModule library;
     SetLayeredWindowAttributesFunction setAttributes = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "Composants/GifAnimation.h"
 #include "Composants/LumeBtnFiles.h"
 #include "Composants/Skin.h"
+#include "base/Messages.h"
 
 #include <shellapi.h>
 
@@ -16,13 +17,7 @@ IconLoaders g_iconLoaders;
 DropServices g_dropServices;
 bool g_debugNotifications = false;
 
-constexpr UINT TileNotifyMessage = 0x2161;
 constexpr wchar_t IconByHandle[] = L"icobyhandle";
-
-void TileNotify(WPARAM wParam, LPARAM lParam) {
-    if (HWND main = FindWindowW(L"TTILESCAPE", L"TILESCAPE"))
-        SendMessageW(main, TileNotifyMessage, wParam, lParam);
-}
 
 } // namespace
 
@@ -71,7 +66,7 @@ bool IsFolderPath(const std::wstring& path) {
     if (lookup.empty())
         return false;
     WIN32_FIND_DATAW found{};
-    ui::UniqueFind search(FindFirstFileW(lookup.c_str(), &found));
+    base::UniqueFind search(FindFirstFileW(lookup.c_str(), &found));
     return search && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && found.cFileName[0] != 0;
 }
 
@@ -104,7 +99,8 @@ HWND ParkingWindow() {
 
 } // namespace
 
-TLumeBtn::TLumeBtn(HWND parent) : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {}
+TLumeBtn::TLumeBtn(HWND parent)
+    : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {}
 
 TLumeBtn::~TLumeBtn() = default;
 
@@ -422,7 +418,7 @@ void TLumeBtn::AdjustSize() {
 
 void TLumeBtn::MouseEnter() {
     if (g_debugNotifications)
-        TileNotify(static_cast<WPARAM>(-4), static_cast<LPARAM>(Tag));
+        base::SendTileNotify(base::ToWParam(base::TileNotifyCode::DebugHover), static_cast<LPARAM>(Tag));
     if (!hover_ || btType_ == btDecor)
         return;
     mouseIn_ = true;
@@ -533,9 +529,9 @@ void TLumeBtn::DropFiles(HDROP drop) {
     if (outcome.reapplyTransForm)
         SetTransForm(transForm_);
     if (btType_ == btTask)
-        TileNotify(0, static_cast<LPARAM>(Tag));
+        base::SendTileNotify(base::ToWParam(base::TileNotifyCode::TaskTileDrop), static_cast<LPARAM>(Tag));
     else
-        TileNotify(static_cast<WPARAM>(Tag), 0);
+        base::SendTileNotify(static_cast<WPARAM>(Tag), 0);
 }
 
 LRESULT TLumeBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,10 +1,9 @@
 // Tilescape's entry point: one running copy per session; a second copy hands its argument (a theme
 // archive) to the first and ends without showing anything.
-#include "shell/HandOver.h"
-#include "shell/MainWindow.h"
-#include "shell/ProgramState.h"
-#include "shell/desktop/Power.h"
-#include "shell/desktop/SystemVersion.h"
+#include "app/HandOver.h"
+#include "app/MainWindow.h"
+#include "desktop/Power.h"
+#include "desktop/SystemVersion.h"
 
 #include <windows.h>
 
@@ -31,21 +30,21 @@ constexpr unsigned HandOverTimeoutMs = 120'000;
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    shell::InitSystemVersion();
-    shell::UseSessionEndLogFromEnvironment();
+    desktop::InitSystemVersion();
+    desktop::UseSessionEndLogFromEnvironment();
     // The shell folder menus and shell links talk COM on this thread.
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     const std::wstring argument = FirstArgument();
-    if (HWND running = shell::FindRunningInstance()) {
+    if (HWND running = app::FindRunningInstance()) {
         if (!argument.empty())
-            shell::SendHandOver(running, argument, HandOverTimeoutMs);
+            app::SendHandOver(running, argument, HandOverTimeoutMs);
         return 0;
     }
 
-    std::unique_ptr<shell::TTILESCAPE> main;
+    std::unique_ptr<app::TTILESCAPE> main;
     try {
-        main = std::make_unique<shell::TTILESCAPE>(argument);
-    } catch (const shell::StartAborted&) {
+        main = std::make_unique<app::TTILESCAPE>(argument);
+    } catch (const app::StartAborted&) {
         return 1;
     }
     main->Show(false);

@@ -1,6 +1,6 @@
 #include "menus/MenuSys.h"
 
-#include "shell/desktop/ApplicationWindow.h"
+#include "desktop/ApplicationWindow.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -142,7 +142,7 @@ bool OpenThroughShell(const ITEMIDLIST* item) {
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_INVOKEIDLIST;
-    execute.hwnd = shell::ApplicationWindow();
+    execute.hwnd = desktop::ApplicationWindow();
     execute.lpIDList = const_cast<ITEMIDLIST*>(item);
     execute.nShow = SW_SHOWNORMAL;
     return ShellExecuteExW(&execute) != FALSE;

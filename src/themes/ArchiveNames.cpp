@@ -1,7 +1,7 @@
 #include "themes/ArchiveNames.h"
 
-#include "shell/Text.h"
-#include "shell/desktop/Paths.h"
+#include "base/Text.h"
+#include "base/Paths.h"
 
 #include <windows.h>
 
@@ -18,7 +18,7 @@ bool IsDeviceName(std::wstring_view name) {
         base.remove_suffix(1);
     static constexpr std::array<std::wstring_view, 8> fixed = {L"con",    L"prn",    L"aux",     L"nul",
                                                                L"clock$", L"conin$", L"conout$", L"$mft"};
-    const std::wstring lower = shell::ToLower(base);
+    const std::wstring lower = base::ToLower(base);
     for (std::wstring_view device : fixed)
         if (lower == device)
             return true;
@@ -58,9 +58,9 @@ bool IsPlainFileName(std::wstring_view name) {
 
 std::wstring ThemeNameForArchive(std::wstring_view archivePath) {
     // A path may also use forward slashes; the theme name never includes a folder part.
-    std::wstring name = shell::FileNameOf(archivePath);
+    std::wstring name = base::FileNameOf(archivePath);
     // "Blue_tlx.zip": a name some download sites give a .tlx file.
-    if (name.size() >= 8 && shell::ToLower(std::wstring_view(name).substr(name.size() - 8, 4)) == L"_tlx")
+    if (name.size() >= 8 && base::ToLower(std::wstring_view(name).substr(name.size() - 8, 4)) == L"_tlx")
         name = name.substr(0, name.size() - 8) + L".zip";
     std::wstring theme = name.substr(0, name.find(L'.'));
     return IsPlainFileName(theme) ? theme : std::wstring();
@@ -79,7 +79,7 @@ std::wstring EntryFileName(std::string_view storedName, bool storedAsUtf8) {
 }
 
 DroppedArchive ClassifyDroppedFile(std::wstring_view path) {
-    std::wstring lower = shell::ToLower(path);
+    std::wstring lower = base::ToLower(path);
     if (lower.find(L".zip") != std::wstring::npos)
         return DroppedArchive::Zip;
     if (lower.find(L".tlx") != std::wstring::npos)

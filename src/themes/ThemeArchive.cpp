@@ -1,7 +1,6 @@
 #include "themes/ThemeArchive.h"
 
-#include "shell/ThemePaths.h"
-#include "shell/desktop/Paths.h"
+#include "base/Paths.h"
 #include "themes/ArchiveNames.h"
 #include "ui/Handles.h"
 #include "ui/StatusWindow.h"
@@ -64,7 +63,7 @@ class OpenEntry {
 class StagingFolder {
   public:
     explicit StagingFolder(const std::wstring& target) {
-        const std::wstring parent = shell::FolderOf(target);
+        const std::wstring parent = base::FolderOf(target);
         if (!parent.empty())
             CreateDirectoryW(parent.c_str(), nullptr);
         const std::wstring stem = target + L".installing-" + std::to_wstring(GetCurrentProcessId()) + L"-";
@@ -97,7 +96,7 @@ class StagingFolder {
     std::vector<std::wstring> Files() const {
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW found;
-        ui::UniqueFind search(FindFirstFileW((path_ + L"\\*").c_str(), &found));
+        base::UniqueFind search(FindFirstFileW((path_ + L"\\*").c_str(), &found));
         if (!search)
             return names;
         do {
@@ -127,7 +126,7 @@ bool ExtractEntry(unzFile archive, const unz_file_info64& info, const std::wstri
     OpenEntry entry(archive);
     if (!entry.IsOpen())
         return false;
-    ui::UniqueFile output(
+    base::UniqueFile output(
         CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!output)
         return false;
@@ -209,7 +208,7 @@ ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_vi
         return result;
 
     CreateDirectoryW(target.c_str(), nullptr);
-    if (!shell::FolderExists(target))
+    if (!base::FolderExists(target))
         return result;
     result.complete = true;
     for (const std::wstring& name : staging.Files()) {
@@ -222,19 +221,19 @@ ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_vi
     return result;
 }
 
-std::wstring InstallThemeArchive(std::wstring_view archivePath) {
+std::wstring InstallThemeArchive(std::wstring_view archivePath, const std::wstring& themesFolder) {
     struct StatusShown {
         StatusShown() { ui::StatusWindow::Show(L"Installing Theme ..."); }
         ~StatusShown() { ui::StatusWindow::Close(); }
     } status;
 
     std::wstring theme = ThemeNameForArchive(archivePath);
-    if (theme.empty() || shell::ThemesFolder.empty())
+    if (theme.empty() || themesFolder.empty())
         return {};
     // A failed extraction is not reported: loading the theme afterwards shows what its folder
     // holds, as it would for any theme.
     try {
-        ExtractThemeArchive(archivePath, shell::ThemesFolder + theme);
+        ExtractThemeArchive(archivePath, themesFolder + theme);
     } catch (...) {
         // Nothing may escape into the window procedure that called us.
     }

@@ -34,10 +34,10 @@ struct ExtractResult {
 ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_view targetFolder,
                                   const ArchiveLimits& limits = {});
 
-// Installs the archive as the theme named after its file name below shell::ThemesFolder, with the
-// status window telling the user meanwhile. Returns the theme name whether or not the extraction
+// Installs the archive as the theme named after its file name below themesFolder (ending in a backslash),
+// with the status window telling the user meanwhile. Returns the theme name whether or not the extraction
 // worked (the theme folder then holds what it held before); empty when the file name gives no
 // usable theme name, in which case nothing is written.
-std::wstring InstallThemeArchive(std::wstring_view archivePath);
+std::wstring InstallThemeArchive(std::wstring_view archivePath, const std::wstring& themesFolder);
 
 } // namespace themes

@@ -1,6 +1,6 @@
 #include "tiles/ThemeFiles.h"
 
-#include "shell/desktop/Paths.h"
+#include "base/Paths.h"
 
 #include <windows.h>
 
@@ -9,8 +9,8 @@ namespace tiles {
 bool CopyIntoThemeFolder(const std::wstring& file, const std::wstring& themeFolder) {
     if (file.empty() || themeFolder.empty())
         return false;
-    const std::wstring target = themeFolder + L"\\" + shell::FileNameOf(file);
-    if (shell::FileExists(target) || !shell::FileExists(file))
+    const std::wstring target = themeFolder + L"\\" + base::FileNameOf(file);
+    if (base::FileExists(target) || !base::FileExists(file))
         return false;
     return CopyFileW(file.c_str(), target.c_str(), TRUE) != 0;
 }

@@ -2,8 +2,8 @@
 // to, and the caption shadow colour and depth that every tile uses.
 #pragma once
 
-#include "shell/IniValues.h"
-#include "shell/SettingsFile.h"
+#include "base/IniValues.h"
+#include "base/SettingsFile.h"
 
 #include <windows.h>
 
@@ -26,13 +26,13 @@ struct TileDefaults {
     std::wstring Texture;
     std::wstring HTexture;
     int txtplace = 1;
-    shell::FontKeys Font = DefaultFont();
+    base::FontKeys Font = DefaultFont();
 
     // The icon size a new tile is made with; the without-icon choice comes out as 80.
     int NewTileIconSize() const { return 16 * defsize + 16; }
 
-    static shell::FontKeys DefaultFont() {
-        shell::FontKeys font;
+    static base::FontKeys DefaultFont() {
+        base::FontKeys font;
         font.name = L"Arial";
         return font;
     }
@@ -40,11 +40,11 @@ struct TileDefaults {
 
 // LitDefault: every key is read from anywhere in the file; a missing file gives the defaults.
 // Texture and HTexture come back as full paths, or empty when the picture is not there.
-// Throws shell::ConversionError for a malformed colour.
+// Throws base::ConversionError for a malformed colour.
 TileDefaults ReadTileDefaults(const std::wstring& path);
 
 // The text SavDefault writes. Pictures are stored by file name.
-shell::SettingsFile FormatTileDefaults(const TileDefaults& defaults);
+base::SettingsFile FormatTileDefaults(const TileDefaults& defaults);
 
 // SavDefault: copies the default pictures into the theme folder, then writes TQDEF.ini there.
 // Writes nothing when the folder does not exist; a failed write is not an error worth stopping

@@ -11,7 +11,7 @@ constexpr int ScreenDpi = 96;
 
 } // namespace
 
-composants::TileFont ToTileFont(const shell::FontKeys& keys) {
+composants::TileFont ToTileFont(const base::FontKeys& keys) {
     composants::TileFont font;
     LOGFONTW& description = font.description;
     description = LOGFONTW{};
@@ -24,8 +24,8 @@ composants::TileFont ToTileFont(const shell::FontKeys& keys) {
     return font;
 }
 
-shell::FontKeys ToFontKeys(const composants::TileFont& font, COLORREF highColor) {
-    shell::FontKeys keys;
+base::FontKeys ToFontKeys(const composants::TileFont& font, COLORREF highColor) {
+    base::FontKeys keys;
     keys.name = font.description.lfFaceName;
     int height = font.description.lfHeight < 0 ? -font.description.lfHeight : font.description.lfHeight;
     keys.size = MulDiv(height, 72, ScreenDpi);

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "Composants/LumeBtn.h"
-#include "shell/IniValues.h"
+#include "base/IniValues.h"
 
 namespace tiles {
 
-composants::TileFont ToTileFont(const shell::FontKeys& keys);
+composants::TileFont ToTileFont(const base::FontKeys& keys);
 // The key group for a tile's font; the hover colour is the tile's HighColor.
-shell::FontKeys ToFontKeys(const composants::TileFont& font, COLORREF highColor);
+base::FontKeys ToFontKeys(const composants::TileFont& font, COLORREF highColor);
 
 } // namespace tiles

@@ -1,8 +1,8 @@
 #include "tiles/TileListFile.h"
 
-#include "shell/IniFile.h"
-#include "shell/Text.h"
-#include "shell/desktop/Paths.h"
+#include "base/IniFile.h"
+#include "base/Text.h"
+#include "base/Paths.h"
 #include "tiles/ThemeFiles.h"
 
 namespace tiles {
@@ -15,7 +15,7 @@ bool FlagOr(const std::wstring& value, bool whenMissing) {
 }
 
 std::wstring Flag(std::wstring_view literal, bool value) {
-    return std::wstring(literal) + shell::BoolText(value);
+    return std::wstring(literal) + base::BoolText(value);
 }
 
 // The control knows only left, centre and right; anything else it shows centred.
@@ -25,35 +25,37 @@ const wchar_t* TxtPlaceText(int txtPlace) {
 
 bool IsIconFile(const std::wstring& path) {
     return path.size() >= 4 &&
-           shell::EqualsIgnoreCase(std::wstring_view(path).substr(path.size() - 4), L".ico");
+           base::EqualsIgnoreCase(std::wstring_view(path).substr(path.size() - 4), L".ico");
 }
 
 // Icon files travel with the theme by name; a program or library icon is kept where it is.
 std::wstring StoredTileIcon(const TileRecord& tile) {
     if (!tile.ExtIcon.empty())
         return tile.ExtIcon;
-    return IsIconFile(tile.IconPath) ? shell::FileNameOf(tile.IconPath) : tile.IconPath;
+    return IsIconFile(tile.IconPath) ? base::FileNameOf(tile.IconPath) : tile.IconPath;
 }
 
 class SectionReader {
   public:
+    // Pictures and sounds are named relative to the theme folder, which is the file's own.
     SectionReader(const std::wstring& path, std::wstring section)
-        : path_(path), section_(std::move(section)) {}
-    std::wstring Text(std::wstring_view key) const {
-        return shell::ReadIniValue(path_, section_, key, false);
+        : path_(path), section_(std::move(section)), themeFolder_(base::FolderOf(path)) {}
+    std::wstring Text(std::wstring_view key) const { return base::ReadIniValue(path_, section_, key); }
+    std::wstring Path(std::wstring_view key) const {
+        return base::ReadIniValue(path_, section_, key, themeFolder_);
     }
-    std::wstring Path(std::wstring_view key) const { return shell::ReadIniValue(path_, section_, key, true); }
-    int Int(std::wstring_view key, int whenMissing) const { return shell::IniInt(Text(key), whenMissing); }
+    int Int(std::wstring_view key, int whenMissing) const { return base::IniInt(Text(key), whenMissing); }
     COLORREF Colour(std::wstring_view key, COLORREF whenMissing) const {
-        return shell::IniColour(Text(key), whenMissing);
+        return base::IniColour(Text(key), whenMissing);
     }
-    shell::FontKeys Font(std::wstring_view hoverKey, const shell::FontKeys& defaults) const {
-        return shell::ReadFontKeys(path_, section_, hoverKey, defaults);
+    base::FontKeys Font(std::wstring_view hoverKey, const base::FontKeys& defaults) const {
+        return base::ReadFontKeys(path_, section_, hoverKey, defaults);
     }
 
   private:
     const std::wstring& path_;
     std::wstring section_;
+    std::wstring themeFolder_;
 };
 
 } // namespace
@@ -82,9 +84,9 @@ ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int sc
     theme.sndclose = ini.Path(L"sndclose");
     theme.mnusndopen = ini.Path(L"mnusndopen");
     theme.mnusndclose = ini.Path(L"mnusndclose");
-    theme.closegrp = shell::IniBoolUnlessZero(ini.Text(L"closegrp"));
-    theme.movevert = shell::IniBoolUnlessZero(ini.Text(L"movevert"));
-    theme.autoclose = shell::IniBool(ini.Text(L"autoclose"));
+    theme.closegrp = base::IniBoolUnlessZero(ini.Text(L"closegrp"));
+    theme.movevert = base::IniBoolUnlessZero(ini.Text(L"movevert"));
+    theme.autoclose = base::IniBool(ini.Text(L"autoclose"));
     theme.resolx = ini.Int(L"resolx", screenWidth);
     theme.resoly = ini.Int(L"resoly", screenHeight);
     return theme;
@@ -96,28 +98,28 @@ MainTileSettings ReadMainTileSection(const std::wstring& path) {
     std::wstring caption = ini.Text(L"caption");
     if (!caption.empty())
         main.caption = caption;
-    main.ShowCap = shell::IniBool(ini.Text(L"ShowCap"));
+    main.ShowCap = base::IniBool(ini.Text(L"ShowCap"));
     main.texture = ini.Path(L"texture");
     main.HoverBMP = ini.Path(L"HoverBMP");
     main.border = FlagOr(ini.Text(L"border"), true);
     main.iconsize = ini.Int(L"iconsize", 32);
     main.icon = ini.Path(L"icon");
-    if (!main.icon.empty() && !shell::FileExists(main.icon))
-        main.icon = shell::ProgramPath();
+    if (!main.icon.empty() && !base::FileExists(main.icon))
+        main.icon = base::ProgramPath();
     main.OffsetXT = ini.Int(L"OffsetXT", -1);
     main.size2ico = FlagOr(ini.Text(L"size2ico"), true) && !main.icon.empty();
     main.txtplace = ini.Int(L"txtplace", 1);
     main.Color = ini.Colour(L"Color", Silver);
     main.Font = ini.Font(L"FntHCol", TileSectionFont());
     main.shval = ini.Int(L"shval", 1);
-    main.shadow = shell::IniBool(ini.Text(L"shadow"));
-    main.outline = shell::IniBool(ini.Text(L"outline"));
+    main.shadow = base::IniBool(ini.Text(L"shadow"));
+    main.outline = base::IniBool(ini.Text(L"outline"));
     main.outcolor = ini.Colour(L"outcolor", 0);
-    shell::TraiteInt(ini.Text(L"pos"), main.PosX, main.PosY);
-    main.transp = shell::IniBool(ini.Text(L"transp"));
+    base::TraiteInt(ini.Text(L"pos"), main.PosX, main.PosY);
+    main.transp = base::IniBool(ini.Text(L"transp"));
     // The main tile is the way into the program: it must never be left invisible.
     if (main.icon.empty() && main.texture.empty() && !main.ShowCap)
-        main.icon = shell::ProgramPath();
+        main.icon = base::ProgramPath();
     return main;
 }
 
@@ -128,7 +130,7 @@ std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, 
     if (numbtn.empty())
         return std::nullopt;
     TileRecord tile;
-    tile.NumBtn = shell::IniInt(numbtn, 0);
+    tile.NumBtn = base::IniInt(numbtn, 0);
     tile.Caption = ini.Text(L"caption");
     tile.ExePath = ini.Path(L"exepath");
     tile.IconPath = ini.Path(L"icopath");
@@ -136,13 +138,13 @@ std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, 
     tile.Param = ini.Text(L"param");
     tile.Texture = ini.Path(L"texture");
     tile.HoverBMP = ini.Path(L"HoverBMP");
-    tile.Transp = shell::IniBool(ini.Text(L"transp"));
-    tile.Recipient = shell::IniBool(ini.Text(L"recipient"));
+    tile.Transp = base::IniBool(ini.Text(L"transp"));
+    tile.Recipient = base::IniBool(ini.Text(L"recipient"));
     tile.OffsetXT = ini.Int(L"OffsetXT", -1);
     tile.IcoSize = ini.Int(L"icosize", 32);
     int x = position.x;
     int y = position.y;
-    shell::TraiteInt(ini.Text(L"posbtn"), x, y);
+    base::TraiteInt(ini.Text(L"posbtn"), x, y);
     position = {x, y};
     tile.PosX = x;
     tile.PosY = y;
@@ -158,16 +160,16 @@ std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, 
     // A decorative tile runs nothing, whatever an older file left in its path.
     if (tile.TypeApp == DecorativeTile)
         tile.ExePath.clear();
-    tile.ZOrder = shell::IniByte(ini.Text(L"ZOrder"), 0);
+    tile.ZOrder = base::IniByte(ini.Text(L"ZOrder"), 0);
     tile.Shadow = FlagOr(ini.Text(L"shadow"), defaults.shadow);
-    tile.Outline = shell::IniBool(ini.Text(L"outline"));
+    tile.Outline = base::IniBool(ini.Text(L"outline"));
     tile.OutColor = ini.Colour(L"OutColor", 0);
     return tile;
 }
 
 void ReadTileList(const std::wstring& path, int screenWidth, int screenHeight, const TileDefaults& defaults,
                   const ExtensionLookup& getExt, TileListFile& into) {
-    shell::IniReadBatch batch;
+    base::IniReadBatch batch;
     into.theme = ReadThemeSection(path, screenWidth, screenHeight);
     into.main = ReadMainTileSection(path);
     into.tiles.clear();
@@ -180,12 +182,12 @@ void ReadTileList(const std::wstring& path, int screenWidth, int screenHeight, c
     }
 }
 
-shell::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int screenHeight,
-                                   int shadowDepth) {
-    using shell::ColourText;
-    using shell::FileNameOf;
+base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int screenHeight,
+                                  int shadowDepth) {
+    using base::ColourText;
+    using base::FileNameOf;
     using std::to_wstring;
-    shell::SettingsFile file(L"TILESCAPE Apps List");
+    base::SettingsFile file(L"TILESCAPE Apps List");
     file.Line();
 
     const ThemeSettings& theme = list.theme;

@@ -3,8 +3,8 @@
 // writing takes what the tiles have and produces the whole file.
 #pragma once
 
-#include "shell/IniValues.h"
-#include "shell/SettingsFile.h"
+#include "base/IniValues.h"
+#include "base/SettingsFile.h"
 #include "tiles/TileDefaults.h"
 #include "tiles/TileRecord.h"
 
@@ -43,7 +43,7 @@ struct MainTileSettings {
     bool size2ico = false;
     int txtplace = 1;
     COLORREF Color = Silver;
-    shell::FontKeys Font = TileSectionFont();
+    base::FontKeys Font = TileSectionFont();
     int shval = 1;
     bool shadow = false;
     bool outline = false;
@@ -76,17 +76,17 @@ std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, 
                                           const ExtensionLookup& getExt, POINT& position);
 
 // LitApps' reading. Fills `into` as it goes, so that when a malformed number throws
-// shell::ConversionError, `into` keeps every tile read before the faulty section.
+// base::ConversionError, `into` keeps every tile read before the faulty section.
 void ReadTileList(const std::wstring& path, int screenWidth, int screenHeight, const TileDefaults& defaults,
                   const ExtensionLookup& getExt, TileListFile& into);
 
 // SaveApps' text. The screen size is stored as the theme's resolution; `shadowDepth` is the
 // defaults' shval, which is what every tile uses. Pictures and sounds are stored by file name.
-shell::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int screenHeight,
-                                   int shadowDepth);
+base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int screenHeight,
+                                  int shadowDepth);
 
 // SaveApps' file part: copies the pictures and sounds into the theme folder, writes TQAPPS.INI
-// and its copy for this screen width. Throws shell::SettingsWriteError.
+// and its copy for this screen width. Throws base::SettingsWriteError.
 void SaveTileList(const std::wstring& themeFolder, const TileListFile& list, int screenWidth,
                   int screenHeight, int shadowDepth);
 

@@ -1,22 +1,18 @@
-// The main window's mouse handlers for the main tile and the tiles: launching, opening and
-// closing groups, moving the main tile with its dock, Shift-dragging and snapping tiles, and the
-// theme debug mode's parent picking.
-#include "shell/MainWindow.h"
+// The tile desk's mouse handlers for the main tile and the tiles: launching, opening and closing
+// groups, moving the main tile with its dock, Shift-dragging and snapping tiles, and the theme
+// debug mode's parent picking.
+#include "tiles/TileDesk.h"
 
-#include "shell/ProgramState.h"
-#include "shell/desktop/DesktopWindows.h"
-#include "shell/desktop/MessageBoxes.h"
-#include "shell/SettingsFile.h"
-#include "shell/Text.h"
+#include "desktop/DesktopWindows.h"
+#include "base/Text.h"
 #include "tiles/DockLayout.h"
 #include "tiles/ElementList.h"
 #include "tiles/Groups.h"
 #include "tiles/Snap.h"
 #include "ui/StatusWindow.h"
 
-namespace shell {
+namespace tiles {
 
-using tiles::TAppBtn;
 using namespace ui;
 
 namespace {
@@ -49,7 +45,7 @@ std::wstring PositionText(const tiles::TileRecord& record) {
 
 } // namespace
 
-void TTILESCAPE::AttachTileHandlers(composants::TLumeBtn& tile) {
+void TileDesk::AttachTileHandlers(composants::TLumeBtn& tile) {
     composants::TLumeBtn* sender = &tile;
     tile.Mouse().down = [this, sender](MouseButton, ShiftState shift, int, int) {
         TileMouseDown(*sender, shift);
@@ -58,33 +54,33 @@ void TTILESCAPE::AttachTileHandlers(composants::TLumeBtn& tile) {
     tile.Mouse().up = [this](MouseButton, ShiftState shift, int, int) { TileMouseUp(shift); };
 }
 
-TAppBtn* TTILESCAPE::SelectTileByWindow(HWND window) {
-    auto& entries = Tiles.Entries();
+TAppBtn* TileDesk::SelectTileByWindow(HWND window) {
+    auto& entries = tiles_.Entries();
     auto found = tiles::FindEntryByWindow(entries, window, [](const auto& entry) { return entry->Window(); });
     CurrentTile = found ? entries[*found].get() : nullptr;
     return CurrentTile;
 }
 
-void TTILESCAPE::NBtnMouseDown(MouseButton button, ShiftState shift) {
+void TileDesk::NBtnMouseDown(MouseButton button, ShiftState shift) {
     if (shift == Left || shift == ShiftLeft) {
         MainDragOrigin = Cursor();
-        if (settings_.notontop)
+        if (session_.settings.notontop)
             BringDockToFront();
     } else if (button == MouseButton::Right && shift == ssRight) {
         const POINT at = Cursor();
-        MnuLM->Popup(Handle(), at.x, at.y);
+        host_.ShowMainMenu(at);
     } else if (shift == DoubleLeft) {
         ToggleGroupOf(0, true);
     }
 }
 
-void TTILESCAPE::NBtnMouseMove(ShiftState shift) {
+void TileDesk::NBtnMouseMove(ShiftState shift) {
     if (shift != Left && shift != ShiftLeft)
         return;
     const POINT c = Cursor();
     int dx = c.x - MainDragOrigin.x;
     const int dy = c.y - MainDragOrigin.y;
-    const RECT main = Bounds();
+    const RECT main = MainBounds();
     POINT to{main.left + dx, main.top + dy};
     if (shift == Left) {
         to.x = main.left;
@@ -96,28 +92,21 @@ void TTILESCAPE::NBtnMouseMove(ShiftState shift) {
         dx = 0;
     }
     // The main window and its dock move in one step, so the dock never lags behind.
-    const std::vector<std::size_t> dock = tiles::MainDock(Tiles.Views());
+    const std::vector<std::size_t> dock = tiles::MainDock(tiles_.Views());
     ui::WindowMoves moves(static_cast<int>(dock.size()) + 1);
-    moves.Move(Handle(), to.x, to.y);
+    moves.Move(host_.MainWindow(), to.x, to.y);
     for (std::size_t i : dock)
-        tiles::ShiftEntry(*Tiles.Entries()[i], dx, dy, moves);
+        tiles::ShiftEntry(*tiles_.Entries()[i], dx, dy, moves);
     MainDragOrigin = c;
 }
 
-void TTILESCAPE::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
-    if (ThemeDebugMode) {
+void TileDesk::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
+    if (session_.ThemeDebugMode) {
         if (shift == CtrlLeft && CurrentTile && CurrentTile->record.Stick2 > 0) {
-            for (auto& entry : Tiles.Entries()) {
+            for (auto& entry : tiles_.Entries()) {
                 if (entry->record.NumBtn != CurrentTile->record.Stick2 || !entry->Tile)
                     continue;
-                for (int i = 0; i < 4; ++i) {
-                    entry->Tile->SetBlended(true);
-                    entry->Tile->Repaint();
-                    Sleep(85);
-                    entry->Tile->SetBlended(false);
-                    entry->Tile->Repaint();
-                    Sleep(85);
-                }
+                StartBlink(*entry->Tile, 4, 85);
                 break;
             }
         }
@@ -137,7 +126,7 @@ void TTILESCAPE::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
             PlayGroupSound(theme_.sndclose);
             CloseOwnGroup();
             if (entry->record.ZOrder == 2 && entry->Window())
-                SetWindowOrder(entry->Window(), 2);
+                desktop::SetWindowOrder(entry->Window(), 2);
         }
         return;
     }
@@ -151,18 +140,18 @@ void TTILESCAPE::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
     if (shift == ShiftLeft || decorative) {
         if (decorative && entry->record.ZOrder == 2 && entry->Window()) {
             // Repaints a decoration that lies at the bottom of the stack.
-            SetWindowOrder(entry->Window(), 3);
+            desktop::SetWindowOrder(entry->Window(), 3);
             entry->Form->Show(false);
             entry->Tile->SetTransForm(entry->Tile->TransForm());
-            SetWindowOrder(entry->Window(), 2);
+            desktop::SetWindowOrder(entry->Window(), 2);
         }
         return;
     }
 
-    if (settings_.notontop && entry->record.Stick2Dock) {
+    if (session_.settings.notontop && entry->record.Stick2Dock) {
         BringDockToFront();
         if (entry->record.ZOrder == 2 && entry->Window())
-            SetWindowOrder(entry->Window(), 2);
+            desktop::SetWindowOrder(entry->Window(), 2);
     }
     if (HWND window = entry->Window())
         GetWindowRect(window, &MenuAnchor);
@@ -171,13 +160,13 @@ void TTILESCAPE::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
 
     ToggleGroupOf(entry->record.NumBtn, false);
 
-    if (settings_.OneClick && !entry->IsGroup && entry->Tile) {
+    if (session_.settings.OneClick && !entry->IsGroup && entry->Tile) {
         RunTile();
         CloseOwnGroup();
     }
 }
 
-void TTILESCAPE::TileMouseMove(ShiftState shift) {
+void TileDesk::TileMouseMove(ShiftState shift) {
     if (shift != ShiftLeft || !CurrentTile || snapped_)
         return;
     TAppBtn& entry = *CurrentTile;
@@ -188,7 +177,7 @@ void TTILESCAPE::TileMouseMove(ShiftState shift) {
     HWND window = entry.Window();
     const bool topmost = window && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     MoveEntry(entry, c.x - DragOrigin.x, c.y - DragOrigin.y, topmost ? HWND_NOTOPMOST : nullptr);
-    if (StatusWindow::IsOpen() && !ThemeDebugMode)
+    if (StatusWindow::IsOpen() && !session_.ThemeDebugMode)
         StatusWindow::SetText(PositionText(entry.record));
     MoveChildren(entry.record.NumBtn, c);
     DragOrigin = c;
@@ -196,16 +185,16 @@ void TTILESCAPE::TileMouseMove(ShiftState shift) {
         SnapTile();
 }
 
-bool TTILESCAPE::SnapTile() {
+bool TileDesk::SnapTile() {
     SnapIndex = -1;
     if (snapped_ || !CurrentTile)
         return false;
-    auto& entries = Tiles.Entries();
-    const std::vector<tiles::EntryView> views = Tiles.Views();
-    auto self = Tiles.IndexOf(*CurrentTile);
+    auto& entries = tiles_.Entries();
+    const std::vector<tiles::EntryView> views = tiles_.Views();
+    auto self = tiles_.IndexOf(*CurrentTile);
     if (!self)
         return false;
-    tiles::SnapInput input{views, *self, Bounds(), settings_.snapix};
+    tiles::SnapInput input{views, *self, MainBounds(), session_.settings.snapix};
     const tiles::SnapResult snap = tiles::SnapTile(input);
     if (snap.kind == tiles::SnapCase::None)
         return false;
@@ -223,22 +212,22 @@ bool TTILESCAPE::SnapTile() {
     }
     MoveSubtree(entry.record.NumBtn, snap.position.x - before.left, snap.position.y - before.top);
     snapped_ = true;
-    if (entry.record.Stick2Dock && OnTopChecked() && entry.Window())
-        SetWindowOrder(entry.Window(), 1);
+    if (entry.record.Stick2Dock && OnTop() && entry.Window())
+        desktop::SetWindowOrder(entry.Window(), 1);
     return true;
 }
 
-void TTILESCAPE::TileMouseUp(ShiftState shift) {
+void TileDesk::TileMouseUp(ShiftState shift) {
     if (!CurrentTile)
         return;
     TAppBtn& entry = *CurrentTile;
-    if (ThemeDebugMode) {
+    if (session_.ThemeDebugMode) {
         if (shift & ssCtrl)
             return;
-        auto& entries = Tiles.Entries();
-        auto clicked = Tiles.IndexOf(entry);
+        auto& entries = tiles_.Entries();
+        auto clicked = tiles_.IndexOf(entry);
         if (clicked) {
-            const tiles::ParentPick pick = tiles::PickParent(Tiles.Views(), debugSelection_, *clicked);
+            const tiles::ParentPick pick = tiles::PickParent(tiles_.Views(), debugSelection_, *clicked);
             if (pick.child)
                 entries[*pick.child]->record.Stick2 = pick.parent;
             if (!pick.status.empty())
@@ -250,9 +239,9 @@ void TTILESCAPE::TileMouseUp(ShiftState shift) {
     if (!dragging_)
         return;
 
-    auto& entries = Tiles.Entries();
-    std::vector<tiles::EntryView> views = Tiles.Views();
-    auto self = Tiles.IndexOf(entry);
+    auto& entries = tiles_.Entries();
+    std::vector<tiles::EntryView> views = tiles_.Views();
+    auto self = tiles_.IndexOf(entry);
     if (self) {
         tiles::DragEnd drag;
         drag.dragged = *self;
@@ -270,50 +259,13 @@ void TTILESCAPE::TileMouseUp(ShiftState shift) {
         if (!settled.undocked.empty())
             UndockChildren(entry.record.NumBtn);
         if (!snapped_ && entry.Window())
-            SetWindowOrder(entry.Window(), entry.record.ZOrder);
+            desktop::SetWindowOrder(entry.Window(), entry.record.ZOrder);
         if (settled.restack)
             RestackMainDock();
     }
-    SaveAppsReporting();
+    host_.SaveAppsReporting();
     SetGrp(false);
     dragging_ = false;
 }
 
-void TTILESCAPE::SaveAppsReporting() {
-    try {
-        SaveApps();
-    } catch (const SettingsWriteError& error) {
-        ShowError(DecodeFileText(error.what()));
-    }
-}
-
-LRESULT TTILESCAPE::OnTileNotify(WPARAM wParam, LPARAM lParam) {
-    const auto code = static_cast<INT_PTR>(wParam);
-    if (code == -1 || code == -2) {
-        if (ThemeDebugMode) {
-            debugSelection_ = -1;
-            StatusWindow::SetText(L"Click to select child");
-        } else {
-            // Menus opened from the desktop come with the desktop menu; a left click closes groups.
-            if (code == -2 && theme_.autoclose)
-                CloseOtherGroups(nullptr);
-            return 1;
-        }
-    } else if (code == -4) {
-        if (TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(lParam));
-            entry && StatusWindow::IsOpen() && debugSelection_ == -1)
-            StatusWindow::SetText(L"NB : " + std::to_wstring(entry->record.NumBtn) + L" StickTo : " +
-                                  std::to_wstring(entry->record.Stick2));
-    } else if (code >= 1) {
-        // A file was dropped on a tile: its icon now comes from its own path.
-        if (TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(wParam))) {
-            entry->record.ExtIcon.clear();
-            if (entry->record.Stick2Dock)
-                RestackMainDock();
-        }
-    }
-    SaveAppsReporting();
-    return 0;
-}
-
-} // namespace shell
+} // namespace tiles

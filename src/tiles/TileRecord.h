@@ -4,7 +4,7 @@
 // never inside it, so that reading and writing the files needs no window.
 #pragma once
 
-#include "shell/IniValues.h"
+#include "base/IniValues.h"
 
 #include <windows.h>
 
@@ -17,8 +17,8 @@ inline constexpr COLORREF Silver = RGB(192, 192, 192);
 inline constexpr std::uint8_t DecorativeTile = 255;
 
 // The font a tile section falls back to for missing keys.
-inline shell::FontKeys TileSectionFont() {
-    shell::FontKeys font;
+inline base::FontKeys TileSectionFont() {
+    base::FontKeys font;
     font.name = L"Ms Sans Serif";
     return font;
 }
@@ -57,7 +57,7 @@ struct TileRecord {
     bool Outline = false;
     COLORREF OutColor = 0;
     COLORREF Color = Silver;
-    shell::FontKeys Font = TileSectionFont();
+    base::FontKeys Font = TileSectionFont();
 };
 
 } // namespace tiles

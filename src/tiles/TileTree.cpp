@@ -1,29 +1,23 @@
-// The main window's operations on the tree of tiles below a tile number: opening and closing
+// The tile desk's operations on the tree of tiles below a tile number: opening and closing
 // groups, moving and docking subtrees, group marks and the main dock column. The decisions come
 // from the plain functions of Groups, Snap and DockLayout; this file moves the windows.
-#include "shell/MainWindow.h"
+#include "tiles/TileDesk.h"
 
-#include "shell/desktop/DesktopWindows.h"
-#include "shell/desktop/Sound.h"
+#include "desktop/DesktopWindows.h"
+#include "desktop/Sound.h"
 #include "tiles/DockLayout.h"
 #include "tiles/Groups.h"
 
-namespace shell {
+namespace tiles {
 
-using tiles::TAppBtn;
-
-bool TTILESCAPE::OnTopChecked() const {
-    return MnuLM->Find(L"MnuOnTop")->checked;
-}
-
-void TTILESCAPE::PlayGroupSound(const std::wstring& path) {
+void TileDesk::PlayGroupSound(const std::wstring& path) {
     if (!path.empty())
-        PlaySoundFile(path);
+        desktop::PlaySoundFile(path);
 }
 
-void TTILESCAPE::CloseGroup(int n) {
-    auto& entries = Tiles.Entries();
-    for (std::size_t i : tiles::Subtree(Tiles.Views(), n)) {
+void TileDesk::CloseGroup(int n) {
+    auto& entries = tiles_.Entries();
+    for (std::size_t i : tiles::Subtree(tiles_.Views(), n)) {
         TAppBtn& entry = *entries[i];
         entry.record.Visib = false;
         if (entry.Tile)
@@ -33,17 +27,17 @@ void TTILESCAPE::CloseGroup(int n) {
     }
 }
 
-void TTILESCAPE::OpenTile(TAppBtn& entry) {
+void TileDesk::OpenTile(TAppBtn& entry) {
     entry.record.Visib = true;
     if (entry.Tile)
-        tiles::TileList::OpenHostWindow(entry, OnTopChecked() && entry.record.Stick2Dock);
+        tiles::TileList::OpenHostWindow(entry, OnTop() && entry.record.Stick2Dock);
     else if (entry.Form)
         entry.Form->Show(false);
 }
 
-void TTILESCAPE::ToggleGroupOf(int n, bool closeAlways) {
-    const tiles::GroupToggle toggle = tiles::ToggleGroup(Tiles.Views(), n);
-    auto& entries = Tiles.Entries();
+void TileDesk::ToggleGroupOf(int n, bool closeAlways) {
+    const tiles::GroupToggle toggle = tiles::ToggleGroup(tiles_.Views(), n);
+    auto& entries = tiles_.Entries();
     for (std::size_t i : toggle.open)
         OpenTile(*entries[i]);
     if (toggle.foundShown && (closeAlways || theme_.closegrp || entries[toggle.shown]->record.Stick2Dock)) {
@@ -54,10 +48,10 @@ void TTILESCAPE::ToggleGroupOf(int n, bool closeAlways) {
         PlayGroupSound(theme_.sndopen);
 }
 
-void TTILESCAPE::CloseOwnGroup() {
+void TileDesk::CloseOwnGroup() {
     if (!CurrentTile)
         return;
-    for (auto& entry : Tiles.Entries()) {
+    for (auto& entry : tiles_.Entries()) {
         if (entry->record.NumBtn != CurrentTile->record.Stick2 || entry->Decorative() || !entry->record.Visib)
             continue;
         if (theme_.closegrp || entry->record.Stick2Dock)
@@ -66,10 +60,10 @@ void TTILESCAPE::CloseOwnGroup() {
     }
 }
 
-void TTILESCAPE::CloseOtherGroups(const TAppBtn* except) {
+void TileDesk::CloseOtherGroups(const TAppBtn* except) {
     // Numbers first: closing one group changes what the others show.
     std::vector<int> groups;
-    for (const auto& entry : Tiles.Entries())
+    for (const auto& entry : tiles_.Entries())
         if (entry.get() != except && entry->IsGroup && entry->record.Visib &&
             (entry->record.Stick2Dock || theme_.closegrp))
             groups.push_back(entry->record.NumBtn);
@@ -77,16 +71,16 @@ void TTILESCAPE::CloseOtherGroups(const TAppBtn* except) {
         CloseGroup(n);
 }
 
-void TTILESCAPE::MoveChildren(int n, POINT point) {
+void TileDesk::MoveChildren(int n, POINT point) {
     MoveSubtree(n, point.x - DragOrigin.x, point.y - DragOrigin.y);
 }
 
-void TTILESCAPE::MoveSubtree(int n, int dx, int dy) {
+void TileDesk::MoveSubtree(int n, int dx, int dy) {
     if (dx == 0 && dy == 0)
         return;
     const int ownParent = CurrentTile ? CurrentTile->record.Stick2 : -1;
-    auto& entries = Tiles.Entries();
-    const std::vector<std::size_t> below = tiles::Subtree(Tiles.Views(), n);
+    auto& entries = tiles_.Entries();
+    const std::vector<std::size_t> below = tiles::Subtree(tiles_.Views(), n);
     // One step for all windows, so a group follows its parent without tearing.
     ui::WindowMoves moves(static_cast<int>(below.size()));
     for (std::size_t i : below)
@@ -94,33 +88,33 @@ void TTILESCAPE::MoveSubtree(int n, int dx, int dy) {
             tiles::ShiftEntry(*entries[i], dx, dy, moves);
 }
 
-void TTILESCAPE::DockChildren(int n) {
-    auto& entries = Tiles.Entries();
-    const bool onTop = OnTopChecked();
-    for (std::size_t i : tiles::Subtree(Tiles.Views(), n)) {
+void TileDesk::DockChildren(int n) {
+    auto& entries = tiles_.Entries();
+    const bool onTop = OnTop();
+    for (std::size_t i : tiles::Subtree(tiles_.Views(), n)) {
         entries[i]->record.Stick2Dock = true;
         if (onTop && entries[i]->Window())
-            SetWindowOrder(entries[i]->Window(), 1);
+            desktop::SetWindowOrder(entries[i]->Window(), 1);
     }
 }
 
-void TTILESCAPE::UndockChildren(int n) {
-    auto& entries = Tiles.Entries();
-    for (std::size_t i : tiles::Subtree(Tiles.Views(), n)) {
+void TileDesk::UndockChildren(int n) {
+    auto& entries = tiles_.Entries();
+    for (std::size_t i : tiles::Subtree(tiles_.Views(), n)) {
         entries[i]->record.Stick2Dock = false;
         entries[i]->record.ZOrder = 0;
         if (entries[i]->Window())
-            SetWindowOrder(entries[i]->Window(), 0);
+            desktop::SetWindowOrder(entries[i]->Window(), 0);
     }
 }
 
-void TTILESCAPE::SetGrp(bool force) {
-    auto& entries = Tiles.Entries();
-    const std::vector<bool> hasChildren = tiles::HasChildren(Tiles.Views());
+void TileDesk::SetGrp(bool force) {
+    auto& entries = tiles_.Entries();
+    const std::vector<bool> hasChildren = tiles::HasChildren(tiles_.Views());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         TAppBtn& entry = *entries[i];
         const tiles::GroupState state =
-            tiles::RecountGroup(entry.IsGroup, hasChildren[i], force, settings_.showgrp);
+            tiles::RecountGroup(entry.IsGroup, hasChildren[i], force, session_.settings.showgrp);
         entry.IsGroup = state.isGroup;
         if (!entry.Tile || state.mark == tiles::GroupMark::Keep)
             continue;
@@ -128,10 +122,10 @@ void TTILESCAPE::SetGrp(bool force) {
     }
 }
 
-void TTILESCAPE::RestackMainDock() {
-    auto& entries = Tiles.Entries();
-    std::vector<tiles::EntryView> views = Tiles.Views();
-    const std::vector<std::size_t> order = tiles::RestackMainDock(views, Bounds());
+void TileDesk::RestackMainDock() {
+    auto& entries = tiles_.Entries();
+    std::vector<tiles::EntryView> views = tiles_.Views();
+    const std::vector<std::size_t> order = tiles::RestackMainDock(views, MainBounds());
     std::vector<std::unique_ptr<TAppBtn>> before = std::move(entries);
     entries.clear();
     for (std::size_t from : order)
@@ -151,15 +145,15 @@ void TTILESCAPE::RestackMainDock() {
     }
 }
 
-int TTILESCAPE::MainDockBottom() {
-    return tiles::MainDockBottom(Tiles.Views(), Bounds());
+int TileDesk::MainDockBottom() {
+    return tiles::MainDockBottom(tiles_.Views(), MainBounds());
 }
 
-void TTILESCAPE::BringDockToFront() {
-    SetForegroundWindow(Handle());
-    for (const auto& entry : Tiles.Entries())
+void TileDesk::BringDockToFront() {
+    SetForegroundWindow(host_.MainWindow());
+    for (const auto& entry : tiles_.Entries())
         if (entry->record.Visib && entry->record.Stick2Dock && entry->Window())
             SetForegroundWindow(entry->Window());
 }
 
-} // namespace shell
+} // namespace tiles

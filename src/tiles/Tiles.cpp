@@ -1,7 +1,7 @@
 #include "tiles/Tiles.h"
 
-#include "shell/desktop/DesktopWindows.h"
-#include "shell/desktop/Paths.h"
+#include "desktop/DesktopWindows.h"
+#include "base/Paths.h"
 #include "tiles/TileFonts.h"
 
 #include <shellapi.h>
@@ -44,7 +44,7 @@ int TxtPlaceOf(composants::TIconPos position) {
 }
 
 // The caption font, its hover colour and the theme's shadow colour, alike for tiles and main tile.
-void ApplyFont(composants::TLumeBtn& tile, const shell::FontKeys& font, const TileContext& context) {
+void ApplyFont(composants::TLumeBtn& tile, const base::FontKeys& font, const TileContext& context) {
     tile.SetFont(ToTileFont(font));
     tile.HighColor = font.hoverColour;
     tile.ShadowCol = context.shadowColour;
@@ -79,7 +79,7 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     tile.SetShowCaption(input.ShowCap);
     tile.SetHoverTexture(input.HoverBMP);
     tile.Recipient = input.Recipient;
-    tile.SetTexture(input.Texture.empty() || shell::FileExists(input.Texture) ? input.Texture : L"");
+    tile.SetTexture(input.Texture.empty() || base::FileExists(input.Texture) ? input.Texture : L"");
     tile.SetBorder(input.Border);
 
     std::wstring iconPath = input.IconPath;
@@ -94,10 +94,9 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     if (!iconPath.empty() && iconPath[0] == L'.') {
         record.ExtIcon = iconPath.substr(0, 4);
         iconPath = context.associatedProgram ? context.associatedProgram(L"h" + iconPath) : L"";
-    } else if (!iconPath.empty() && !shell::FileExists(iconPath) && !shell::FolderExists(iconPath)) {
+    } else if (!iconPath.empty() && !base::FileExists(iconPath) && !base::FolderExists(iconPath)) {
         iconPath = context.programPath;
-    } else if (iconPath.empty() && !shell::FileExists(input.Texture) && transparent &&
-               input.Caption.empty()) {
+    } else if (iconPath.empty() && !base::FileExists(input.Texture) && transparent && input.Caption.empty()) {
         // A tile is never left invisible.
         transparent = false;
         sizeToIcon = true;
@@ -136,9 +135,9 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
                      SWP_NOZORDER | SWP_NOACTIVATE);
         entry->Form->Show(false);
         if (context.onTopChecked && record.Stick2Dock)
-            shell::SetWindowOrder(entry->Form->Handle(), 1);
+            desktop::SetWindowOrder(entry->Form->Handle(), 1);
         else
-            shell::SetWindowOrder(entry->Form->Handle(), record.ZOrder);
+            desktop::SetWindowOrder(entry->Form->Handle(), record.ZOrder);
     }
     entries_.push_back(std::move(entry));
     return *entries_.back();
@@ -217,7 +216,8 @@ std::vector<EntryView> TileList::Views() const {
         } else {
             const int w = entry->Tile ? entry->Tile->Width() : 0;
             const int h = entry->Tile ? entry->Tile->Height() : 0;
-            view.rect = RECT{entry->record.PosX, entry->record.PosY, entry->record.PosX + w, entry->record.PosY + h};
+            view.rect =
+                RECT{entry->record.PosX, entry->record.PosY, entry->record.PosX + w, entry->record.PosY + h};
         }
         views.push_back(view);
     }
@@ -236,7 +236,7 @@ void TileList::OpenHostWindow(TAppBtn& entry, bool topmost) {
                      tile.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         DragAcceptFiles(tile.Handle(), TRUE);
     }
-    shell::SetWindowOrder(entry.Form->Handle(), topmost ? 1 : entry.record.ZOrder);
+    desktop::SetWindowOrder(entry.Form->Handle(), topmost ? 1 : entry.record.ZOrder);
     tile.SetTransForm(tile.TransForm());
     entry.Form->Show(false);
 }

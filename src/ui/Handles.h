@@ -1,5 +1,8 @@
-// RAII owners for the Win32 handles the program creates: one owner per handle, released once.
+// RAII owners for the window and GDI handles the program creates: one owner per handle, released
+// once. The kernel objects (files, searches, registry keys, modules) have theirs in base/Handles.h.
 #pragma once
+
+#include "base/Handles.h"
 
 #include <windows.h>
 
@@ -7,64 +10,25 @@
 
 namespace ui {
 
-// Owns one handle of type H and releases it with Close when it goes out of scope.
-template <typename H, typename Traits> class UniqueHandle {
-public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(H handle) : handle_(handle) {}
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    ~UniqueHandle() { reset(); }
+using base::NullHandleTraits;
+using base::UniqueHandle;
 
-    H get() const { return handle_; }
-    explicit operator bool() const { return Traits::IsValid(handle_); }
-    H release() { return std::exchange(handle_, Traits::Invalid()); }
-    void reset(H handle = Traits::Invalid()) {
-        if (Traits::IsValid(handle_))
-            Traits::Close(handle_);
-        handle_ = handle;
-    }
+inline void DeleteGdiObject(HGDIOBJ object) {
+    DeleteObject(object);
+}
+inline void DestroyIconHandle(HICON icon) {
+    DestroyIcon(icon);
+}
+inline void DestroyWindowHandle(HWND window) {
+    DestroyWindow(window);
+}
+inline void DestroyMenuHandle(HMENU menu) {
+    DestroyMenu(menu);
+}
+inline void DeleteMemoryDc(HDC dc) {
+    DeleteDC(dc);
+}
 
-private:
-    H handle_ = Traits::Invalid();
-};
-
-template <typename H, auto CloseFunction> struct NullHandleTraits {
-    static H Invalid() { return nullptr; }
-    static bool IsValid(H h) { return h != nullptr; }
-    static void Close(H h) { CloseFunction(h); }
-};
-
-struct FileHandleTraits {
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static bool IsValid(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
-    static void Close(HANDLE h) { CloseHandle(h); }
-};
-
-struct FindHandleTraits {
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static bool IsValid(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
-    static void Close(HANDLE h) { FindClose(h); }
-};
-
-inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
-inline void ReleaseModule(HMODULE module) { FreeLibrary(module); }
-inline void ReleaseKey(HKEY key) { RegCloseKey(key); }
-inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
-inline void DestroyWindowHandle(HWND window) { DestroyWindow(window); }
-inline void DestroyMenuHandle(HMENU menu) { DestroyMenu(menu); }
-inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
-inline void CloseKernelHandle(HANDLE handle) { CloseHandle(handle); }
-
-using UniqueFile = UniqueHandle<HANDLE, FileHandleTraits>;
-using UniqueFind = UniqueHandle<HANDLE, FindHandleTraits>; // FindFirstFile searches
-using UniqueKernelHandle = UniqueHandle<HANDLE, NullHandleTraits<HANDLE, CloseKernelHandle>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, NullHandleTraits<HBITMAP, DeleteGdiObject>>;
 using UniqueRegion = UniqueHandle<HRGN, NullHandleTraits<HRGN, DeleteGdiObject>>;
 using UniqueFont = UniqueHandle<HFONT, NullHandleTraits<HFONT, DeleteGdiObject>>;
@@ -72,8 +36,6 @@ using UniqueBrush = UniqueHandle<HBRUSH, NullHandleTraits<HBRUSH, DeleteGdiObjec
 using UniquePen = UniqueHandle<HPEN, NullHandleTraits<HPEN, DeleteGdiObject>>;
 using UniquePalette = UniqueHandle<HPALETTE, NullHandleTraits<HPALETTE, DeleteGdiObject>>;
 using UniqueIcon = UniqueHandle<HICON, NullHandleTraits<HICON, DestroyIconHandle>>;
-using UniqueModule = UniqueHandle<HMODULE, NullHandleTraits<HMODULE, ReleaseModule>>;
-using UniqueKey = UniqueHandle<HKEY, NullHandleTraits<HKEY, ReleaseKey>>;
 using UniqueWindow = UniqueHandle<HWND, NullHandleTraits<HWND, DestroyWindowHandle>>;
 // A menu not attached to a window; destroying it destroys its submenus too.
 using UniqueMenu = UniqueHandle<HMENU, NullHandleTraits<HMENU, DestroyMenuHandle>>;
@@ -82,7 +44,7 @@ using UniqueMemoryDc = UniqueHandle<HDC, NullHandleTraits<HDC, DeleteMemoryDc>>;
 
 // A device context obtained with GetDC, given back with ReleaseDC.
 class WindowDc {
-public:
+  public:
     explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
@@ -93,14 +55,14 @@ public:
     HDC get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
-private:
+  private:
     HWND window_;
     HDC dc_;
 };
 
 // Selects a GDI object into a device context for the lifetime of this object.
 class SelectedObject {
-public:
+  public:
     SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
@@ -109,7 +71,7 @@ public:
             SelectObject(dc_, previous_);
     }
 
-private:
+  private:
     HDC dc_;
     HGDIOBJ previous_;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Composants/LumeBtn.h"
-#include "shell/desktop/IconLoading.h"
+#include "desktop/IconLoading.h"
 #include "support/TempFolder.h"
 #include "ui/UiTestSupport.h"
 
@@ -35,7 +35,7 @@ inline composants::TileFont BoldFont(COLORREF color) {
 class TileTest : public testing::Test {
   protected:
     void SetUp() override {
-        composants::SetIconLoaders({shell::LoadIconFromIconFile, shell::LoadIconFromModule});
+        composants::SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
         tile = std::make_unique<composants::TLumeBtn>(host.get());
     }
 

@@ -2,8 +2,8 @@
 // recipient tiles, and the report to the main window.
 #include "LumeBtnFixture.h"
 
-#include "shell/desktop/ShellFileOperation.h"
-#include "shell/desktop/ShellLaunch.h"
+#include "desktop/ShellFileOperation.h"
+#include "desktop/ShellLaunch.h"
 
 #include <shlobj.h>
 
@@ -150,7 +150,7 @@ TEST_F(LumeBtnDrop, PictureBecomesTheTextureAndTheMainWindowHears) {
 }
 
 TEST_F(LumeBtnDrop, RecipientFolderReceivesCopiesOfTheDroppedFiles) {
-    SetDropServices({shell::ShellFileOperation, shell::FindAssociatedProgram, shell::ShellOpen});
+    SetDropServices({desktop::ShellFileOperation, desktop::FindAssociatedProgram, desktop::ShellOpen});
     testing_support::TempFolder source, inbox;
     const std::wstring first = source.Write(L"first.txt", "one");
     const std::wstring second = source.Write(L"second.txt", "two");

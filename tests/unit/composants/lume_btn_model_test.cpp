@@ -223,7 +223,7 @@ TEST_F(LumeBtnModel, TextureWrittenWhileHoveredWaitsForTheMouseToLeave) {
 }
 
 TEST(LumeBtnHandles, TilesReleaseWhatTheyHold) {
-    SetIconLoaders({shell::LoadIconFromIconFile, shell::LoadIconFromModule});
+    SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
     ui::UniqueWindow host = ui_test::PlainWindow({200, 200, 400, 400});
     auto cycle = [&] {
         TLumeBtn tile(host.get());

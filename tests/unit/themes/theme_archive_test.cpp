@@ -1,7 +1,6 @@
 // Installing theme archives: archives made by Info-ZIP's zip as users receive them, and crafted
 // ones that try to write outside the theme folder, lie about their sizes or are damaged.
 #include "CraftedArchive.h"
-#include "shell/ThemePaths.h"
 #include "support/TempFolder.h"
 #include "themes/ThemeArchive.h"
 #include "ui/StatusWindow.h"
@@ -48,10 +47,10 @@ class ThemeArchiveInstall : public testing::Test {
     void SetUp() override {
         CreateDirectoryW(themes.c_str(), nullptr);
         CreateDirectoryW(downloads.c_str(), nullptr);
-        savedThemesFolder = shell::ThemesFolder;
-        shell::ThemesFolder = themes + L"\\";
     }
-    void TearDown() override { shell::ThemesFolder = savedThemesFolder; }
+    std::wstring Install(const std::wstring& archive) const {
+        return InstallThemeArchive(archive, themes + L"\\");
+    }
 
     std::wstring Download(const std::wstring& testData, const std::wstring& as) const {
         std::wstring path = downloads + L"\\" + as;
@@ -63,7 +62,6 @@ class ThemeArchiveInstall : public testing::Test {
     testing_support::TempFolder root;
     std::wstring themes = root.File(L"Th\u00e8mes");
     std::wstring downloads = root.File(L"T\u00e9l\u00e9chargements");
-    std::wstring savedThemesFolder;
 };
 
 const Paths BlueTree = {L"Blue", L"Blue\\TQAPPS.INI", L"Blue\\logo.bmp", L"Blue\\rose.jpg",
@@ -81,7 +79,7 @@ TEST_F(ThemeArchiveInstall, ZipMadeArchiveInstallsUnderTheNameItsFileGives) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.downloadedAs)));
         std::filesystem::remove_all(themes + L"\\Blue");
 
-        EXPECT_EQ(InstallThemeArchive(Download(c.testData, c.downloadedAs)), L"Blue");
+        EXPECT_EQ(Install(Download(c.testData, c.downloadedAs)), L"Blue");
 
         EXPECT_EQ(Tree(themes), BlueTree);
         EXPECT_EQ(Installed(L"Blue\\TQAPPS.INI"), ReadBytes(TestData(L"blue-source\\TQAPPS.INI")));
@@ -97,7 +95,7 @@ TEST_F(ThemeArchiveInstall, ReplacesTheThemesFilesWithoutAskingAndKeepsTheOthers
     WriteBytes(themes + L"\\Blue\\TQAPPS.INI", "old tiles");
     WriteBytes(themes + L"\\Blue\\mine.txt", "kept");
 
-    EXPECT_EQ(InstallThemeArchive(Download(L"Blue.tlx", L"Blue.tlx")), L"Blue");
+    EXPECT_EQ(Install(Download(L"Blue.tlx", L"Blue.tlx")), L"Blue");
 
     EXPECT_EQ(Installed(L"Blue\\TQAPPS.INI"), ReadBytes(TestData(L"blue-source\\TQAPPS.INI")));
     EXPECT_EQ(Installed(L"Blue\\mine.txt"), "kept");
@@ -106,7 +104,7 @@ TEST_F(ThemeArchiveInstall, ReplacesTheThemesFilesWithoutAskingAndKeepsTheOthers
 
 TEST_F(ThemeArchiveInstall, FoldersStoredInEntryNamesAreNotRecreated) {
     // Nested/TQAPPS.INI and Nested/pics/logo.bmp, with entries for both folders.
-    EXPECT_EQ(InstallThemeArchive(Download(L"Nested_tlx.zip", L"Nested_tlx.zip")), L"Nested");
+    EXPECT_EQ(Install(Download(L"Nested_tlx.zip", L"Nested_tlx.zip")), L"Nested");
 
     EXPECT_EQ(Tree(themes), (Paths{L"Nested", L"Nested\\TQAPPS.INI", L"Nested\\logo.bmp"}));
     EXPECT_EQ(Installed(L"Nested\\logo.bmp"), ReadBytes(TestData(L"logo.bmp")));
@@ -116,7 +114,7 @@ TEST_F(ThemeArchiveInstall, AFileNameWithoutAThemeNameInstallsNothing) {
     // Without a name the files would land in the themes folder itself.
     for (const wchar_t* name : {L".tlx", L"_tlx.zip", L"..tlx"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
-        EXPECT_EQ(InstallThemeArchive(Download(L"Blue.tlx", name)), L"");
+        EXPECT_EQ(Install(Download(L"Blue.tlx", name)), L"");
         EXPECT_EQ(Tree(themes), Paths{});
         EXPECT_FALSE(ui::StatusWindow::IsOpen());
     }
@@ -133,7 +131,7 @@ TEST_F(ThemeArchiveInstall, EntryNamesNeverLeaveTheThemeFolder) {
     DeleteFileW(L"C:\\evil4.txt");
     DeleteFileW(L"\\evil5.txt");
 
-    EXPECT_EQ(InstallThemeArchive(archive), L"Evil");
+    EXPECT_EQ(Install(archive), L"Evil");
 
     // Nothing beside the archive outside the theme folder, and the bare names inside it.
     const std::wstring evil = L"Th\u00e8mes\\Evil\\";
@@ -193,7 +191,7 @@ TEST_F(ThemeArchiveInstall, ADamagedArchiveLeavesTheThemeAsItWas) {
             WriteBytes(archive, c.bytes);
 
             // The name still comes back: loading it then shows whatever the folder holds.
-            EXPECT_EQ(InstallThemeArchive(archive), L"Blue");
+            EXPECT_EQ(Install(archive), L"Blue");
 
             EXPECT_EQ(Tree(themes), installedBefore ? (Paths{L"Blue", L"Blue\\TQAPPS.INI"}) : Paths{});
             if (installedBefore) {
@@ -211,7 +209,7 @@ TEST_F(ThemeArchiveInstall, AZipBombIsNotWritten) {
                         {{"TQAPPS.INI", "tiles"}, {"wallpaper.bmp", "", uint64_t{1000}, uint64_t{80} << 20}});
     ASSERT_LT(ReadBytes(archive).size(), size_t{1} << 20);
 
-    EXPECT_EQ(InstallThemeArchive(archive), L"Bomb");
+    EXPECT_EQ(Install(archive), L"Bomb");
     EXPECT_EQ(Tree(themes), Paths{});
 
     // The same bomb telling its true size is refused as well.
@@ -262,6 +260,6 @@ TEST_F(ThemeArchiveInstall, EntriesAreMeasuredByWhatTheyInflateTo) {
 }
 
 TEST_F(ThemeArchiveInstall, AMissingArchiveInstallsNothing) {
-    EXPECT_EQ(InstallThemeArchive(downloads + L"\\Missing.tlx"), L"Missing");
+    EXPECT_EQ(Install(downloads + L"\\Missing.tlx"), L"Missing");
     EXPECT_EQ(Tree(themes), Paths{});
 }

@@ -1,7 +1,7 @@
 // The bundled theme's tile files must read back and, written again, come out byte for byte, so
 // that the first save after installing changes nothing.
-#include "shell/FileBytes.h"
-#include "shell/desktop/Paths.h"
+#include "base/FileBytes.h"
+#include "base/Paths.h"
 #include "tiles/TileDefaults.h"
 #include "tiles/TileListFile.h"
 #include "TileTestSupport.h"
@@ -16,18 +16,17 @@ namespace {
 
 // The test programs sit in build/tests, the program folder in build/dist.
 std::wstring ShippedThemeFolder() {
-    return shell::ProgramFolder() + L"..\\dist\\Themes\\Default";
+    return base::ProgramFolder() + L"..\\dist\\Themes\\Default";
 }
 
 std::string FileText(const std::wstring& path) {
-    const auto bytes = shell::ReadFileBytes(path, 1 << 20);
+    const auto bytes = base::ReadFileBytes(path, 1 << 20);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 TEST(ShippedTheme, TileFilesRoundTripByteForByte) {
     const std::wstring folder = ShippedThemeFolder();
-    ASSERT_TRUE(shell::FolderExists(folder));
-    tiles_test::ThemeFolderScope scope(folder);
+    ASSERT_TRUE(base::FolderExists(folder));
 
     const std::wstring defaultsPath = folder + L"\\TQDEF.INI";
     const TileDefaults defaults = ReadTileDefaults(defaultsPath);

@@ -1,6 +1,6 @@
 // Pictures chosen elsewhere move into the theme when it is saved; saved files get their
 // per-width copies.
-#include "shell/IniFile.h"
+#include "base/IniFile.h"
 #include "tiles/ThemeFiles.h"
 #include "tiles/TileListFile.h"
 #include "TileTestSupport.h"
@@ -54,7 +54,7 @@ TEST(SaveTileList, CopiesPicturesAndIconFilesAndWritesTheWidthCopy) {
     list.tiles[0].NumBtn = 9;
     SaveTileList(theme.Path(), list, 1280, 1024, 1);
     EXPECT_EQ(theme.Read(L"TQAPPS.1280"), theme.Read(L"TQAPPS.INI"));
-    EXPECT_EQ(shell::ReadIniValue(theme.File(L"TQAPPS.INI"), L"[App0]", L"numbtn", false), L"9");
+    EXPECT_EQ(base::ReadIniValue(theme.File(L"TQAPPS.INI"), L"[App0]", L"numbtn"), L"9");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The tile defaults file: every key read and written back the same, the built-in values for a
 // missing file, and saving only into a theme folder that exists.
-#include "shell/desktop/Paths.h"
+#include "base/Paths.h"
 #include "tiles/TileDefaults.h"
 #include "TileTestSupport.h"
 
@@ -8,7 +8,6 @@
 
 using namespace tiles;
 using testing_support::TempFolder;
-using tiles_test::ThemeFolderScope;
 using tiles_test::WithCrLf;
 
 namespace {
@@ -41,7 +40,6 @@ FntItal = 1
 
 TEST(TileDefaults, EveryKeyReadsAndWritesBackByteForByte) {
     TempFolder folder;
-    ThemeFolderScope scope(folder.Path());
     folder.Write(L"t.bmp", "x");
     folder.Write(L"th.bmp", "x");
     const std::wstring path = folder.Write(L"TQDEF.INI", WithCrLf(EveryKeyChanged));
@@ -68,7 +66,6 @@ TEST(TileDefaults, EveryKeyReadsAndWritesBackByteForByte) {
 
 TEST(TileDefaults, MissingFileAndMissingPicturesGiveTheBuiltInValues) {
     TempFolder folder;
-    ThemeFolderScope scope(folder.Path());
     const TileDefaults missing = ReadTileDefaults(folder.File(L"TQDEF.INI"));
     EXPECT_FALSE(missing.deftrans || missing.defbord || missing.defcap || missing.adjtext || missing.shadow);
     EXPECT_EQ(missing.ShadowCol, RGB(100, 100, 100));
@@ -89,7 +86,7 @@ TEST(TileDefaults, MissingFileAndMissingPicturesGiveTheBuiltInValues) {
 
 TEST(TileDefaults, MalformedColourIsAConversionError) {
     TempFolder folder;
-    EXPECT_THROW(ReadTileDefaults(folder.Write(L"TQDEF.INI", "DefCol= 1,2\r\n")), shell::ConversionError);
+    EXPECT_THROW(ReadTileDefaults(folder.Write(L"TQDEF.INI", "DefCol= 1,2\r\n")), base::ConversionError);
 }
 
 TEST(TileDefaults, SaveCopiesPicturesInAndReadsBackBold) {
@@ -101,7 +98,6 @@ TEST(TileDefaults, SaveCopiesPicturesInAndReadsBackBold) {
     ASSERT_TRUE(SaveTileDefaults(theme.Path(), d));
     EXPECT_EQ(theme.Read(L"wood.bmp"), "wood");
 
-    ThemeFolderScope scope(theme.Path());
     const TileDefaults back = ReadTileDefaults(theme.File(L"TQDEF.INI"));
     EXPECT_TRUE(back.Font.bold);
     EXPECT_EQ(back.Texture, theme.File(L"wood.bmp"));
@@ -111,7 +107,7 @@ TEST(TileDefaults, SaveWritesNothingWithoutThemeFolder) {
     TempFolder folder;
     const std::wstring gone = folder.File(L"NoSuchTheme");
     EXPECT_FALSE(SaveTileDefaults(gone, TileDefaults{}));
-    EXPECT_FALSE(shell::FolderExists(gone));
+    EXPECT_FALSE(base::FolderExists(gone));
 }
 
 } // namespace

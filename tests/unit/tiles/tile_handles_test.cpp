@@ -2,7 +2,7 @@
 // process's GDI and USER handles: both are capped per process, and a shell that runs for weeks
 // hits the cap long before anyone notices a single leaked bitmap.
 #include "Composants/LumeBtn.h"
-#include "shell/desktop/IconLoading.h"
+#include "desktop/IconLoading.h"
 #include "support/HandleCounts.h"
 #include "support/TempFolder.h"
 #include "tiles/Tiles.h"
@@ -73,7 +73,7 @@ tiles::TileContext HoverContext() {
 class TileHandles : public testing::Test {
   protected:
     void SetUp() override {
-        composants::SetIconLoaders({shell::LoadIconFromIconFile, shell::LoadIconFromModule});
+        composants::SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
     }
     void TearDown() override { composants::SetIconLoaders({}); }
 };
@@ -144,7 +144,8 @@ TEST_F(TileHandles, AGroupOpenedAndClosedAgainAndAgainKeepsHandleCountsFlat) {
         GetWindowRect(host, &at);
         const bool shown = host && IsWindowVisible(host) && at.left == record.PosX && at.top == record.PosY &&
                            at.right - at.left == entry.Tile->Width() &&
-                           entry.Tile->Tag == reinterpret_cast<std::intptr_t>(host) && entry.Tile->Hint() == L"Tile 3";
+                           entry.Tile->Tag == reinterpret_cast<std::intptr_t>(host) &&
+                           entry.Tile->Hint() == L"Tile 3";
         tiles::TileList::CloseHostWindow(entry);
         PumpMessages();
         return shown && entry.Window() == nullptr && !IsWindow(host) && IsWindow(entry.Tile->Handle());

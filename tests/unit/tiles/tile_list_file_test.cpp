@@ -1,7 +1,7 @@
 // The tile list file: what is read from it, and that writing what was read gives the same bytes.
-#include "shell/IniValues.h"
-#include "shell/Text.h"
-#include "shell/desktop/Paths.h"
+#include "base/IniValues.h"
+#include "base/Text.h"
+#include "base/Paths.h"
 #include "tiles/TileListFile.h"
 #include "TileTestSupport.h"
 
@@ -11,7 +11,6 @@
 
 using namespace tiles;
 using testing_support::TempFolder;
-using tiles_test::ThemeFolderScope;
 using tiles_test::WithCrLf;
 
 namespace {
@@ -166,8 +165,6 @@ void TextDocumentsOnly(int code, std::wstring& extension) {
 
 class TileListFileTest : public ::testing::Test {
   protected:
-    TileListFileTest() : scope_(folder_.Path()) {}
-
     std::wstring WriteList(std::string_view text) { return folder_.Write(L"TQAPPS.INI", WithCrLf(text)); }
 
     TileListFile Read(const std::wstring& path, const TileDefaults& defaults = {}) {
@@ -177,7 +174,6 @@ class TileListFileTest : public ::testing::Test {
     }
 
     TempFolder folder_;
-    ThemeFolderScope scope_;
 };
 
 TEST_F(TileListFileTest, EveryKeyReadsAndWritesBackByteForByte) {
@@ -254,18 +250,18 @@ TEST_F(TileListFileTest, MissingFileGivesTheBuiltInMainTileAndNoTiles) {
     EXPECT_EQ(list.main.Color, Silver);
     EXPECT_EQ(list.main.Font.name, L"Ms Sans Serif");
     // Nothing to show: the program's own icon keeps the main tile visible.
-    EXPECT_EQ(list.main.icon, shell::ProgramPath());
+    EXPECT_EQ(list.main.icon, base::ProgramPath());
     EXPECT_TRUE(list.tiles.empty());
 }
 
 TEST_F(TileListFileTest, MainTileIconThatIsNotThereFallsBackToTheProgram) {
     TileListFile list = Read(WriteList("[MainBtn]\nicon = gone.ico\nshowcap = 1\n"));
-    EXPECT_EQ(list.main.icon, shell::ProgramPath());
+    EXPECT_EQ(list.main.icon, base::ProgramPath());
     EXPECT_TRUE(list.main.size2ico);
     // What gets stored is only the file name, so the fallback sticks.
     EXPECT_NE(FormatTileList(list, 1, 1, 1)
                   .Bytes()
-                  .find("\r\nicon = " + shell::EncodeUtf8(shell::FileNameOf(shell::ProgramPath())) + "\r\n"),
+                  .find("\r\nicon = " + base::EncodeUtf8(base::FileNameOf(base::ProgramPath())) + "\r\n"),
               std::string::npos);
 }
 
@@ -348,9 +344,9 @@ TEST_F(TileListFileTest, MalformedNumberStopsAtThatKeyKeepingEarlierTiles) {
         try {
             ReadTileList(path, 1024, 768, {}, nullptr, list);
             ADD_FAILURE() << "no conversion error";
-        } catch (const shell::ConversionError& error) {
+        } catch (const base::ConversionError& error) {
             EXPECT_NE(error.Message().find(L"'" + std::wstring(c.badText) + L"'"), std::wstring::npos)
-                << shell::EncodeUtf8(error.Message());
+                << base::EncodeUtf8(error.Message());
         }
         EXPECT_FALSE(list.theme.closegrp);
         EXPECT_EQ(list.main.caption, L"M");

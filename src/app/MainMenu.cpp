@@ -1,0 +1,68 @@
+#include "app/MainMenu.h"
+
+namespace app {
+
+namespace {
+
+struct MainMenuEntry {
+    const wchar_t* name;
+    const wchar_t* caption; // "-": a separator
+    int image;
+    MainMenuCommand command;
+    bool available; // false: the part it opens is not in this build; the item shows greyed
+    bool submenu;
+};
+
+// Configuration, the menu editor, the theme manager and the plug-ins open parts of the program
+// that are not in this build yet: they stay visible but greyed.
+constexpr MainMenuEntry Entries[] = {
+    {L"MnuConfig", L"Configuration", 5, MainMenuCommand::Configuration, false, false},
+    {L"N9", L"-", -1, MainMenuCommand::None, true, false},
+    {L"MnEdit", L"Menu Editor", 6, MainMenuCommand::MenuEditor, false, false},
+    {L"MnuThemes", L"Theme Manager", -1, MainMenuCommand::ThemeManager, false, false},
+    {L"N8", L"-", -1, MainMenuCommand::None, true, false},
+    {L"MnuPlug", L"Plugins", 7, MainMenuCommand::None, false, true},
+    {L"N3", L"-", -1, MainMenuCommand::None, true, false},
+    {L"MnuOnTop", L"On Top", -1, MainMenuCommand::OnTop, true, false},
+    {L"MnuHlp", L"Help ...", 0, MainMenuCommand::Help, true, false},
+    {L"N2", L"-", -1, MainMenuCommand::None, true, false},
+    {L"DBM", L"Theme Debug", -1, MainMenuCommand::ThemeDebug, true, false},
+    {L"N14", L"-", -1, MainMenuCommand::None, true, false},
+    {L"Quit", L"Quit Tilescape", -1, MainMenuCommand::Quit, true, false},
+};
+
+bool CheckedIn(MainMenuCommand command, const MainMenuState& state) {
+    switch (command) {
+    case MainMenuCommand::OnTop:
+        return state.onTop;
+    case MainMenuCommand::ThemeDebug:
+        return state.themeDebug;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const MainMenuState& state,
+                                             const std::function<void(MainMenuCommand)>& onCommand) {
+    auto menu = std::make_unique<ui::PopupMenu>(images);
+    for (const MainMenuEntry& entry : Entries) {
+        ui::MenuItem item;
+        item.name = entry.name;
+        item.caption = entry.caption;
+        item.imageIndex = entry.image;
+        item.enabled = entry.available;
+        item.checked = CheckedIn(entry.command, state);
+        if (entry.submenu)
+            item.submenu = std::make_shared<ui::PopupMenu>(images);
+        if (entry.available && entry.command != MainMenuCommand::None) {
+            const MainMenuCommand command = entry.command;
+            item.onClick = [onCommand, command](ui::MenuItem&) { onCommand(command); };
+        }
+        menu->Add(std::move(item));
+    }
+    return menu;
+}
+
+} // namespace app

@@ -1,0 +1,34 @@
+// The main menu (MnuLM, opened by a right click on the main tile), built from one table. Its check
+// and grey states come from the program's state each time it opens; every click goes to one
+// dispatcher as a command.
+#pragma once
+
+#include "ui/ImageList.h"
+#include "ui/PopupMenu.h"
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+enum class MainMenuCommand {
+    None, // separators, and items of parts this build does not have
+    Configuration,
+    MenuEditor,
+    ThemeManager,
+    OnTop,
+    Help,
+    ThemeDebug,
+    Quit,
+};
+
+// What the menu shows of the program's state.
+struct MainMenuState {
+    bool onTop = false;
+    bool themeDebug = false;
+};
+
+std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const MainMenuState& state,
+                                             const std::function<void(MainMenuCommand)>& onCommand);
+
+} // namespace app

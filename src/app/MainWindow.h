@@ -1,0 +1,107 @@
+// The main window TTILESCAPE, the composition root: it owns the session state and the parts of the
+// program (the tile desk, the main menu, the shell folder menu), runs the start, theme loads,
+// screen changes and the shut-down, and keeps the program's published operations as the places
+// where those parts are called in order.
+#pragma once
+
+#include "app/MainMenu.h"
+#include "base/Session.h"
+#include "desktop/Power.h"
+#include "desktop/Wallpaper.h"
+#include "tiles/TileDesk.h"
+#include "ui/Form.h"
+#include "ui/ImageList.h"
+#include "ui/PopupMenu.h"
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+
+namespace menus {
+class TMenuSys;
+}
+
+namespace app {
+
+// Thrown out of the creation when the program must end at once (no rights to register the theme
+// file type); nothing is saved.
+struct StartAborted {};
+
+class TTILESCAPE : public ui::Form, private tiles::DeskHost {
+  public:
+    // The creation handler's work. commandLineArgument: the first argument, if any.
+    explicit TTILESCAPE(std::wstring commandLineArgument);
+    ~TTILESCAPE() override;
+
+    // The show handler's work, run once after the window is first shown. False when the start
+    // ended (the main window is then already closing).
+    bool FirstShow();
+
+    // Published operations.
+    bool LitConfig();
+    void SavConfig();
+    void LitDefault();
+    void SavDefault();
+    void LitApps();
+    void SaveApps();
+    void RemoveAllTiles();
+    void GetIniResolution();
+    // Saves the current theme and loads `name` (empty: the current one again; ">name": after
+    // restoring its backups).
+    void LoadTheme(std::wstring name, bool closeMenus);
+    void SaveBeforeQuit();
+    void MnuOnTopClick();
+    void SetGrp(bool force) { desk_->SetGrp(force); }
+
+    const base::Session& Session() const { return session_; }
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    // DeskHost
+    HWND MainWindow() const override { return Handle(); }
+    void ShowMainMenu(POINT at) override;
+    void RunTileCommand(int code, const RECT& anchor) override;
+    void SaveAppsReporting() override;
+
+    void OnMainMenuCommand(MainMenuCommand command);
+    void OpenShellFolderMenu(int code, POINT at);
+    void EndSession(desktop::ExitAction action, bool forceAtOnce);
+    void OnMainCommand(WPARAM command);
+    LRESULT OnTileNotify(WPARAM wParam, LPARAM lParam);
+
+    void OnCopyData(const COPYDATASTRUCT& data);
+    void OnDropFiles(HDROP drop);
+    void OnDisplayChange(WPARAM wParam, LPARAM lParam);
+    void OnHotkey(int id);
+    void OnDebugModeClick();
+    void RestoreDesktop();
+    void OnDestroy();
+    void RegisterSettingHotkeys();
+    void UnregisterSettingHotkeys();
+    void InstallAndLoad(const std::wstring& archive);
+    void StackOnTop();
+
+    std::wstring argument_;
+    base::Session session_;
+
+    // Start-up observations restored at exit.
+    RECT StartWorkArea{};
+    desktop::WallpaperSetting StartWallpaper;
+    bool IconsHiddenAtStart = false;
+    bool TaskbarHiddenAtStart = false;
+    bool DisplayChangeBusy = false;
+    bool LayeredWindows = false;
+
+    std::unique_ptr<ui::ImageList> ImgLst;
+    std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
+    std::unique_ptr<tiles::TileDesk> desk_;
+    std::unique_ptr<menus::TMenuSys> MnuSys;
+};
+
+// The program folder's "Themes\" folder.
+std::wstring DefaultThemesFolder();
+
+} // namespace app

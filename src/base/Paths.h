@@ -1,0 +1,34 @@
+// Questions about files and folders that the whole program asks, answered the same way everywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// False for an empty path; true for an existing folder, and for any path ending with ":" (a bare
+// drive, whether or not it exists).
+bool FolderExists(std::wstring_view path);
+
+// True for an existing file (not a folder).
+bool FileExists(std::wstring_view path);
+
+// True for "c:" or "C:\" and the like: a letter, a colon, nothing else but one trailing backslash.
+bool IsDriveRoot(std::wstring_view path);
+
+// The Windows folder, without trailing backslash.
+std::wstring GetWindowsFolder();
+
+// The running program file.
+std::wstring ProgramPath();
+
+// The folder of the running program file, with trailing backslash.
+std::wstring ProgramFolder();
+
+// The folder part of a path, without trailing backslash ("" when there is none).
+std::wstring FolderOf(std::wstring_view path);
+
+// The file name part of a path.
+std::wstring FileNameOf(std::wstring_view path);
+
+} // namespace base

@@ -1,0 +1,63 @@
+#include "desktop/DesktopWindows.h"
+
+namespace desktop {
+
+HWND FindSystemTaskbar() {
+    return FindWindowW(L"Shell_TrayWnd", nullptr);
+}
+
+HWND FindDesktopIconView() {
+    HWND desktop = FindWindowW(L"Progman", L"Program Manager");
+    return desktop ? GetWindow(desktop, GW_CHILD) : nullptr;
+}
+
+void SetDesktopIconsHidden(bool hidden) {
+    HWND view = FindDesktopIconView();
+    if (!view)
+        return;
+    if (hidden) {
+        ShowWindow(view, SW_HIDE);
+        EnableWindow(view, FALSE);
+    } else {
+        ShowWindow(view, SW_SHOW);
+        EnableWindow(view, TRUE);
+    }
+}
+
+std::optional<HWND> WindowOrderInsertAfter(int mode) {
+    switch (mode) {
+    case 0:
+        return HWND_NOTOPMOST;
+    case 1:
+        return HWND_TOPMOST;
+    case 2:
+        return HWND_BOTTOM;
+    case 3:
+        return HWND_TOP;
+    default:
+        return std::nullopt;
+    }
+}
+
+void SetWindowOrder(HWND window, int mode) {
+    std::optional<HWND> after = WindowOrderInsertAfter(mode);
+    if (!after)
+        return;
+    UINT flags = SWP_NOMOVE | SWP_NOSIZE;
+    if (mode != 0)
+        flags |= SWP_NOACTIVATE;
+    SetWindowPos(window, *after, 0, 0, 0, 0, flags);
+}
+
+bool SetWorkArea(const RECT& area) {
+    RECT copy = area;
+    return SystemParametersInfoW(SPI_SETWORKAREA, 0, &copy, SPIF_SENDCHANGE) != FALSE;
+}
+
+RECT GetWorkArea() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+} // namespace desktop

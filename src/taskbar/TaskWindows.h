@@ -1,0 +1,27 @@
+// Which top-level windows count as tasks (the windows a taskbar lists), and the commands that act
+// on all of them at once.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+#include <vector>
+
+namespace taskbar {
+
+// The rule on a window's attributes: visible, a caption, not a tool window unless it asks to be
+// an application window, and an application window or one without owner.
+bool IsTaskWindowLike(bool visible, std::wstring_view caption, LONG_PTR exStyle, bool hasOwner);
+bool IsTaskWindow(HWND window);
+
+// The task windows in the system's order.
+std::vector<HWND> TaskWindows();
+
+enum class AllWindows { Minimize = 0, Restore = 1, Close = 2 };
+// Minimize and restore post the system command; close brings each window to the front first.
+void AllWindowsCommand(AllWindows kind);
+
+// Closes the top-most window of the parent chain that starts at `window`.
+void CloseTopWindow(HWND window);
+
+} // namespace taskbar

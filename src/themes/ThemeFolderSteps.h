@@ -1,0 +1,34 @@
+// The file steps of loading a theme: per-screen-width copies of the main files, the restore of
+// backups, the theme's wallpaper and its fonts. Each takes the theme folder it works on, so the
+// main window decides which folder and when.
+#pragma once
+
+#include "desktop/Wallpaper.h"
+
+#include <string>
+#include <vector>
+
+namespace themes {
+
+// Copies <base>.<width> over <base>.INI for TQAPPS, TQPLUG, TASKBAR and MODULES, in that order,
+// wherever the width's copy exists. A copy that fails leaves the file that was there.
+void ApplyPerWidthCopies(const std::wstring& themeFolder, int screenWidth);
+
+// Copies <base>.bak over <base>.ini for tqapps, taskbar, tqdef, tqplug, modules, tlxstart and
+// taskico, in that order, wherever the backup exists. A copy that fails leaves the file that was
+// there.
+void RestoreThemeBackups(const std::wstring& themeFolder);
+
+// The theme's wallpaper, when useWallpaper is on: the picture that "[wallpaper]" wpbmp of
+// theme.ini names, with its copy for this screen width, or startWallpaper back when the theme
+// has no theme.ini. The picture must be a file of the theme folder itself; a wpbmp naming any
+// other place leaves the wallpaper as it is. An empty wpbmp removes the wallpaper.
+void ApplyThemeWallpaper(const std::wstring& themeFolder, int screenWidth, bool useWallpaper,
+                         const desktop::WallpaperSetting& startWallpaper);
+
+// Installs the theme folder's *.ttf fonts that the Windows fonts folder does not have under the
+// same file name: copies them there, adds them for this session, registers them in the system's
+// Fonts key and tells every top-level window. Returns the file names it installed.
+std::vector<std::wstring> InstallThemeFonts(const std::wstring& themeFolder);
+
+} // namespace themes

@@ -1,0 +1,169 @@
+// The tile desk's life: the main tile, loading and capturing the tile list, the "On Top" stacking,
+// the theme debug mode, blinks and the notifications tiles send to the main window.
+#include "tiles/TileDesk.h"
+
+#include "base/Messages.h"
+#include "base/Paths.h"
+#include "desktop/DesktopWindows.h"
+#include "desktop/ShellLaunch.h"
+#include "ui/StatusWindow.h"
+
+namespace tiles {
+
+using base::TileNotifyCode;
+
+TileDesk::TileDesk(DeskHost& host, const base::Session& session)
+    : host_(host), session_(session), blinkTimer_(100, [this] {
+          if (!blinking_ || blinkHalves_ <= 0) {
+              blinkTimer_.SetEnabled(false);
+              return;
+          }
+          --blinkHalves_;
+          blinking_->SetBlended(blinkHalves_ % 2 == 1);
+          blinking_->Repaint();
+          if (blinkHalves_ == 0) {
+              blinking_ = nullptr;
+              blinkTimer_.SetEnabled(false);
+          }
+      }) {
+    NBtn = std::make_unique<composants::TLumeBtn>(host.MainWindow());
+    NBtn->SetCaption(L"Tilescape");
+    NBtn->SetIconSize(48);
+    NBtn->SetIconPos(composants::icoCenter);
+    NBtn->SetBorder(false);
+    NBtn->SetHover(false);
+    NBtn->SetPreviewMode(true);
+    NBtn->ShowHint = true;
+    NBtn->Tag = -1;
+    NBtn->Mouse().down = [this](ui::MouseButton button, ui::ShiftState shift, int, int) {
+        NBtnMouseDown(button, shift);
+    };
+    NBtn->Mouse().move = [this](ui::ShiftState shift, int, int) { NBtnMouseMove(shift); };
+}
+
+TileDesk::~TileDesk() {
+    RemoveAllTiles();
+}
+
+RECT TileDesk::MainBounds() const {
+    RECT at{};
+    GetWindowRect(host_.MainWindow(), &at);
+    return at;
+}
+
+TileContext TileDesk::MakeTileContext() const {
+    TileContext context;
+    context.NoToolTips = session_.settings.NoToolTips;
+    context.hover = session_.settings.hover;
+    context.HoverCol = session_.settings.HoverCol;
+    context.shadowDepth = defaults_.shval;
+    context.shadowColour = defaults_.ShadowCol;
+    context.onTopChecked = OnTop();
+    context.themeDebugMode = session_.ThemeDebugMode;
+    context.fit.screen = SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    context.fit.savedOn = SIZE{theme_.resolx, theme_.resoly};
+    context.programPath = base::ProgramPath();
+    context.associatedProgram = [](std::wstring_view file) { return desktop::FindAssociatedProgram(file); };
+    context.attachHandlers = [this](composants::TLumeBtn& tile) {
+        const_cast<TileDesk*>(this)->AttachTileHandlers(tile);
+    };
+    return context;
+}
+
+void TileDesk::Load(const TileListFile& list) {
+    theme_ = list.theme;
+    const TileContext context = MakeTileContext();
+    ApplyMainTile(*NBtn, list.main, context);
+    for (const TileRecord& record : list.tiles)
+        tiles_.AddTile(record, context);
+}
+
+TileListFile TileDesk::Capture() const {
+    TileListFile list;
+    list.theme = theme_;
+    const RECT at = MainBounds();
+    list.main = CurrentMainTile(*NBtn, POINT{at.left, at.top});
+    list.tiles = tiles_.CurrentRecords();
+    return list;
+}
+
+void TileDesk::RemoveAllTiles() {
+    if (blinking_ && blinking_ != NBtn.get()) {
+        blinking_ = nullptr;
+        blinkTimer_.SetEnabled(false);
+    }
+    CurrentTile = nullptr;
+    dragging_ = false;
+    tiles_.RemoveAllTiles();
+}
+
+void TileDesk::ApplyOnTop() {
+    const int order = OnTop() ? 1 : 0;
+    desktop::SetWindowOrder(host_.MainWindow(), order);
+    for (const auto& entry : tiles_.Entries())
+        if (entry->record.Stick2 >= 0 && entry->record.Stick2Dock && entry->Window())
+            desktop::SetWindowOrder(entry->Window(), order);
+}
+
+void TileDesk::DebugModeChanged() {
+    composants::SetTileDebugNotifications(session_.ThemeDebugMode);
+    debugSelection_ = -1;
+    if (!session_.ThemeDebugMode) {
+        ui::StatusWindow::Close();
+        return;
+    }
+    // Every tile shows, so that any of them can be picked.
+    for (auto& entry : tiles_.Entries())
+        if (!entry->record.Visib)
+            OpenTile(*entry);
+    ui::StatusWindow::Show(L"", L"Debug Mode");
+}
+
+void TileDesk::StartBlink(composants::TLumeBtn& tile, int times, unsigned halfMs) {
+    if (blinking_) {
+        blinking_->SetBlended(false);
+        blinking_->Repaint();
+    }
+    blinking_ = &tile;
+    // The first half shows now; each tick shows the next one, the last leaves the tile plain.
+    blinkHalves_ = times * 2 - 1;
+    tile.SetBlended(true);
+    tile.Repaint();
+    blinkTimer_.SetInterval(halfMs);
+    blinkTimer_.SetEnabled(true);
+}
+
+void TileDesk::BlinkMainTile() {
+    StartBlink(*NBtn, 7, 123);
+}
+
+bool TileDesk::OnTileNotify(WPARAM wParam, LPARAM lParam) {
+    const auto code = static_cast<INT_PTR>(wParam);
+    if (code == static_cast<INT_PTR>(TileNotifyCode::DesktopRightClick) ||
+        code == static_cast<INT_PTR>(TileNotifyCode::DesktopLeftClick)) {
+        if (session_.ThemeDebugMode) {
+            debugSelection_ = -1;
+            ui::StatusWindow::SetText(L"Click to select child");
+        } else {
+            // Menus opened from the desktop come with the desktop menu; a left click closes groups.
+            if (code == static_cast<INT_PTR>(TileNotifyCode::DesktopLeftClick) && theme_.autoclose)
+                CloseOtherGroups(nullptr);
+            return false;
+        }
+    } else if (code == static_cast<INT_PTR>(TileNotifyCode::DebugHover)) {
+        if (TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(lParam));
+            entry && ui::StatusWindow::IsOpen() && debugSelection_ == -1)
+            ui::StatusWindow::SetText(L"NB : " + std::to_wstring(entry->record.NumBtn) + L" StickTo : " +
+                                      std::to_wstring(entry->record.Stick2));
+    } else if (code >= 1) {
+        // A file was dropped on a tile: its icon now comes from its own path.
+        if (TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(wParam))) {
+            entry->record.ExtIcon.clear();
+            if (entry->record.Stick2Dock)
+                RestackMainDock();
+        }
+    }
+    return true;
+}
+
+} // namespace tiles

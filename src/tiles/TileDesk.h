@@ -1,0 +1,126 @@
+// The tiles on the desktop as the user handles them: the main tile and the element list with their
+// windows, the mouse gestures on them (launching, opening and closing groups, dragging, snapping,
+// docking, the theme debug mode's parent picking), loading and capturing the tile list, and the
+// group and dock operations on the tree below a tile number. What only the program around it can
+// do (its main menu, the predefined commands, saving) goes through DeskHost.
+#pragma once
+
+#include "Composants/LumeBtn.h"
+#include "base/Session.h"
+#include "tiles/TileDefaults.h"
+#include "tiles/TileListFile.h"
+#include "tiles/Tiles.h"
+#include "ui/Control.h"
+#include "ui/Timer.h"
+
+#include <memory>
+#include <string>
+
+namespace tiles {
+
+// The program around the tiles. The main tile sits on the host's main window.
+class DeskHost {
+  public:
+    virtual HWND MainWindow() const = 0;
+    virtual void ShowMainMenu(POINT at) = 0;
+    // A predefined command (40..57) of a tile whose window is at `anchor` (screen).
+    virtual void RunTileCommand(int code, const RECT& anchor) = 0;
+    // Writes the tile list; failures are reported to the user.
+    virtual void SaveAppsReporting() = 0;
+
+  protected:
+    ~DeskHost() = default;
+};
+
+class TileDesk {
+  public:
+    TileDesk(DeskHost& host, const base::Session& session);
+    ~TileDesk();
+    TileDesk(const TileDesk&) = delete;
+    TileDesk& operator=(const TileDesk&) = delete;
+
+    composants::TLumeBtn& MainTile() { return *NBtn; }
+    TileList& Tiles() { return tiles_; }
+    const ThemeSettings& Theme() const { return theme_; }
+    TileDefaults& Defaults() { return defaults_; }
+
+    // The tile list file's content: read into tiles (the main tile is given its look and the main
+    // window its place), and captured from them for saving.
+    void Load(const TileListFile& list);
+    TileListFile Capture() const;
+    void RemoveAllTiles();
+
+    // Stacking after "On Top" changed: the main window and the docked tiles.
+    void ApplyOnTop();
+    // The theme debug mode was switched on or off (the session says which).
+    void DebugModeChanged();
+    // Blinks the main tile (seven times) without holding up the program.
+    void BlinkMainTile();
+
+    // A TileNotify from a tile or the mouse hook; true when the tile list is to be saved.
+    bool OnTileNotify(WPARAM wParam, LPARAM lParam);
+
+    // Groups and docks of the element list.
+    void SetGrp(bool force);
+    void BringDockToFront();
+    void RestackMainDock();
+    int MainDockBottom();
+
+    // Tile actions: the current tile's action, or its target's program.
+    void RunTile();
+    void OpenTileTarget(int code, const std::wstring& target, const std::wstring& parameters);
+
+  private:
+    // Mouse gestures on the main tile and on tiles.
+    void NBtnMouseDown(ui::MouseButton button, ui::ShiftState shift);
+    void NBtnMouseMove(ui::ShiftState shift);
+    void TileMouseDown(composants::TLumeBtn& sender, ui::ShiftState shift);
+    void TileMouseMove(ui::ShiftState shift);
+    void TileMouseUp(ui::ShiftState shift);
+    void AttachTileHandlers(composants::TLumeBtn& tile);
+    bool SnapTile();
+    TAppBtn* SelectTileByWindow(HWND window);
+    TileContext MakeTileContext() const;
+    RECT MainBounds() const;
+    bool OnTop() const { return !session_.settings.notontop; }
+    // Blinks a tile `times` times, each half of a blink lasting halfMs, painting as it goes.
+    void StartBlink(composants::TLumeBtn& tile, int times, unsigned halfMs);
+
+    // The tree below a tile number (0: the main tile).
+    void CloseGroup(int n);
+    void OpenTile(TAppBtn& entry);
+    // A click on parent n: hidden children open; a shown one closes the group when closeAlways,
+    // closegrp or that child's dock say so.
+    void ToggleGroupOf(int n, bool closeAlways);
+    void CloseOwnGroup();
+    void CloseOtherGroups(const TAppBtn* except);
+    void MoveChildren(int n, POINT point);
+    void MoveSubtree(int n, int dx, int dy);
+    void DockChildren(int n);
+    void UndockChildren(int n);
+    void PlayGroupSound(const std::wstring& path);
+
+    DeskHost& host_;
+    const base::Session& session_;
+    std::unique_ptr<composants::TLumeBtn> NBtn;
+    TileList tiles_;
+    TileDefaults defaults_;
+    ThemeSettings theme_;
+
+    // Tile interaction.
+    TAppBtn* CurrentTile = nullptr;
+    POINT DragOrigin{};       // last tile drag step, screen
+    POINT MainDragOrigin{};   // last main tile drag step, screen
+    bool dragging_ = false;   // a Shift-drag moved the tile since the press
+    bool snapped_ = false;    // the dragged tile snapped: it stays put until release
+    int SnapIndex = -1;       // position in Tiles of the entry snapped to; -1 none or the main tile
+    RECT MenuAnchor{};        // host window of the tile last clicked
+    int debugSelection_ = -1; // theme debug mode: the child picked first
+
+    // A blink in progress: the tile, the halves still to show, the timer that shows them.
+    composants::TLumeBtn* blinking_ = nullptr;
+    int blinkHalves_ = 0;
+    ui::Timer blinkTimer_;
+};
+
+} // namespace tiles

@@ -1,0 +1,86 @@
+// Which windows count as tasks, and the commands that act on all of them.
+#include "taskbar/TaskWindows.h"
+
+#include "ui/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace taskbar;
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done) {
+    const DWORD end = GetTickCount() + 10000;
+    MSG message;
+    while (!done()) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (static_cast<int>(end - GetTickCount()) < 0)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+ui::FormOptions AppWindow(const wchar_t* caption, bool toolWindow = false) {
+    ui::FormOptions options;
+    options.caption = caption;
+    options.borderless = false;
+    options.toolWindow = toolWindow;
+    options.bounds = RECT{100, 100, 300, 250};
+    return options;
+}
+
+} // namespace
+
+TEST(IsTaskWindow, TheRuleOnAWindowsAttributes) {
+    struct Case {
+        bool visible;
+        const wchar_t* caption;
+        LONG_PTR exStyle;
+        bool hasOwner;
+        bool task;
+    } cases[] = {
+        {true, L"Editor", 0, false, true},
+        {false, L"Editor", 0, false, false},                // hidden
+        {true, L"", 0, false, false},                       // no caption
+        {true, L"Palette", WS_EX_TOOLWINDOW, false, false}, // a tool window
+        {true, L"Palette", WS_EX_TOOLWINDOW | WS_EX_APPWINDOW, false, true},
+        {true, L"Dialog", 0, true, false},              // owned
+        {true, L"Dialog", WS_EX_APPWINDOW, true, true}, // owned, but asks to be listed
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsTaskWindowLike(c.visible, c.caption, c.exStyle, c.hasOwner), c.task) << c.caption;
+}
+
+TEST(AllWindowsCommand, MinimizesAndRestoresEveryTaskButNotToolWindows) {
+    ui::Form first(AppWindow(L"first task"));
+    ui::Form second(AppWindow(L"second task"));
+    ui::Form tool(AppWindow(L"tool", true));
+    for (ui::Form* form : {&first, &second, &tool})
+        form->Show(false);
+    const std::vector<HWND> tasks = TaskWindows();
+    EXPECT_NE(std::find(tasks.begin(), tasks.end(), first.Handle()), tasks.end());
+    EXPECT_NE(std::find(tasks.begin(), tasks.end(), second.Handle()), tasks.end());
+    EXPECT_EQ(std::find(tasks.begin(), tasks.end(), tool.Handle()), tasks.end());
+
+    AllWindowsCommand(AllWindows::Minimize);
+    EXPECT_TRUE(PumpUntil([&] { return IsIconic(first.Handle()) && IsIconic(second.Handle()); }));
+    EXPECT_FALSE(IsIconic(tool.Handle()));
+    AllWindowsCommand(AllWindows::Restore);
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(first.Handle()) && !IsIconic(second.Handle()); }));
+}
+
+TEST(CloseTopWindow, ClosesTheTopOfTheParentChain) {
+    ui::Form top(AppWindow(L"top"));
+    ui::FormOptions childOptions;
+    childOptions.owner = top.Handle();
+    childOptions.child = true;
+    ui::Form child(childOptions);
+    top.Show(false);
+    CloseTopWindow(child.Handle());
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(top.Handle()); }));
+}
