@@ -78,3 +78,14 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/Nested_tlx.zip
   WORKING_DIRECTORY ${NESTED_SOURCE_DIR}
   DEPENDS ${BLUE_SOURCE_DIR}/TQAPPS.INI ${TEST_DATA_DIR}/logo.bmp)
 add_custom_target(test_data DEPENDS ${test_data_files})
+# The bundled tile list as Notepad saves "Unicode" (UTF-16 little endian) and "Unicode big endian"
+# text, each with its byte-order mark, made by iconv.
+find_program(ICONV_TOOL iconv REQUIRED)
+set(shipped_tile_list ${PROJECT_SOURCE_DIR}/assets/themes/Default/TQAPPS.INI)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/tqapps-utf16le.ini ${TEST_DATA_DIR}/tqapps-utf16be.ini
+  COMMAND sh -c "${ICONV_TOOL} -f UTF-8 -t UTF-16LE \"$0\" | { printf '\\377\\376'; cat; } > \"$1\" && ${ICONV_TOOL} -f UTF-8 -t UTF-16BE \"$0\" | { printf '\\376\\377'; cat; } > \"$2\""
+          ${shipped_tile_list} ${TEST_DATA_DIR}/tqapps-utf16le.ini ${TEST_DATA_DIR}/tqapps-utf16be.ini
+  DEPENDS ${shipped_tile_list}
+  VERBATIM)
+add_custom_target(test_data_utf16 DEPENDS ${TEST_DATA_DIR}/tqapps-utf16le.ini ${TEST_DATA_DIR}/tqapps-utf16be.ini)
+add_dependencies(test_data test_data_utf16)

@@ -8,8 +8,9 @@
 
 namespace base {
 
-// File bytes as text: UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped),
-// otherwise the system ANSI code page.
+// File bytes as text: UTF-16 (little or big endian) when they start with its byte-order mark, UTF-8
+// when the bytes are valid UTF-8 (a leading byte-order mark is dropped), otherwise the system ANSI
+// code page.
 std::wstring DecodeFileText(std::string_view bytes);
 
 // UTF-8 for files; ASCII text comes out unchanged byte for byte.

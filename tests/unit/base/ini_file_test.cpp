@@ -130,6 +130,25 @@ TEST(ReadIniValue, DecodesUtf8AndTheAnsiCodePage) {
     EXPECT_EQ(ReadIniValue(ansi, L"[F]", L"FntName"), expected);
 }
 
+// Notepad saves "Unicode" and "Unicode big endian" files with a byte-order mark.
+TEST(ReadIniValue, DecodesUtf16WithItsByteOrderMark) {
+    TempFolder folder;
+    const std::wstring text =
+        L"# TILESCAPE Apps List\r\n[F]\r\nFntName = Caf\u00E9 \u20AC \U0001D11E\r\nlast = 1";
+    std::string little = "\xFF\xFE";
+    std::string big = "\xFE\xFF";
+    for (wchar_t c : text) {
+        little += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        big += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+    }
+    for (const auto& [name, bytes] : {std::pair{L"le.ini", little}, std::pair{L"be.ini", big}}) {
+        SCOPED_TRACE(testing::Message() << name);
+        std::wstring path = folder.Write(name, bytes);
+        EXPECT_EQ(ReadIniValue(path, L"[F]", L"FntName"), L"Caf\u00E9 \u20AC \U0001D11E");
+        EXPECT_EQ(ReadIniValue(path, L"", L"last"), L"1");
+    }
+}
+
 TEST(ReadIniValue, ExpandsNamesOfFilesInTheThemeFolder) {
     TempFolder folder;
     folder.Write(L"tile.bmp", "BM");

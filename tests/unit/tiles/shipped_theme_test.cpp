@@ -5,6 +5,7 @@
 #include "tiles/TileDefaults.h"
 #include "tiles/TileListFile.h"
 #include "TileTestSupport.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,29 @@ TEST(ShippedTheme, TileFilesRoundTripByteForByte) {
     EXPECT_EQ(list.main.icon, folder + L"\\tilescape.ico");
     EXPECT_EQ(FormatTileList(list, list.theme.resolx, list.theme.resoly, defaults.shval).Bytes(),
               FileText(listPath));
+}
+
+// Saved again from Notepad as "Unicode" or "Unicode big endian", the bundled tile list still gives
+// every tile.
+TEST(ShippedTheme, TileListSavedAsUtf16ReadsTheSame) {
+    const std::wstring folder = ShippedThemeFolder();
+    const TileDefaults defaults = ReadTileDefaults(folder + L"\\TQDEF.INI");
+    // Each copy alone in a folder of its own, so that what the reader finds beside it is the same.
+    auto read = [&](const std::wstring& source) {
+        testing_support::TempFolder copy;
+        const std::wstring path = copy.Write(L"TQAPPS.INI", FileText(source));
+        TileListFile list;
+        ReadTileList(path, 1024, 768, defaults, nullptr, list);
+        return FormatTileList(list, 1024, 768, defaults.shval).Bytes();
+    };
+    const std::string utf8 = read(folder + L"\\TQAPPS.INI");
+    ASSERT_NE(utf8.find("[App0]"), std::string::npos);
+    for (const wchar_t* name : {L"tqapps-utf16le.ini", L"tqapps-utf16be.ini"}) {
+        SCOPED_TRACE(testing::Message() << name);
+        const std::wstring source = testing_support::TestDataFolder() + L"\\" + name;
+        ASSERT_FALSE(FileText(source).empty());
+        EXPECT_EQ(read(source), utf8);
+    }
 }
 
 } // namespace
