@@ -1,5 +1,7 @@
 #include "tiles/ThemeFiles.h"
 
+#include "base/FileBytes.h"
+#include "base/IniFile.h"
 #include "base/Paths.h"
 
 #include <windows.h>
@@ -18,7 +20,14 @@ bool CopyIntoThemeFolder(const std::wstring& file, const std::wstring& themeFold
 bool CopyPerWidth(const std::wstring& themeFolder, const std::wstring& baseName, int screenWidth) {
     const std::wstring source = themeFolder + L"\\" + baseName + L".INI";
     const std::wstring target = themeFolder + L"\\" + baseName + L"." + std::to_wstring(screenWidth);
-    return CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
+    // Settings files are small; anything larger is not one of ours.
+    constexpr uint64_t MaxSettingsBytes = 64 * 1024 * 1024;
+    const std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(source, MaxSettingsBytes);
+    if (!bytes)
+        return false;
+    const bool copied = base::WriteFileReplacing(target, *bytes) == 0;
+    base::ForgetIniFile(target);
+    return copied;
 }
 
 } // namespace tiles

@@ -11,7 +11,8 @@ namespace tiles {
 // not an error: the file name is stored anyway. Returns whether a copy was made.
 bool CopyIntoThemeFolder(const std::wstring& file, const std::wstring& themeFolder);
 
-// Copies folder\<base>.INI to folder\<base>.<width>, replacing an older copy.
+// Copies folder\<base>.INI to folder\<base>.<width>, replacing an older copy through a file
+// beside it: the old copy stays whole until the new one is complete.
 bool CopyPerWidth(const std::wstring& themeFolder, const std::wstring& baseName, int screenWidth);
 
 } // namespace tiles

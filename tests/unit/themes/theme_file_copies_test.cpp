@@ -35,46 +35,51 @@ std::map<std::wstring, std::string> FolderContents(const TempFolder& folder) {
     return contents;
 }
 
+// A settings file as the program writes it: a comment head, CR LF after each line.
+std::string Whole(const std::string& title) {
+    return "# " + title + "\r\n";
+}
+
 } // namespace
 
 TEST(ThemePerWidthCopies, TheWidthsCopiesReplaceTheMainFilesAndNothingElseMoves) {
     TempFolder theme;
-    theme.Write(L"TQAPPS.INI", "apps as last saved");
-    theme.Write(L"TQAPPS.1024", "apps at 1024");
-    theme.Write(L"TQAPPS.800", "apps at 800");
-    theme.Write(L"TQPLUG.INI", "plug-ins as last saved"); // no copy for 1024
-    theme.Write(L"TASKBAR.1024", "taskbar at 1024");      // no main file yet
-    theme.Write(L"MODULES.INI", "modules as last saved");
-    theme.Write(L"modules.1024", "modules at 1024"); // names compare without letter case
-    theme.Write(L"TQDEF.INI", "defaults");
-    theme.Write(L"TQDEF.1024", "defaults have no per-width copy");
-    theme.Write(L"TQAPPS.01024", "a width is written without leading zeros");
+    theme.Write(L"TQAPPS.INI", Whole("apps as last saved"));
+    theme.Write(L"TQAPPS.1024", Whole("apps at 1024"));
+    theme.Write(L"TQAPPS.800", Whole("apps at 800"));
+    theme.Write(L"TQPLUG.INI", Whole("plug-ins as last saved")); // no copy for 1024
+    theme.Write(L"TASKBAR.1024", Whole("taskbar at 1024"));      // no main file yet
+    theme.Write(L"MODULES.INI", Whole("modules as last saved"));
+    theme.Write(L"modules.1024", Whole("modules at 1024")); // names compare without letter case
+    theme.Write(L"TQDEF.INI", Whole("defaults"));
+    theme.Write(L"TQDEF.1024", Whole("defaults have no per-width copy"));
+    theme.Write(L"TQAPPS.01024", Whole("a width is written without leading zeros"));
 
     ApplyPerWidthCopies(theme.Path(), 1024);
 
     std::map<std::wstring, std::string> contents = FolderContents(theme);
     std::map<std::wstring, std::string> expected = {
-        {L"TQAPPS.INI", "apps at 1024"},
-        {L"TQAPPS.1024", "apps at 1024"},
-        {L"TQAPPS.800", "apps at 800"},
-        {L"TQPLUG.INI", "plug-ins as last saved"},
-        {L"TASKBAR.1024", "taskbar at 1024"},
-        {L"TASKBAR.INI", "taskbar at 1024"},
-        {L"MODULES.INI", "modules at 1024"},
-        {L"modules.1024", "modules at 1024"},
-        {L"TQDEF.INI", "defaults"},
-        {L"TQDEF.1024", "defaults have no per-width copy"},
-        {L"TQAPPS.01024", "a width is written without leading zeros"},
+        {L"TQAPPS.INI", Whole("apps at 1024")},
+        {L"TQAPPS.1024", Whole("apps at 1024")},
+        {L"TQAPPS.800", Whole("apps at 800")},
+        {L"TQPLUG.INI", Whole("plug-ins as last saved")},
+        {L"TASKBAR.1024", Whole("taskbar at 1024")},
+        {L"TASKBAR.INI", Whole("taskbar at 1024")},
+        {L"MODULES.INI", Whole("modules at 1024")},
+        {L"modules.1024", Whole("modules at 1024")},
+        {L"TQDEF.INI", Whole("defaults")},
+        {L"TQDEF.1024", Whole("defaults have no per-width copy")},
+        {L"TQAPPS.01024", Whole("a width is written without leading zeros")},
     };
     EXPECT_EQ(contents, expected);
 }
 
 TEST(ThemePerWidthCopies, AnUnreadableCopyLeavesItsFileAndTheOthersStillApply) {
     TempFolder theme;
-    theme.Write(L"TQAPPS.INI", "apps as last saved");
-    theme.Write(L"TQAPPS.1280", "apps at 1280");
-    theme.Write(L"TQPLUG.INI", "plug-ins as last saved");
-    theme.Write(L"TQPLUG.1280", "plug-ins at 1280");
+    theme.Write(L"TQAPPS.INI", Whole("apps as last saved"));
+    theme.Write(L"TQAPPS.1280", Whole("apps at 1280"));
+    theme.Write(L"TQPLUG.INI", Whole("plug-ins as last saved"));
+    theme.Write(L"TQPLUG.1280", Whole("plug-ins at 1280"));
     // Another program holds the width's tile list open and shares it with nobody.
     base::UniqueFile locked(CreateFileW(theme.File(L"TQAPPS.1280").c_str(), GENERIC_READ, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -82,11 +87,52 @@ TEST(ThemePerWidthCopies, AnUnreadableCopyLeavesItsFileAndTheOthersStillApply) {
 
     ApplyPerWidthCopies(theme.Path(), 1280);
 
-    EXPECT_EQ(theme.Read(L"TQAPPS.INI"), "apps as last saved");
-    EXPECT_EQ(theme.Read(L"TQPLUG.INI"), "plug-ins at 1280");
+    EXPECT_EQ(theme.Read(L"TQAPPS.INI"), Whole("apps as last saved"));
+    EXPECT_EQ(theme.Read(L"TQPLUG.INI"), Whole("plug-ins at 1280"));
     locked.reset();
     std::map<std::wstring, std::string> contents = FolderContents(theme);
     EXPECT_EQ(contents.size(), 4u) << "no half-written file stays behind";
+}
+
+// A quit killed while it copied the files leaves a width's copy empty or cut short; the theme's
+// files stay as they are rather than losing every tile.
+TEST(ThemePerWidthCopies, ACopyThatIsNotWholeLeavesTheMainFile) {
+    const std::string tiles = "# TILESCAPE Apps List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n"
+                              "[MainBtn]\r\ncaption = Tilescape\r\n[App0]\r\nnumbtn = 0\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damaged[] = {
+        {"empty", ""},
+        {"cut in the middle of a line", tiles.substr(0, tiles.size() / 3)},
+        {"cut to its first bytes", tiles.substr(0, 5)},
+        {"zeros where the rest should be", tiles.substr(0, 40) + std::string(60, '\0') + "\r\n"},
+        {"only zeros", std::string(200, '\0')},
+        {"blank lines", "\r\n\r\n"},
+        {"not a settings file", "MZ\x90\0\x03 binary\r\n"},
+    };
+    for (const auto& copy : damaged) {
+        SCOPED_TRACE(copy.what);
+        TempFolder theme;
+        for (const wchar_t* base : {L"TQAPPS", L"TQPLUG", L"TASKBAR", L"MODULES"}) {
+            theme.Write(std::wstring(base) + L".INI", tiles);
+            theme.Write(std::wstring(base) + L".1024", copy.bytes);
+        }
+        ApplyPerWidthCopies(theme.Path(), 1024);
+        for (const wchar_t* base : {L"TQAPPS", L"TQPLUG", L"TASKBAR", L"MODULES"})
+            EXPECT_EQ(theme.Read(std::wstring(base) + L".INI"), tiles);
+    }
+}
+
+TEST(IsWholeSettingsText, WholeFilesInEveryEncodingTheReaderTakes) {
+    EXPECT_TRUE(IsWholeSettingsText("# TILESCAPE Apps List\r\n"));
+    EXPECT_TRUE(IsWholeSettingsText("[Theme]\r\nclosegrp = 1\n"));
+    EXPECT_TRUE(IsWholeSettingsText("; notes\r"));
+    EXPECT_TRUE(IsWholeSettingsText("\xEF\xBB\xBF# Apps\r\n"));
+    EXPECT_TRUE(IsWholeSettingsText(std::string("\xFF\xFE#\0 \0A\0\r\0\n\0", 12)));
+    EXPECT_FALSE(IsWholeSettingsText(std::string("\xFF\xFE#\0 \0A\0\r\0\n", 11))); // cut inside a unit
+    EXPECT_FALSE(IsWholeSettingsText("# TILESCAPE Apps List\r\nname = Bl"));
+    EXPECT_FALSE(IsWholeSettingsText("closegrp = 1\r\n"));
 }
 
 TEST(ThemePerWidthCopies, TheSettingsReaderSeesTheCopiedFileInTheSameLoad) {
