@@ -89,3 +89,15 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/tqapps-utf16le.ini ${TEST_DATA_DIR}/t
   VERBATIM)
 add_custom_target(test_data_utf16 DEPENDS ${TEST_DATA_DIR}/tqapps-utf16le.ini ${TEST_DATA_DIR}/tqapps-utf16be.ini)
 add_dependencies(test_data test_data_utf16)
+# A theme folder whose subfolder "out" is a link to the test data folder, outside the theme, and
+# whose "alias" is a link to its own "pics" subfolder.
+set(LINKED_THEME_DIR ${TEST_DATA_DIR}/linked-theme)
+add_custom_command(OUTPUT ${LINKED_THEME_DIR}/pics/logo.bmp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${LINKED_THEME_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LINKED_THEME_DIR}/pics
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${TEST_DATA_DIR} ${LINKED_THEME_DIR}/out
+  COMMAND ${CMAKE_COMMAND} -E create_symlink pics ${LINKED_THEME_DIR}/alias
+  COMMAND ${CMAKE_COMMAND} -E copy ${TEST_DATA_DIR}/logo.bmp ${LINKED_THEME_DIR}/pics/logo.bmp
+  DEPENDS ${TEST_DATA_DIR}/logo.bmp)
+add_custom_target(test_data_linked_theme DEPENDS ${LINKED_THEME_DIR}/pics/logo.bmp)
+add_dependencies(test_data test_data_linked_theme)

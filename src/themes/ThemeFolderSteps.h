@@ -6,12 +6,20 @@
 #include "desktop/Wallpaper.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace themes {
 
+// Whether file bytes look like a whole settings file as the program writes them: text (in any
+// encoding the settings reader takes) without NUL characters, whose first line is a comment or a
+// section header, and which ends with a line end. An empty file, one cut off in the middle of a
+// line, or one filled up with zeros by a crash is not.
+bool IsWholeSettingsText(std::string_view bytes);
+
 // Copies <base>.<width> over <base>.INI for TQAPPS, TQPLUG, TASKBAR and MODULES, in that order,
-// wherever the width's copy exists. A copy that fails leaves the file that was there.
+// wherever the width's copy exists and is a whole settings file. A copy that fails, or one that is
+// not whole, leaves the file that was there.
 void ApplyPerWidthCopies(const std::wstring& themeFolder, int screenWidth);
 
 // Copies <base>.bak over <base>.ini for tqapps, taskbar, tqdef, tqplug, modules, tlxstart and
@@ -21,8 +29,10 @@ void RestoreThemeBackups(const std::wstring& themeFolder);
 
 // The theme's wallpaper, when useWallpaper is on: the picture that "[wallpaper]" wpbmp of
 // theme.ini names, with its copy for this screen width, or startWallpaper back when the theme
-// has no theme.ini. The picture must be a file of the theme folder itself; a wpbmp naming any
-// other place leaves the wallpaper as it is. An empty wpbmp removes the wallpaper.
+// has no theme.ini. The picture must be a file of the theme folder or one of its subfolders, named
+// relative to the theme folder or by its full path; a wpbmp naming any other place (through "..",
+// another folder, or a link that leads out) leaves the wallpaper as it is. An empty wpbmp removes
+// the wallpaper.
 void ApplyThemeWallpaper(const std::wstring& themeFolder, int screenWidth, bool useWallpaper,
                          const desktop::WallpaperSetting& startWallpaper);
 

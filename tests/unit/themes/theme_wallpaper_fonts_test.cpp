@@ -146,6 +146,65 @@ TEST_F(ThemeWallpaper, OnlyPicturesOfTheThemeFolderAreUsedOrCopied) {
     EXPECT_EQ(GetWallpaper().path, theme_.File(L"missing.bmp"));
 }
 
+TEST_F(ThemeWallpaper, APictureInASubfolderOfTheThemeIsUsed) {
+    const std::string logo = TestPicture(L"logo.bmp");
+    CreateDirectoryW(theme_.File(L"pics").c_str(), nullptr);
+    CreateDirectoryW(theme_.File(L"pics\\night").c_str(), nullptr);
+    theme_.Write(L"pics\\wall.bmp", logo);
+    theme_.Write(L"pics\\night\\wall.bmp", logo);
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"pics\\wall.bmp", L"pics\\wall.bmp"},
+        {L"pics/wall.bmp", L"pics\\wall.bmp"},
+        {L"pics\\night\\wall.bmp", L"pics\\night\\wall.bmp"},
+        {theme_.File(L"pics\\wall.bmp"), L"pics\\wall.bmp"},
+    };
+    for (const auto& [value, file] : cases) {
+        std::string utf8(value.begin(), value.end()); // the names above are ASCII
+        theme_.Write(L"theme.ini", "[wallpaper]\r\nwpbmp = " + utf8 + "\r\n");
+        SetKnownWallpaper();
+        ApplyThemeWallpaper(theme_.Path(), 1024, true, {});
+        EXPECT_EQ(GetWallpaper().path, theme_.File(file)) << value;
+        // The width's copy goes beside the picture.
+        EXPECT_EQ(theme_.Read(file + L".1024"), logo) << value;
+    }
+    // Still nothing that leaves the theme folder on the way.
+    for (const wchar_t* value : {L"pics\\..\\pics\\wall.bmp", L"pics\\.\\wall.bmp", L"pics\\\\wall.bmp",
+                                 L"\\pics\\wall.bmp", L"pics\\wall.bmp:x", L"pics\\nul\\wall.bmp"}) {
+        std::wstring text(value);
+        theme_.Write(L"theme.ini",
+                     "[wallpaper]\r\nwpbmp = " + std::string(text.begin(), text.end()) + "\r\n");
+        SetKnownWallpaper();
+        ApplyThemeWallpaper(theme_.Path(), 1024, true, {});
+        EXPECT_EQ(GetWallpaper().path, L"C:\\known\\before.bmp") << value;
+    }
+}
+
+// A folder of the theme may be a link: where it leads counts, not its name.
+TEST_F(ThemeWallpaper, ALinkThatLeadsOutOfTheThemeIsNotFollowed) {
+    // linked-theme\out leads to the test data folder, linked-theme\alias to linked-theme\pics.
+    const std::wstring folder = TestDataFolder() + L"\\linked-theme";
+    ASSERT_TRUE(FileExists(folder + L"\\out\\logo.bmp"));
+    struct ThemeIni {
+        std::wstring path;
+        ~ThemeIni() {
+            DeleteFileW(path.c_str());
+            DeleteFileW((FolderOf(path) + L"\\pics\\logo.bmp.1024").c_str());
+        }
+    } themeIni{folder + L"\\theme.ini"};
+
+    const std::wstring outsideCopy = TestDataFolder() + L"\\logo.bmp.1024";
+    DeleteFileW(outsideCopy.c_str());
+    testing_support::WriteBytes(themeIni.path, "[wallpaper]\r\nwpbmp = out\\logo.bmp\r\n");
+    SetKnownWallpaper();
+    ApplyThemeWallpaper(folder, 1024, true, {});
+    EXPECT_EQ(GetWallpaper().path, L"C:\\known\\before.bmp");
+    EXPECT_FALSE(FileExists(outsideCopy));
+
+    testing_support::WriteBytes(themeIni.path, "[wallpaper]\r\nwpbmp = alias\\logo.bmp\r\n");
+    ApplyThemeWallpaper(folder, 1024, true, {});
+    EXPECT_EQ(GetWallpaper().path, folder + L"\\alias\\logo.bmp");
+}
+
 namespace {
 
 constexpr wchar_t kNtFontsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
