@@ -265,10 +265,11 @@ bool TTILESCAPE::LitConfig() {
     std::wstring skin = ReadCurrentSkin(path);
     session_.CurrentSkin = skin;
     session_.ThemesFolder = DefaultThemesFolder();
-    if (skin.empty() || !FolderExists(session_.ThemesFolder + skin)) {
+    if (!themes::IsThemeName(skin) || !FolderExists(session_.ThemesFolder + skin)) {
         ShowError(L"Invalid Path in Tilescape.ini \n\rLine : current_skin = " + skin);
         return false;
     }
+    themes::RemoveLeftovers(session_.ThemesFolder, skin);
     session_.ThemeFolder = session_.ThemesFolder + skin;
     GetIniResolution();
     SetEnvironmentVariableW(L"TLXSCPATH", session_.ThemeFolder.c_str());
@@ -430,8 +431,7 @@ void TTILESCAPE::OnDestroy() {
         UnregisterSettingHotkeys();
         UnregisterHotKey(Handle(), HotkeyBlink);
         if (!session_.ThemeFolder.empty())
-            CopyFileW((session_.ThemeFolder + L"\\MODULES.INI").c_str(),
-                      (session_.ThemeFolder + L"\\MODULES." + std::to_wstring(width)).c_str(), FALSE);
+            tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", width);
     }
     ui::StatusWindow::Close();
     PostQuitMessage(0);

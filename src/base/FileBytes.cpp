@@ -36,7 +36,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::wstring_view path, uint64
 
 unsigned long WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes) {
     std::wstring target(path);
-    std::wstring temporary = target + L".tlxnew";
+    std::wstring temporary = target + ReplacingSuffix;
     {
         base::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));

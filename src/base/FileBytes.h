@@ -12,10 +12,14 @@
 
 namespace base {
 
+// What WriteFileReplacing adds to the target's name for the file it writes first.
+inline constexpr wchar_t ReplacingSuffix[] = L".tlxnew";
+
 // The file's bytes; none when it cannot be read or is larger than maxBytes.
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::wstring_view path, uint64_t maxBytes);
 
-// Writes beside the target first and then moves over it, so a failed write leaves the old file.
+// Writes beside the target (under the target's name with ReplacingSuffix added) first and then
+// moves over it, so a failed write leaves the old file.
 // Returns 0, or the system error code of the step that failed.
 unsigned long WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes);
 

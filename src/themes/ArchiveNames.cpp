@@ -56,6 +56,10 @@ bool IsPlainFileName(std::wstring_view name) {
     return !IsDeviceName(name);
 }
 
+bool IsThemeName(std::wstring_view name) {
+    return IsPlainFileName(name);
+}
+
 std::wstring ThemeNameForArchive(std::wstring_view archivePath) {
     // A path may also use forward slashes; the theme name never includes a folder part.
     std::wstring name = base::FileNameOf(archivePath);

@@ -14,6 +14,11 @@ namespace themes {
 // "nul.txt" and so on).
 bool IsPlainFileName(std::wstring_view name);
 
+// A theme name as the global settings file's current_skin names it: one folder name directly below
+// the themes folder, by the same rule as IsPlainFileName, so that no name ("..", "..\\..\\Windows",
+// "C:\\Windows", "Test/../Test") reaches a folder anywhere else.
+bool IsThemeName(std::wstring_view name);
+
 // The theme an archive installs as, from its file name alone: "Blue.tlx", "Blue.dark.tlx" and
 // "Blue_tlx.zip" all give "Blue"; a name without any dot gives the whole name. Empty when the
 // result would not be a plain folder name.

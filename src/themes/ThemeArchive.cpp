@@ -1,6 +1,9 @@
 #include "themes/ThemeArchive.h"
 
+#include "base/FileBytes.h"
+#include "base/Handles.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "themes/ArchiveNames.h"
 #include "ui/Handles.h"
 #include "ui/StatusWindow.h"
@@ -66,9 +69,10 @@ class StagingFolder {
         const std::wstring parent = base::FolderOf(target);
         if (!parent.empty())
             CreateDirectoryW(parent.c_str(), nullptr);
-        const std::wstring stem = target + L".installing-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+        const std::wstring themeName = base::FileNameOf(target);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::wstring candidate = stem + std::to_wstring(attempt);
+            std::wstring candidate =
+                parent + L"\\" + StagingFolderName(themeName, GetCurrentProcessId(), attempt);
             if (CreateDirectoryW(candidate.c_str(), nullptr)) {
                 path_ = std::move(candidate);
                 return;
@@ -109,6 +113,44 @@ class StagingFolder {
   private:
     std::wstring path_;
 };
+
+// The names of a folder's entries, files or folders; entries that are links to elsewhere
+// (reparse points) are left out.
+std::vector<std::wstring> ListEntries(const std::wstring& folder, bool folders) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    base::UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search)
+        return names;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        if (((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folders)
+            names.emplace_back(name);
+    } while (FindNextFileW(search.get(), &found));
+    return names;
+}
+
+bool ProcessRunning(unsigned long processId) {
+    base::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    return process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+// Files named "<name>" + base::ReplacingSuffix in the folder and below it.
+void RemoveUnfinishedWrites(const std::wstring& folder, int depth) {
+    const std::wstring suffix = base::ReplacingSuffix;
+    for (const std::wstring& name : ListEntries(folder, false)) {
+        if (name.size() > suffix.size() && base::ToLower(name).ends_with(suffix)) {
+            const std::wstring file = folder + L"\\" + name;
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(file.c_str());
+        }
+    }
+    if (depth > 0)
+        for (const std::wstring& name : ListEntries(folder, true))
+            RemoveUnfinishedWrites(folder + L"\\" + name, depth - 1);
+}
 
 struct Budget {
     const ArchiveLimits& limits;
@@ -219,6 +261,67 @@ ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_vi
             ++result.filesNotReplaced;
     }
     return result;
+}
+
+std::wstring StagingFolderName(std::wstring_view theme, unsigned long processId, int number) {
+    return std::wstring(theme) + L".installing-" + std::to_wstring(processId) + L"-" +
+           std::to_wstring(number);
+}
+
+std::optional<StagingName> ParseStagingFolderName(std::wstring_view name) {
+    constexpr std::wstring_view marker = L".installing-";
+    const size_t at = name.rfind(marker);
+    if (at == std::wstring_view::npos || at == 0)
+        return std::nullopt;
+    std::wstring_view rest = name.substr(at + marker.size());
+    const size_t dash = rest.find(L'-');
+    // Each number: 1 to 10 decimal digits.
+    auto digits = [](std::wstring_view text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+    };
+    if (dash == std::wstring_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return std::nullopt;
+    const unsigned long long processId = std::stoull(std::wstring(rest.substr(0, dash)));
+    StagingName parsed{std::wstring(name.substr(0, at)), static_cast<unsigned long>(processId)};
+    if (processId > 0xFFFFFFFFull || !IsPlainFileName(parsed.theme))
+        return std::nullopt;
+    return parsed;
+}
+
+void RemoveLeftovers(const std::wstring& themesFolder, std::wstring_view currentTheme) {
+    std::wstring folder = themesFolder;
+    while (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    if (folder.empty())
+        return;
+    // Theme folders hold a few levels of subfolders at most.
+    constexpr int MaxDepth = 8;
+    for (const std::wstring& name : ListEntries(folder, true)) {
+        const std::wstring path = folder + L"\\" + name;
+        const std::optional<StagingName> staging = ParseStagingFolderName(name);
+        if (!staging) {
+            RemoveUnfinishedWrites(path, MaxDepth);
+            continue;
+        }
+        // Another copy of the program may be installing right now.
+        if (staging->processId == GetCurrentProcessId() || ProcessRunning(staging->processId))
+            continue;
+        // An install writes only files into its staging folder; anything else there is not ours,
+        // and the folder then stays.
+        for (const std::wstring& file : ListEntries(path, false)) {
+            const std::wstring full = path + L"\\" + file;
+            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(full.c_str());
+        }
+        if (RemoveDirectoryW(path.c_str()) && !base::EqualsIgnoreCase(staging->theme, currentTheme)) {
+            // Removes the theme folder only when it is empty.
+            const std::wstring theme = folder + L"\\" + staging->theme;
+            const DWORD attributes = GetFileAttributesW(theme.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                RemoveDirectoryW(theme.c_str());
+        }
+    }
 }
 
 std::wstring InstallThemeArchive(std::wstring_view archivePath, const std::wstring& themesFolder) {

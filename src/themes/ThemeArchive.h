@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,23 @@ ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_vi
 // worked (the theme folder then holds what it held before); empty when the file name gives no
 // usable theme name, in which case nothing is written.
 std::wstring InstallThemeArchive(std::wstring_view archivePath, const std::wstring& themesFolder);
+
+// The folder an install writes its entries to before moving them into <theme>:
+// "<theme>.installing-<process id>-<number>".
+std::wstring StagingFolderName(std::wstring_view theme, unsigned long processId, int number);
+
+// A staging folder's name taken apart; none for any other name.
+struct StagingName {
+    std::wstring theme;
+    unsigned long processId = 0;
+};
+std::optional<StagingName> ParseStagingFolderName(std::wstring_view name);
+
+// Removes what an install or a save that was killed half way left in the themes folder: staging
+// folders of processes no longer running with the files in them, the theme folder such an install
+// had just made when it is still empty (unless it is currentTheme), and the files that saves write
+// before replacing a file (name + base::ReplacingSuffix) in every theme folder and its subfolders.
+// Nothing else is touched; links are not followed.
+void RemoveLeftovers(const std::wstring& themesFolder, std::wstring_view currentTheme);
 
 } // namespace themes

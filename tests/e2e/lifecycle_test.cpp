@@ -165,6 +165,10 @@ TEST(Lifecycle, InvalidThemeNameEndsTheStartAndWritesNothing) {
     } cases[] = {
         {"current_skin = Nope", L"Invalid Path in Tilescape.ini \n\rLine : current_skin = Nope"},
         {"; no theme named", L"Invalid Path in Tilescape.ini \n\rLine : current_skin = "},
+        // Folders that exist, but are not a theme folder directly below Themes.
+        {"current_skin = ..\\Themes\\Test",
+         L"Invalid Path in Tilescape.ini \n\rLine : current_skin = ..\\Themes\\Test"},
+        {"current_skin = ..", L"Invalid Path in Tilescape.ini \n\rLine : current_skin = .."},
     };
     for (const Case& c : cases) {
         std::string settings = Settings(c.skinLine, "hover = 1\r\n");

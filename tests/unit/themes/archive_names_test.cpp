@@ -6,6 +6,37 @@
 using themes::EntryFileName;
 using themes::ThemeNameForArchive;
 
+// current_skin names one folder directly below the themes folder, never a path to another place.
+TEST(ArchiveNames, ThemeNameIsOneFolderBelowTheThemesFolder) {
+    struct Case {
+        const wchar_t* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {L"Default", true},
+        {L"Blue dark", true},
+        {L"Blue.dark", true},
+        {L"Th\u00E8me", true},
+        {L"", false},
+        {L".", false},
+        {L"..", false},
+        {L"..\\..\\Windows", false},
+        {L"../Themes/Default", false},
+        {L"Default\\..\\Default", false},
+        {L"Default/pics", false},
+        {L"\\Windows", false},
+        {L"\\\\server\\share", false},
+        {L"C:\\Windows", false},
+        {L"C:", false},
+        {L"Default:stream", false},
+        {L"Default.", false}, // Windows would open "Default" under this name
+        {L"NUL", false},
+        {L"Blue*", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(themes::IsThemeName(c.name), c.valid) << c.name;
+}
+
 TEST(ArchiveNames, ThemeNameFromTheArchiveFileName) {
     struct Case {
         const wchar_t* path;
