@@ -101,3 +101,43 @@ add_custom_command(OUTPUT ${LINKED_THEME_DIR}/pics/logo.bmp
   DEPENDS ${TEST_DATA_DIR}/logo.bmp)
 add_custom_target(test_data_linked_theme DEPENDS ${LINKED_THEME_DIR}/pics/logo.bmp)
 add_dependencies(test_data test_data_linked_theme)
+# The same picture in every kind of .bmp file ImageMagick writes: 1, 4 and 8 bits with a colour
+# table, 8 bits run-length coded, the OS/2 core header, 16 bits with bit fields and 32 bits with
+# alpha (version 5 headers).
+set(BMP_KINDS_DIR ${TEST_DATA_DIR}/bmp-kinds)
+set(bmp_kinds mono.bmp 16colours.bmp 256colours.bmp rle8.bmp os2.bmp rgb565.bmp alpha32.bmp)
+list(TRANSFORM bmp_kinds PREPEND ${BMP_KINDS_DIR}/ OUTPUT_VARIABLE bmp_kind_files)
+add_custom_command(OUTPUT ${bmp_kind_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BMP_KINDS_DIR}
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -monochrome BMP3:${BMP_KINDS_DIR}/mono.bmp
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -colors 16 -type palette BMP3:${BMP_KINDS_DIR}/16colours.bmp
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -colors 200 -type palette -compress None
+          BMP3:${BMP_KINDS_DIR}/256colours.bmp
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -colors 200 -type palette -compress RLE
+          BMP3:${BMP_KINDS_DIR}/rle8.bmp
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -type truecolor BMP2:${BMP_KINDS_DIR}/os2.bmp
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -define bmp:subtype=RGB565 BMP:${BMP_KINDS_DIR}/rgb565.bmp
+  COMMAND ${MAGICK_CONVERT} logo: -resize 64x48! -alpha set BMP:${BMP_KINDS_DIR}/alpha32.bmp
+  VERBATIM)
+add_custom_target(test_data_bmp_kinds DEPENDS ${bmp_kind_files})
+add_dependencies(test_data test_data_bmp_kinds)
+# Damaged pictures: logo.bmp cut to a third and whole with a header that claims 30000 x 30000
+# pixels, and a theme archive made by zip whose tiles use them as textures and hover textures.
+set(DAMAGED_SOURCE_DIR ${TEST_DATA_DIR}/damaged-source)
+file(WRITE ${DAMAGED_SOURCE_DIR}/TQAPPS.INI
+  "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\nresolY= 768\r\n\r\n"
+  "[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\ntexture = cut.bmp\r\nHoverBMP = huge.bmp\r\n\r\n"
+  "[App0]\r\nnumbtn = 1\r\nstick2 = -1\r\nstick2dock = 0\r\nposbtn = 300,300\r\ncaption = Tile\r\n"
+  "showcap = 1\r\nicosize = 32\r\ntexture = huge.bmp\r\nHoverBMP = cut.bmp\r\n")
+add_custom_command(OUTPUT ${DAMAGED_SOURCE_DIR}/cut.bmp ${DAMAGED_SOURCE_DIR}/huge.bmp
+  COMMAND sh -c "head -c 3090 \"$0\" > \"$1/cut.bmp\" && { head -c 18 \"$0\"; printf '\\060\\165\\000\\000\\060\\165\\000\\000'; tail -c +27 \"$0\"; } > \"$1/huge.bmp\""
+          ${TEST_DATA_DIR}/logo.bmp ${DAMAGED_SOURCE_DIR}
+  DEPENDS ${TEST_DATA_DIR}/logo.bmp
+  VERBATIM)
+set(damaged_files ${DAMAGED_SOURCE_DIR}/TQAPPS.INI ${DAMAGED_SOURCE_DIR}/cut.bmp ${DAMAGED_SOURCE_DIR}/huge.bmp)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/Damaged.tlx
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TEST_DATA_DIR}/Damaged.tlx
+  COMMAND ${ZIP_TOOL} -q -j -3 -X ${TEST_DATA_DIR}/Damaged.tlx ${damaged_files}
+  DEPENDS ${damaged_files})
+add_custom_target(test_data_damaged DEPENDS ${TEST_DATA_DIR}/Damaged.tlx)
+add_dependencies(test_data test_data_damaged)

@@ -1,6 +1,8 @@
 // Texture files of tiles, read with the system's bitmap loader.
 #include "Composants/LumeBtnFiles.h"
 
+#include "base/PictureFiles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -15,7 +17,8 @@ bool FileExists(const std::wstring& path) {
 }
 
 ui::DibBitmap LoadTextureBitmap(const std::wstring& path) {
-    if (!FileExists(path))
+    // A damaged or absurd picture would send the system's loader past the end of the file.
+    if (!FileExists(path) || !base::IsSoundBitmapFile(path))
         return {};
     ui::UniqueBitmap loaded(static_cast<HBITMAP>(
         LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));

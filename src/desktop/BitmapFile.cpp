@@ -1,5 +1,7 @@
 #include "desktop/BitmapFile.h"
 
+#include "base/PictureFiles.h"
+
 #include "ui/Handles.h"
 
 #include <cstring>
@@ -61,6 +63,9 @@ DibImage DibFromPaletteImage(const PaletteImage& image) {
 }
 
 std::optional<DibImage> LoadBitmapFile(std::wstring_view path) {
+    // A damaged or absurd picture would send the system's loader past the end of the file.
+    if (!base::IsSoundBitmapFile(path))
+        return std::nullopt;
     ui::UniqueBitmap bitmap(static_cast<HBITMAP>(LoadImageW(nullptr, std::wstring(path).c_str(), IMAGE_BITMAP,
                                                             0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     if (!bitmap)

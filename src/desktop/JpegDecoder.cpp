@@ -1,5 +1,7 @@
 #include "desktop/JpegDecoder.h"
 
+#include "base/PictureFiles.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -46,6 +48,9 @@ bool DecodeInto(jpeg_decompress_struct* info, ErrorManager* errors, const uint8_
     jpeg_create_decompress(info);
     jpeg_mem_src(info, data, size);
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK)
+        return false;
+    // The size in the header is the file's word: nothing is allocated for an absurd one.
+    if (!base::IsSanePictureSize(info->image_width, info->image_height))
         return false;
     if (info->num_components == 1)
         info->out_color_space = JCS_GRAYSCALE;

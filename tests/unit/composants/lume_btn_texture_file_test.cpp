@@ -1,10 +1,15 @@
-// Textures are read from disk for every paint: a texture file replaced on disk shows at the next
-// paint, whether the new file differs in size or only in its write time.
+// Texture files: every kind of bitmap file loads, a damaged one is a missing one, and textures are
+// read from disk for every paint: a texture file replaced on disk shows at the next paint, whether
+// the new file differs in size or only in its write time.
 #include "LumeBtnFixture.h"
+
+#include "Composants/LumeBtnFiles.h"
 
 #include "support/TempFolder.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace composants;
 using lume_btn_test::TestData;
@@ -79,5 +84,58 @@ TEST_F(LumeBtnTextureFile, AFileChangedOnDiskShowsAtTheNextPaint) {
         ui::DibBitmap after = Render();
         EXPECT_EQ(PixelAt(after, 40, 40), expected[i]) << c.what;
         tile->SetTexture(L"");
+    }
+}
+
+namespace {
+
+// logo.bmp cut to a third, to 60 bytes, and whole but with a header that claims 30000 x 30000.
+std::vector<std::pair<const char*, std::string>> DamagedBitmaps() {
+    const std::string logo = testing_support::ReadBytes(TestData(L"logo.bmp"));
+    std::string huge = logo;
+    const std::uint32_t side = 30000;
+    std::memcpy(huge.data() + 18, &side, sizeof side);
+    std::memcpy(huge.data() + 22, &side, sizeof side);
+    return {{"a third", logo.substr(0, logo.size() / 3)},
+            {"60 bytes", logo.substr(0, 60)},
+            {"30000 x 30000", huge}};
+}
+
+} // namespace
+
+TEST(LoadTextureBitmap, EveryKindOfBitmapLoadsAndADamagedOneIsMissing) {
+    for (const wchar_t* name : {L"logo.bmp", L"bmp-kinds\\mono.bmp", L"bmp-kinds\\16colours.bmp",
+                                L"bmp-kinds\\256colours.bmp", L"bmp-kinds\\rle8.bmp", L"bmp-kinds\\os2.bmp",
+                                L"bmp-kinds\\rgb565.bmp", L"bmp-kinds\\alpha32.bmp"}) {
+        ui::DibBitmap picture = LoadTextureBitmap(TestData(name));
+        EXPECT_EQ(picture.Width(), 64) << name;
+        EXPECT_EQ(picture.Height(), 48) << name;
+    }
+    testing_support::TempFolder folder;
+    for (const auto& [what, bytes] : DamagedBitmaps()) {
+        EXPECT_TRUE(LoadTextureBitmap(folder.Write(L"damaged.bmp", bytes)).Empty()) << what;
+        EXPECT_EQ(CachedTextureBitmap(folder.File(L"damaged.bmp")), nullptr) << what;
+    }
+}
+
+// A damaged texture or hover texture paints as a tile without that picture.
+TEST_F(LumeBtnTextureFile, ADamagedTextureOrHoverTexturePaintsAsMissing) {
+    testing_support::TempFolder folder;
+    tile->SetBorder(false);
+    tile->SetTransForm(false);
+    ui::DibBitmap without = Render();
+    for (const auto& [what, bytes] : DamagedBitmaps()) {
+        const std::wstring path = folder.Write(L"damaged.bmp", bytes);
+        tile->SetTexture(path);
+        tile->SetHoverTexture(path);
+        for (bool hover : {false, true}) {
+            tile->SetHover(hover);
+            ui::DibBitmap painted = Render();
+            EXPECT_EQ(PixelAt(painted, 20, 20), PixelAt(without, 20, 20))
+                << what << (hover ? ", hovered" : "");
+        }
+        tile->SetHover(false);
+        tile->SetTexture(L"");
+        tile->SetHoverTexture(L"");
     }
 }

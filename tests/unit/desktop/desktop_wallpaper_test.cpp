@@ -99,11 +99,26 @@ TEST(ConvertPictureToBitmap, UnreadableSourcesFailAndLeaveTheTargetAlone) {
     WriteBytes(folder / L"text.jpg", "not a picture at all");
     WriteBytes(folder / L"empty.jpg", "");
     WriteBytes(folder / L"broken.bmp", "BM and nothing that makes a bitmap");
+    // A real bitmap cut short, and whole with a header that claims 30000 x 30000 pixels.
+    std::string logo = ReadBytes(TestData(L"logo.bmp"));
+    ASSERT_GT(logo.size(), 1000u);
+    WriteBytes(folder / L"third.bmp", logo.substr(0, logo.size() / 3));
+    WriteBytes(folder / L"60 bytes.bmp", logo.substr(0, 60));
+    const uint32_t side = 30000;
+    memcpy(logo.data() + 18, &side, sizeof side);
+    memcpy(logo.data() + 22, &side, sizeof side);
+    WriteBytes(folder / L"huge.bmp", logo);
+    // The JPEG's frame header claims 30000 x 30000: refused before anything is allocated for it.
+    const size_t frame = rose.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    rose.replace(frame + 5, 4, "\x75\x30\x75\x30");
+    WriteBytes(folder / L"huge.jpg", rose);
     std::wstring target = folder / L"target.bmp";
     WriteBytes(target, "previous wallpaper");
 
-    for (const wchar_t* name : {L"truncated.jpg", L"header only.jpg", L"garbage.jpg", L"text.jpg",
-                                L"empty.jpg", L"broken.bmp", L"missing.jpg"}) {
+    for (const wchar_t* name :
+         {L"truncated.jpg", L"header only.jpg", L"garbage.jpg", L"text.jpg", L"empty.jpg", L"broken.bmp",
+          L"missing.jpg", L"third.bmp", L"60 bytes.bmp", L"huge.bmp", L"huge.jpg"}) {
         EXPECT_FALSE(ConvertPictureToBitmap(folder / name, target)) << name;
         EXPECT_EQ(ReadBytes(target), "previous wallpaper") << name;
     }
