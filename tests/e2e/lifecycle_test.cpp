@@ -87,6 +87,27 @@ TEST(Lifecycle, OnTopUnlessSaidOtherwise) {
     EXPECT_NE(program.Settings().find("\r\nnotontop =0\r\n"), std::string::npos);
 }
 
+// An install and a save killed half way in the run before: the next start clears what they left.
+TEST(Lifecycle, StartRemovesWhatKilledInstallsAndSavesLeft) {
+    ProgramUnderTest program(Settings("current_skin = Test", ""));
+    // No process has an odd id.
+    const std::wstring staging = program.File(L"Themes\\Blue.installing-4294967293-0");
+    ASSERT_TRUE(CreateDirectoryW(staging.c_str(), nullptr));
+    testing_support::WriteBytes(staging + L"\\TQAPPS.INI", "# half an install\r\n");
+    ASSERT_TRUE(CreateDirectoryW(program.File(L"Themes\\Blue").c_str(), nullptr));
+    const std::wstring tiles = program.File(L"Themes\\Test\\TQAPPS.INI");
+    testing_support::WriteBytes(tiles, "# TILESCAPE Apps List\r\n");
+    const std::wstring unfinished = program.File(L"Themes\\Test\\TQAPPS.INI.tlxnew");
+    testing_support::WriteBytes(unfinished, "# TILESCAPE Apps List\r\n# half a save");
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_FALSE(std::filesystem::exists(program.File(L"Themes\\Blue")));
+    EXPECT_FALSE(std::filesystem::exists(unfinished));
+    EXPECT_TRUE(std::filesystem::exists(tiles));
+    EXPECT_EQ(program.Quit(), 0);
+}
+
 TEST(Lifecycle, SecondCopyWithoutArgumentEndsSilently) {
     ProgramUnderTest program(Settings("current_skin = Test", ""));
     program.Start();
