@@ -1,21 +1,16 @@
 // Texture files of tiles, read with the system's bitmap loader.
 #include "Composants/LumeBtnFiles.h"
 
+#include "base/Paths.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace composants {
 
-bool FileExists(const std::wstring& path) {
-    if (path.empty())
-        return false;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 ui::DibBitmap LoadTextureBitmap(const std::wstring& path) {
-    if (!FileExists(path))
+    if (!base::FileExists(path))
         return {};
     ui::UniqueBitmap loaded(static_cast<HBITMAP>(
         LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
