@@ -49,17 +49,29 @@ inline void PumpFor(int milliseconds) {
 
 // One run of scripts/x-input, started on construction. Under Wine a Windows program gets no
 // handle it can wait on for a Linux process, so the script writes a file once the X server has
-// every action, and the run watches for it (in /tmp, through Wine's Z: drive).
+// every action, and the run watches for it (in this Wine prefix's temporary folder).
 class XInputRun {
   public:
     explicit XInputRun(const std::string& actions) {
         static unsigned runs = 0;
-        const std::string name =
-            "tilescape-x-input-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
-        done_ = L"Z:\\tmp\\" + std::wstring(name.begin(), name.end());
+        wchar_t folder[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, folder);
+        done_ = folder + (L"tilescape-x-input-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                          std::to_wstring(++runs));
         DeleteFileW(done_.c_str());
-        std::wstring command = L"Z:\\usr\\bin\\python3 " TILESCAPE_SCRIPTS_W L"/x-input --done /tmp/" +
-                               std::wstring(name.begin(), name.end());
+        // Wine's own call for the Linux path of a file.
+        using UnixFileName = char*(CDECL*)(const wchar_t*);
+        const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+        char* done = unixFileName ? unixFileName(done_.c_str()) : nullptr;
+        if (!done)
+            return;
+        wchar_t doneW[MAX_PATH * 3] = {};
+        MultiByteToWideChar(CP_UTF8, 0, done, -1, doneW, MAX_PATH * 3);
+        HeapFree(GetProcessHeap(), 0, done);
+        std::wstring command = L"Z:\\usr\\bin\\python3 " TILESCAPE_SCRIPTS_W L"/x-input --done \"";
+        command += doneW;
+        command += L"\"";
         command += std::wstring(actions.begin(), actions.end());
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -192,8 +204,9 @@ inline bool ReleaseHeldInput() {
     return WaitUntilReleased();
 }
 
-// A key pressed and released through SendInput: keys other than modifiers have no X state that
-// Wine would read back. Nothing waits for it, so a modal loop gets it itself.
+// A key pressed and released at once through SendInput: a key that is not a modifier leaves no
+// state behind that the X server's reports could undo. Nothing waits for it, so that a modal loop
+// gets it itself.
 inline void PressKey(WORD key) {
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
