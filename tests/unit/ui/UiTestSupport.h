@@ -1,5 +1,5 @@
 // Helpers for the UI layer tests: a message pump that waits with a deadline, real mouse and key
-// input, window pixels, and counts of the process's GDI and USER objects.
+// input (at the X server), window pixels, and counts of the process's GDI and USER objects.
 #pragma once
 
 #include "ui/DibBitmap.h"
@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace ui_test {
 
@@ -37,56 +39,180 @@ inline void PumpFor(int milliseconds) {
     PumpUntil([] { return false; }, milliseconds);
 }
 
-inline void SendMouse(DWORD flags, int x = 0, int y = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        input.mi.dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN);
-        input.mi.dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN);
+// Input as a user makes it, played at the X server (XTEST) through scripts/x-input as the
+// end-to-end tests do. Under Wine a SendInput move warps the X pointer, and the X server reports
+// that warp back later with its own buttons and modifier keys: a report that arrives after a newer
+// move puts the cursor back where it was, a SendInput click (which has no position of its own)
+// then lands there, and a key held through SendInput is let go. Input made at the X server exists
+// once, in order, and each button event carries its own position and the keys held with it.
+// Wine's virtual desktop sits at the X screen's origin: screen points are X points.
+
+// One run of scripts/x-input, started on construction. Under Wine a Windows program gets no
+// handle it can wait on for a Linux process, so the script writes a file once the X server has
+// every action, and the run watches for it (in this Wine prefix's temporary folder).
+class XInputRun {
+  public:
+    explicit XInputRun(const std::string& actions) {
+        static unsigned runs = 0;
+        wchar_t folder[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, folder);
+        done_ = folder + (L"tilescape-x-input-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                          std::to_wstring(++runs));
+        DeleteFileW(done_.c_str());
+        // Wine's own call for the Linux path of a file.
+        using UnixFileName = char*(CDECL*)(const wchar_t*);
+        const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+        char* done = unixFileName ? unixFileName(done_.c_str()) : nullptr;
+        if (!done)
+            return;
+        wchar_t doneW[MAX_PATH * 3] = {};
+        MultiByteToWideChar(CP_UTF8, 0, done, -1, doneW, MAX_PATH * 3);
+        HeapFree(GetProcessHeap(), 0, done);
+        std::wstring command = L"Z:\\usr\\bin\\python3 " TILESCAPE_SCRIPTS_W L"/x-input --done \"";
+        command += doneW;
+        command += L"\"";
+        command += std::wstring(actions.begin(), actions.end());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &process);
+        if (started_) {
+            if (process.hThread)
+                CloseHandle(process.hThread);
+            if (process.hProcess)
+                CloseHandle(process.hProcess);
+        }
     }
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
+    ~XInputRun() { DeleteFileW(done_.c_str()); }
+    XInputRun(const XInputRun&) = delete;
+    XInputRun& operator=(const XInputRun&) = delete;
+
+    // 1 while the actions are being played, 0 once the X server has them all, -1 if playing failed.
+    int State() {
+        if (state_ != 1 || !started_)
+            return started_ ? state_ : -1;
+        ui::UniqueFile file(CreateFileW(done_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file)
+            return state_;
+        char text[2] = {};
+        DWORD read = 0;
+        state_ =
+            ReadFile(file.get(), text, 2, &read, nullptr) && read == 2 && text[0] == 'o' && text[1] == 'k'
+                ? 0
+                : -1;
+        return state_;
+    }
+
+  private:
+    std::wstring done_;
+    bool started_ = false;
+    int state_ = 1;
+};
+
+// Plays the actions and returns true once the X server has them all; this thread's messages are
+// dispatched meanwhile.
+inline bool XInput(const std::string& actions) {
+    XInputRun run(actions);
+    return PumpUntil([&] { return run.State() <= 0; }, 30000) && run.State() == 0;
 }
 
-// Returns when the cursor is there: under Wine the move travels through the X server and a press
-// sent before it arrives would land at the old position.
-inline bool MoveMouse(int x, int y) {
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
-    return PumpUntil([&] {
-        POINT at{};
-        GetCursorPos(&at);
-        return at.x == x && at.y == y;
-    });
+inline std::string XMove(POINT at) {
+    return " move " + std::to_string(at.x) + " " + std::to_string(at.y);
 }
 
-inline void Click(bool right = false) {
-    SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
-    SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+// A move onto the point that the X server reports even when the pointer is there already.
+inline std::string XMoveOnto(POINT at) {
+    return XMove({at.x + 1, at.y}) + XMove(at);
 }
 
-// A click at a screen point; the caller pumps messages afterwards.
-inline void ClickAt(int x, int y, bool right = false) {
-    MoveMouse(x, y);
-    Click(right);
+// Button 1 is the left one, 3 the right one.
+inline std::string XButton(int button, bool down) {
+    return " button " + std::to_string(button) + (down ? " down" : " up");
 }
 
-// Under Wine a mouse move that goes through the X server resets the modifier keys to the X
-// server's state: hold keys after moving, and click without moving.
-inline void Key(WORD key, bool down, bool wait = true) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-    // Like the mouse, the key arrives later; clicks sent before would not see it held.
-    if (wait)
-        PumpUntil([&] { return (GetAsyncKeyState(key) < 0) == down; });
+inline std::string XClick(int button = 1) {
+    return XButton(button, true) + XButton(button, false);
 }
 
-// wait: false inside a modal loop, which must get the key itself.
-inline void PressKey(WORD key, bool wait = true) {
-    Key(key, true, wait);
-    Key(key, false, wait);
+// A key by its X name (Shift_L, Control_L).
+inline std::string XKey(const std::string& name, bool down) {
+    return " key " + name + (down ? " down" : " up");
+}
+
+// Separate clicks are kept a double-click time apart, as a hand keeps them: Wine makes a double
+// click of two clicks close in time and place, even when the first went to another window.
+inline ULONGLONG& LastClickTime() {
+    static ULONGLONG last = 0;
+    return last;
+}
+
+inline bool ClickIsDue() {
+    return LastClickTime() == 0 || GetTickCount64() >= LastClickTime() + GetDoubleClickTime() + 50;
+}
+
+inline void NoteClick() {
+    LastClickTime() = GetTickCount64();
+}
+
+// Returns when a click made now is a click of its own.
+inline void PaceClick() {
+    PumpUntil(ClickIsDue, static_cast<int>(GetDoubleClickTime()) + 1000);
+    NoteClick();
+}
+
+inline bool NothingHeld() {
+    for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        if (GetAsyncKeyState(key) < 0)
+            return false;
+    return true;
+}
+
+// Waits until the session counts no modifier key and no mouse button as held: a release reaches
+// the session only once the program that has the input has read it.
+inline bool WaitUntilReleased() {
+    return PumpUntil(NothingHeld);
+}
+
+// Wine keeps the state of keys and buttons for the whole session: a release that an earlier
+// program did not live to read leaves Shift or a button held for this one. Lets go of them.
+inline bool ReleaseHeldInput() {
+    const WORD keys[] = {VK_SHIFT,    VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL,
+                         VK_RCONTROL, VK_MENU,   VK_LMENU,  VK_RMENU};
+    for (WORD key : keys) {
+        if (GetAsyncKeyState(key) >= 0)
+            continue;
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &input, sizeof input);
+    }
+    const std::pair<int, DWORD> buttons[] = {{VK_LBUTTON, MOUSEEVENTF_LEFTUP},
+                                             {VK_RBUTTON, MOUSEEVENTF_RIGHTUP},
+                                             {VK_MBUTTON, MOUSEEVENTF_MIDDLEUP}};
+    for (auto [button, up] : buttons) {
+        if (GetAsyncKeyState(button) >= 0)
+            continue;
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = up;
+        SendInput(1, &input, sizeof input);
+    }
+    return WaitUntilReleased();
+}
+
+// A key pressed and released at once through SendInput: a key that is not a modifier leaves no
+// state behind that the X server's reports could undo. Nothing waits for it, so that a modal loop
+// gets it itself.
+inline void PressKey(WORD key) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
 }
 
 // The client area of a window as the screen shows it, 32 bits per pixel.
