@@ -93,7 +93,7 @@ class XInputRun {
     int State() {
         if (state_ != 1 || !started_)
             return started_ ? state_ : -1;
-        ui::UniqueFile file(CreateFileW(done_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+        base::UniqueFile file(CreateFileW(done_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, 0, nullptr));
         if (!file)
             return state_;
