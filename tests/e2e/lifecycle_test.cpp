@@ -136,8 +136,10 @@ TEST(Lifecycle, SecondCopyWithoutArgumentEndsSilently) {
 
 TEST(Lifecycle, SecondCopyHandsItsArchiveToTheFirst) {
     ProgramUnderTest program(Settings("current_skin = Test", ""));
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), CompleteTile(0, "1,2,3"));
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 1; }));
 
     // A browser's cache name: the running copy renames it to Blue.zip while it works on it, and
     // gives it its name back. The folder's change log shows both renames.
@@ -190,8 +192,10 @@ TEST(Lifecycle, SecondCopyHandsItsArchiveToTheFirst) {
     EXPECT_EQ(renames[1], L"Blue[2].tlx");
     EXPECT_TRUE(std::filesystem::exists(archive));
     EXPECT_TRUE(program.Running());
+    // The archive holds nothing to install, so the theme in use stays with its tile.
+    program.WaitForIdle();
+    EXPECT_EQ(VisibleTiles(program.ProcessId()), 1);
     EXPECT_EQ(program.Quit(), 0);
-    // The archive holds nothing to install, so the theme in use stays.
     EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Test\r\n"), std::string::npos);
 }
 
