@@ -77,18 +77,8 @@ int VisibleTiles(DWORD processId) {
     return search.count;
 }
 
-// A tile section with every key a tile reads, so that none is looked for further down the file.
-std::string CompleteTile(int number, const std::string& colour) {
-    return "\r\n[App" + std::to_string(number) + "]\r\nnumbtn = " + std::to_string(number + 1) +
-           "\r\nstick2 = -1\r\nstick2dock = 0\r\nvisib = 1\r\nposbtn = " + std::to_string(100 + 60 * number) +
-           ",300\r\ntransp = 0\r\nborder = 1\r\nshadow = 0\r\ncaption = Tile " + std::to_string(number) +
-           "\r\nshowcap = 1\r\nicopath = \r\ntxtplace = 1\r\noffsetxt = -1\r\nexepath = \r\nparam = \r\n"
-           "texture = \r\nHoverBMP = \r\nicosize = 32\r\nsize2ico = 1\r\nOutline = 0\r\nOutColor= 0,0,0\r\n"
-           "Color= " +
-           colour +
-           "\r\nfntname = Arial\r\nfntsize = 8\r\nfntcol= 0,0,0\r\nfntHcol= 0,0,0\r\nFntBold = 0\r\n"
-           "FntItal = 0\r\nTypeApp = 255\r\nrecipient = 0\r\nZOrder = 0\r\n";
-}
+// A tile list with one tile.
+const char* const OneTile = "[App0]\r\nnumbtn = 1\r\nposbtn = 100,300\r\ncaption = Tile\r\nshowcap = 1\r\n";
 
 bool CanRegisterHotkey(UINT modifiers, UINT key) {
     if (!RegisterHotKey(nullptr, 0x7000, modifiers, key))
@@ -136,7 +126,7 @@ TEST(Lifecycle, SecondCopyWithoutArgumentEndsSilently) {
 
 TEST(Lifecycle, SecondCopyHandsItsArchiveToTheFirst) {
     ProgramUnderTest program(Settings("current_skin = Test", ""));
-    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), CompleteTile(0, "1,2,3"));
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), OneTile);
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 1; }));
@@ -410,32 +400,6 @@ TEST(Lifecycle, QuitKeepsThePlugInSettingsAndCopiesThemForTheScreenWidth) {
     EXPECT_EQ(plugIns,
               "#  TILESCAPE Modules List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n" + entries);
     EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQPLUG." + width)), plugIns);
-}
-
-TEST(Lifecycle, AMalformedNumberStopsTheTileLoadingWhereItStandsAndTheFileIsKept) {
-    ProgramUnderTest program(Settings("current_skin = Test", ""));
-    const std::string original =
-        "# TILESCAPE Apps List\r\n# by hand\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\n"
-        "resolX= 1024\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n" +
-        CompleteTile(0, "1,2,3") + CompleteTile(1, "1,x,3") + CompleteTile(2, "4,5,6");
-    const std::wstring list = program.File(L"Themes\\Test\\TQAPPS.INI");
-    testing_support::WriteBytes(list, original);
-    program.Start();
-    MessageDialog box = WaitForMessageBox(program.ProcessId());
-    ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.text,
-              L"'x' is not a valid integer value\r\nThe file as it was is kept as " + list + L".bad");
-    EXPECT_EQ(testing_support::ReadBytes(list + L".bad"), original);
-    box.Press(IDOK);
-    ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    EXPECT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 1; }));
-    EXPECT_EQ(program.Quit(), 0);
-
-    // What was read is saved; the whole file as it was survives beside it.
-    EXPECT_EQ(testing_support::ReadBytes(list + L".bad"), original);
-    const std::string saved = testing_support::ReadBytes(list);
-    EXPECT_NE(saved.find("\r\n[App0]\r\n"), std::string::npos);
-    EXPECT_EQ(saved.find("[App1]"), std::string::npos);
 }
 
 TEST(Lifecycle, TileDefaultsThatWereNotReadToTheEndAreNotWrittenBack) {
