@@ -77,9 +77,9 @@ std::uint8_t ConvertTypeApp(int stored, std::wstring& exePath, const ExtensionLo
     return static_cast<std::uint8_t>(t);
 }
 
-ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight) {
+void ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight, ThemeSettings& theme) {
     SectionReader ini(path, L"[Theme]");
-    ThemeSettings theme;
+    theme = ThemeSettings{};
     theme.sndopen = ini.Path(L"sndopen");
     theme.sndclose = ini.Path(L"sndclose");
     theme.mnusndopen = ini.Path(L"mnusndopen");
@@ -89,12 +89,17 @@ ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int sc
     theme.autoclose = base::IniBool(ini.Text(L"autoclose"));
     theme.resolx = ini.Int(L"resolx", screenWidth);
     theme.resoly = ini.Int(L"resoly", screenHeight);
-    return theme;
 }
 
-MainTileSettings ReadMainTileSection(const std::wstring& path) {
-    SectionReader ini(path, L"[MainBtn]");
-    MainTileSettings main;
+namespace {
+
+// The main tile is the way into the program: it must never be left invisible.
+void KeepMainTileVisible(MainTileSettings& main) {
+    if (main.IconPath.empty() && main.Texture.empty() && !main.ShowCap)
+        main.IconPath = base::ProgramPath();
+}
+
+void ReadMainTileKeys(const SectionReader& ini, MainTileSettings& main) {
     std::wstring caption = ini.Text(L"caption");
     if (!caption.empty())
         main.Caption = caption;
@@ -117,10 +122,20 @@ MainTileSettings ReadMainTileSection(const std::wstring& path) {
     main.OutColor = ini.Colour(L"outcolor", 0);
     base::TraiteInt(ini.Text(L"pos"), main.PosX, main.PosY);
     main.Transp = base::IniBool(ini.Text(L"transp"));
-    // The main tile is the way into the program: it must never be left invisible.
-    if (main.IconPath.empty() && main.Texture.empty() && !main.ShowCap)
-        main.IconPath = base::ProgramPath();
-    return main;
+}
+
+} // namespace
+
+void ReadMainTileSection(const std::wstring& path, MainTileSettings& main) {
+    SectionReader ini(path, L"[MainBtn]");
+    main = MainTileSettings{};
+    try {
+        ReadMainTileKeys(ini, main);
+    } catch (const base::ConversionError&) {
+        KeepMainTileVisible(main);
+        throw;
+    }
+    KeepMainTileVisible(main);
 }
 
 std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, const TileDefaults& defaults,
@@ -170,9 +185,10 @@ std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, 
 void ReadTileList(const std::wstring& path, int screenWidth, int screenHeight, const TileDefaults& defaults,
                   const ExtensionLookup& getExt, TileListFile& into) {
     base::IniReadBatch batch;
-    into.theme = ReadThemeSection(path, screenWidth, screenHeight);
-    into.main = ReadMainTileSection(path);
+    into.main = MainTileSettings{};
     into.tiles.clear();
+    ReadThemeSection(path, screenWidth, screenHeight, into.theme);
+    ReadMainTileSection(path, into.main);
     POINT position{0, 0};
     for (int number = 0;; ++number) {
         std::optional<TileRecord> tile = ReadTileSection(path, number, defaults, getExt, position);

@@ -56,8 +56,11 @@ using ExtensionLookup = std::function<void(int code, std::wstring& extension)>;
 // document type, replaces exePath with that type's extension. Current codes come back unchanged.
 std::uint8_t ConvertTypeApp(int stored, std::wstring& exePath, const ExtensionLookup& getExt);
 
-ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight);
-MainTileSettings ReadMainTileSection(const std::wstring& path);
+// Each section starts `into` from the built-in values and takes every key as it is read, so that
+// when a malformed number throws base::ConversionError, `into` keeps the values read before it.
+// The main tile is never left without anything to show, not even then.
+void ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight, ThemeSettings& into);
+void ReadMainTileSection(const std::wstring& path, MainTileSettings& into);
 
 // One "[App<number>]" section; none when it has no numbtn, which ends the list. A position
 // without comma sets only x: y keeps what `position` carried in from the section before.

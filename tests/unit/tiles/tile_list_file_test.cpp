@@ -357,6 +357,30 @@ TEST_F(TileListFileTest, MalformedNumberStopsAtThatKeyKeepingEarlierTiles) {
     }
 }
 
+TEST_F(TileListFileTest, MalformedNumberInTheMainTileKeepsWhatWasReadBeforeIt) {
+    folder_.Write(L"wood.bmp", "x");
+    {
+        TileListFile list;
+        EXPECT_THROW(ReadTileList(WriteList("[MainBtn]\ncaption = Mine\ntexture = wood.bmp\nColor= 1,2,x\n"
+                                            "pos = 40,50\n"),
+                                  1024, 768, {}, nullptr, list),
+                     base::ConversionError);
+        EXPECT_EQ(list.main.Caption, L"Mine");
+        EXPECT_EQ(list.main.Texture, folder_.File(L"wood.bmp"));
+        EXPECT_EQ(list.main.PosX, 0);
+    }
+    {
+        // Stopped before anything it could show: the main tile still gets the program's icon.
+        TileListFile list;
+        EXPECT_THROW(ReadTileList(WriteList("[MainBtn]\ncaption = Mine\niconsize = 48\nColor= x\n"), 1024,
+                                  768, {}, nullptr, list),
+                     base::ConversionError);
+        EXPECT_EQ(list.main.Caption, L"Mine");
+        EXPECT_EQ(list.main.IcoSize, 48);
+        EXPECT_EQ(list.main.IconPath, base::ProgramPath());
+    }
+}
+
 TEST_F(TileListFileTest, OlderActionCodesAreConvertedWhenRead) {
     TileListFile list = Read(WriteList("[App0]\nnumbtn = 1\nTypeApp = 99\nexepath = c:\\old.exe\n\n"
                                        "[App1]\nnumbtn = 2\nTypeApp = 12\nexepath = c:\\doc.txt\n\n"
