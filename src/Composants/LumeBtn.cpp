@@ -6,6 +6,8 @@
 #include "Composants/LumeBtnFiles.h"
 #include "Composants/Skin.h"
 #include "base/Messages.h"
+#include "base/Paths.h"
+#include "base/Text.h"
 
 #include <shellapi.h>
 
@@ -43,31 +45,16 @@ std::wstring DroppedFile(HDROP drop, UINT index) {
     return name;
 }
 
-// Releases the drop handle whatever happens in between.
-class DropHandle {
-  public:
-    explicit DropHandle(HDROP drop) : drop_(drop) {}
-    DropHandle(const DropHandle&) = delete;
-    DropHandle& operator=(const DropHandle&) = delete;
-    ~DropHandle() { DragFinish(drop_); }
-
-  private:
-    HDROP drop_;
-};
-
 } // namespace
 
 bool IsFolderPath(const std::wstring& path) {
+    // A drive root counts whether or not a disk is in it.
     if (path.size() >= 2 && path.compare(path.size() - 2, 2, L":\\") == 0)
         return true;
     std::wstring lookup = path;
     if (!lookup.empty() && lookup.back() == L'\\')
         lookup.pop_back();
-    if (lookup.empty())
-        return false;
-    WIN32_FIND_DATAW found{};
-    base::UniqueFind search(FindFirstFileW(lookup.c_str(), &found));
-    return search && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && found.cFileName[0] != 0;
+    return base::FolderExists(lookup);
 }
 
 TileFont DefaultTileFont() {
@@ -352,7 +339,7 @@ void TLumeBtn::SetIconPath(const std::wstring& value) {
     if (value.empty() || value == IconByHandle)
         return;
     // A missing icon file falls back on the tile's own target.
-    if (!FileExists(iconPath_) && !IsFolderPath(iconPath_))
+    if (!base::FileExists(iconPath_) && !IsFolderPath(iconPath_))
         iconPath_ = Path;
     const IconSourceKind kind = IconSourceOf(iconPath_);
     if (kind == IconSourceKind::None)
@@ -388,7 +375,7 @@ SIZE TLumeBtn::MeasureText(const std::wstring& text) const {
 
 void TLumeBtn::AdjustSize() {
     const HWND host = HostWindow();
-    if (LowerCase(curTexture_).find(L".gif") != std::wstring::npos || !host)
+    if (base::ToLower(curTexture_).find(L".gif") != std::wstring::npos || !host)
         return;
     texWidth_ = 120;
     texHeight_ = 20;
@@ -424,7 +411,8 @@ void TLumeBtn::MouseEnter() {
     mouseIn_ = true;
     if (hoverTexture_.empty() || texture_.empty()) {
         Invalidate();
-    } else if (LowerCase(hoverTexture_).find(L".gif") != std::wstring::npos && FileExists(hoverTexture_)) {
+    } else if (base::ToLower(hoverTexture_).find(L".gif") != std::wstring::npos &&
+               base::FileExists(hoverTexture_)) {
         // A GIF that cannot be played leaves the tile's own face, with the hover caption colour.
         if (!StartGifHover())
             Invalidate();
@@ -494,7 +482,7 @@ void TLumeBtn::DropOnRecipient(HDROP drop) {
 void TLumeBtn::DropFiles(HDROP drop) {
     if (!drop)
         return;
-    DropHandle release(drop);
+    ui::UniqueDrop release(drop);
     if (Recipient) {
         DropOnRecipient(drop);
         return;

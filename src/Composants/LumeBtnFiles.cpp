@@ -1,6 +1,7 @@
 // Texture files of tiles, read with the system's bitmap loader.
 #include "Composants/LumeBtnFiles.h"
 
+#include "base/Paths.h"
 #include "base/PictureFiles.h"
 
 #include <algorithm>
@@ -9,16 +10,9 @@
 
 namespace composants {
 
-bool FileExists(const std::wstring& path) {
-    if (path.empty())
-        return false;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 ui::DibBitmap LoadTextureBitmap(const std::wstring& path) {
     // A damaged or absurd picture would send the system's loader past the end of the file.
-    if (!FileExists(path) || !base::IsSoundBitmapFile(path))
+    if (!base::FileExists(path) || !base::IsSoundBitmapFile(path))
         return {};
     ui::UniqueBitmap loaded(static_cast<HBITMAP>(
         LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));

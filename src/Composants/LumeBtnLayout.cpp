@@ -1,6 +1,8 @@
 // Tile geometry: sizes, icon and caption positions, task caption shortening.
 #include "Composants/LumeBtnLayout.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -122,13 +124,8 @@ TaskCaptionOrigins TaskCaptionPlacement(int offsetX, int offsetYT, int iconSize,
     return origins;
 }
 
-std::wstring LowerCase(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
-    return text;
-}
-
 IconSourceKind IconSourceOf(const std::wstring& path) {
-    const std::wstring lower = LowerCase(path);
+    const std::wstring lower = base::ToLower(path);
     const auto dot = lower.find_last_of(L".\\/");
     if (dot != std::wstring::npos && lower[dot] == L'.' && lower.substr(dot) == L".ico")
         return IconSourceKind::IconFile;
@@ -147,7 +144,7 @@ std::vector<std::pair<int, int>> IconLoadAttempts(int iconSize) {
 namespace composants {
 
 DropOutcome DecideDrop(const std::wstring& file, TButtonType type, bool shift, bool ctrl) {
-    const std::wstring lower = LowerCase(file);
+    const std::wstring lower = base::ToLower(file);
     const bool task = type == btTask;
     const bool gif = lower.find(L".gif") != std::wstring::npos;
     DropOutcome outcome;
@@ -184,7 +181,7 @@ RecipientDrop DecideRecipientDrop(const std::wstring& file, const std::wstring& 
         drop.destination = folder + L"\\" + (slash == std::wstring::npos ? file : file.substr(slash + 1));
         return drop;
     }
-    const std::wstring lower = LowerCase(target);
+    const std::wstring lower = base::ToLower(target);
     const auto dot = lower.find_last_of(L".\\/");
     if (!target.empty() && target[0] == L'.')
         drop.kind = RecipientDrop::OpenWithAssociated;

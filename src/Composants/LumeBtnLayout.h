@@ -90,8 +90,6 @@ IconSourceKind IconSourceOf(const std::wstring& path);
 // The (size, depth) pairs tried in order until one gives an icon.
 std::vector<std::pair<int, int>> IconLoadAttempts(int iconSize);
 
-std::wstring LowerCase(std::wstring text);
-
 } // namespace composants
 
 namespace composants {

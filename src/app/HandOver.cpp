@@ -39,9 +39,8 @@ bool SendHandOver(HWND runningMain, std::wstring_view argument, unsigned timeout
     data.dwData = 0;
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = bytes.data();
-    HWND target = GetLastActivePopup(runningMain);
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(target ? target : runningMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+    return SendMessageTimeoutW(runningMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
 }
 

@@ -16,9 +16,10 @@ namespace app {
 HWND FindRunningInstance(HWND own = nullptr);
 
 // Sends the argument as a zero-terminated text (UTF-8, so plain ASCII paths are the same bytes
-// any sender would use) to the running instance's last active popup, dwData 0. The send waits
-// while the running instance installs the theme, but gives up when that instance is hung or
-// takes longer than timeoutMs. True when the message was delivered.
+// any sender would use) to the running instance's main window, dwData 0, even while a message
+// box of that instance is open (the box would drop it). The send waits while the running
+// instance installs the theme, but gives up when that instance is hung or takes longer than
+// timeoutMs. True when the message was delivered.
 bool SendHandOver(HWND runningMain, std::wstring_view argument, unsigned timeoutMs);
 
 // The text of a received copy-data block: bytes up to the first zero (or the block's end),

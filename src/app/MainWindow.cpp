@@ -5,6 +5,7 @@
 #include "app/MenuImages.h"
 #include "base/IniFile.h"
 #include "base/IniValues.h"
+#include "base/KeptCopy.h"
 #include "base/Messages.h"
 #include "base/Paths.h"
 #include "base/Text.h"
@@ -21,6 +22,7 @@
 #include "themes/ThemeArchive.h"
 #include "themes/ThemeFolderSteps.h"
 #include "tiles/DocumentTypes.h"
+#include "tiles/PlugInList.h"
 #include "tiles/ThemeFiles.h"
 #include "ui/StatusWindow.h"
 
@@ -43,6 +45,18 @@ constexpr wchar_t ThemeFileDescription[] = L"Tilescape Theme File";
 constexpr int HotkeyTray = 0;
 constexpr int HotkeyDesktopIcons = 1;
 constexpr int HotkeyBlink = 2;
+
+// Runs the given step when the scope is left, however it is left.
+template <class Step> class AtScopeEnd {
+  public:
+    explicit AtScopeEnd(Step step) : step_(std::move(step)) {}
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+    ~AtScopeEnd() { step_(); }
+
+  private:
+    Step step_;
+};
 
 ui::FormOptions MainFormOptions() {
     ui::FormOptions options;
@@ -139,6 +153,8 @@ void TTILESCAPE::StackOnTop() {
 }
 
 bool TTILESCAPE::FirstShow() {
+    BeginThemeWork();
+    AtScopeEnd workDone([this] { EndThemeWork(); });
     if (!LitConfig()) {
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return false;
@@ -158,55 +174,86 @@ bool TTILESCAPE::FirstShow() {
 }
 
 void TTILESCAPE::InstallAndLoad(const std::wstring& archive) {
-    std::wstring theme = themes::InstallThemeArchive(archive, session_.ThemesFolder);
-    LoadTheme(theme, true);
+    BeginThemeWork();
+    AtScopeEnd workDone([this] { EndThemeWork(); });
+    // An archive that could not be installed leaves nothing new to load: the theme in use stays.
+    if (std::optional<std::wstring> theme = themes::InstallThemeArchive(archive, session_.ThemesFolder))
+        LoadTheme(*theme, true);
 }
 
 void TTILESCAPE::LitDefault() {
-    desk_->Defaults() = tiles::ReadTileDefaults(session_.ThemeFolder + L"\\TQDEF.INI");
+    // Until the file has been read to its end, what the defaults hold (built-in values after the
+    // last good key) is not the theme's and is never written over it.
+    DefaultsRead = false;
+    tiles::ReadTileDefaults(session_.ThemeFolder + L"\\TQDEF.INI", desk_->Defaults());
+    DefaultsRead = true;
     // The theme's own adjust-to-texture choice is the one that counts.
     session_.settings.size2text = desk_->Defaults().adjtext;
 }
 
 void TTILESCAPE::SavDefault() {
+    if (!DefaultsRead)
+        return;
     tiles::SaveTileDefaults(session_.ThemeFolder, desk_->Defaults());
 }
 
 void TTILESCAPE::LitApps() {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    themes::ApplyThemeWallpaper(session_.ThemeFolder, width, session_.settings.usewp, StartWallpaper);
+    switch (
+        themes::ApplyThemeWallpaper(session_.ThemeFolder, width, session_.settings.usewp, StartWallpaper)) {
+    case themes::WallpaperChange::ThemePicture:
+        WallpaperChanged = true;
+        break;
+    case themes::WallpaperChange::BackToStart:
+        WallpaperChanged = false;
+        break;
+    case themes::WallpaperChange::None:
+        break;
+    }
     themes::InstallThemeFonts(session_.ThemeFolder);
     ui::StatusWindow::Show(L"Loading Theme ...");
+    // The plug-in entries are kept as the theme brought them until plug-ins load here.
+    PlugInSections = tiles::ReadPlugInSections(session_.ThemeFolder + L"\\TQPLUG.INI");
+    TileListWritable = true;
+    const std::wstring tileListPath = session_.ThemeFolder + L"\\TQAPPS.INI";
     tiles::TileListFile list;
     try {
         const std::wstring documentTypes = tiles::DocumentTypesPath();
         auto getExt = [&](int code, std::wstring& extension) {
             tiles::GetExt(documentTypes, code, extension);
         };
-        tiles::ReadTileList(session_.ThemeFolder + L"\\TQAPPS.INI", width, height, desk_->Defaults(), getExt,
-                            list);
+        tiles::ReadTileList(tileListPath, width, height, desk_->Defaults(), getExt, list);
     } catch (const ConversionError& error) {
-        // The tiles read before the bad value come up; the user learns why the others did not.
+        // The tiles read before the bad value come up; the user learns why the others did not,
+        // and where the file as it was is kept, since saving writes only what was read.
         ui::StatusWindow::Close();
-        ShowError(error.Message());
+        ShowError(error.Message() + KeepPartlyReadTileList(tileListPath));
     }
     desk_->Load(list);
     ui::StatusWindow::Close();
 }
 
+std::wstring TTILESCAPE::KeepPartlyReadTileList(const std::wstring& path) {
+    const std::wstring kept = KeepCopyBeside(path, L".bad");
+    TileListWritable = !kept.empty();
+    if (kept.empty())
+        return L"\r\nNo copy of " + path + L" could be kept, so it is not written back.";
+    return L"\r\nThe file as it was is kept as " + kept;
+}
+
 void TTILESCAPE::SaveApps() {
     if (!FolderExists(session_.ThemeFolder))
         return;
-    const tiles::TileListFile list = desk_->Capture();
     const int width = GetSystemMetrics(SM_CXSCREEN);
-    tiles::SaveTileList(session_.ThemeFolder, list, width, GetSystemMetrics(SM_CYSCREEN),
-                        desk_->Defaults().shval);
-    // The plug-in list: its head, and a section per loaded plug-in once plug-ins exist.
-    SettingsFile modules(L" TILESCAPE Modules List");
-    modules.Line();
-    modules.Save(session_.ThemeFolder + L"\\TQPLUG.INI");
-    tiles::CopyPerWidth(session_.ThemeFolder, L"TQPLUG", width);
+    if (TileListWritable)
+        tiles::SaveTileList(session_.ThemeFolder, desk_->Capture(), width, GetSystemMetrics(SM_CYSCREEN),
+                            desk_->Defaults().shval);
+    // The plug-in list: its head and the entries the theme came with.
+    if (PlugInSections) {
+        tiles::FormatPlugInList(*PlugInSections).Save(session_.ThemeFolder + L"\\TQPLUG.INI");
+        tiles::CopyPerWidth(session_.ThemeFolder, L"TQPLUG", width);
+    }
 }
 
 void TTILESCAPE::SaveAppsReporting() {
@@ -227,13 +274,16 @@ void TTILESCAPE::GetIniResolution() {
 
 void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     (void)closeMenus; // the program's own menus are modal and closed by the time this runs
+    BeginThemeWork();
+    AtScopeEnd workDone([this] { EndThemeWork(); });
     try {
         SavConfig();
         SaveApps();
         SavDefault();
     } catch (const SettingsWriteError& error) {
-        // The new theme still loads; the user learns that the old one's changes were not kept.
+        // Loading another theme now would lose the changes of this one: it stays.
         ShowError(DecodeFileText(error.what()));
+        return;
     }
     RemoveAllTiles();
     bool restore = false;
@@ -322,8 +372,7 @@ void TTILESCAPE::SaveBeforeQuit() {
     SavConfig();
     SaveApps();
     SavDefault();
-    SetWallpaper(StartWallpaper.path, StartWallpaper.tiled);
-    SetWorkArea(StartWorkArea);
+    RestoreDesktop();
 }
 
 void TTILESCAPE::MnuOnTopClick() {
@@ -339,7 +388,10 @@ void TTILESCAPE::OnDebugModeClick() {
 }
 
 void TTILESCAPE::RestoreDesktop() {
-    SetWallpaper(StartWallpaper.path, StartWallpaper.tiled);
+    // Only a wallpaper the program set is undone, and the user's own comes back as it was: the
+    // same file, not a converted copy of it.
+    if (WallpaperChanged && RestoreWallpaper(StartWallpaper))
+        WallpaperChanged = false;
     SetWorkArea(StartWorkArea);
 }
 
@@ -352,6 +404,8 @@ void TTILESCAPE::OnDropFiles(HDROP drop) {
         paths.push_back(std::move(path));
     }
     DragFinish(drop);
+    BeginThemeWork();
+    AtScopeEnd workDone([this] { EndThemeWork(); });
     // Other kinds of files become tiles once the tile menu exists.
     for (const std::wstring& path : paths) {
         switch (themes::ClassifyDroppedFile(path)) {
@@ -375,15 +429,41 @@ void TTILESCAPE::OnCopyData(const COPYDATASTRUCT& data) {
     std::wstring received = ReadHandOverText(data);
     if (!IsThemeArchiveText(received))
         return;
+    PendingHandOvers.push_back(std::move(received));
+    InstallHandOvers();
+}
+
+void TTILESCAPE::InstallHandOvers() {
+    // An open message box disables the main window; its closing brings us back (WM_ENABLE), as
+    // does the end of the theme work under way.
+    if (ThemeWork > 0 || !IsWindowEnabled(Handle()))
+        return;
+    BeginThemeWork();
+    AtScopeEnd workDone([this] { EndThemeWork(); });
+    while (!PendingHandOvers.empty()) {
+        std::wstring received = std::move(PendingHandOvers.front());
+        PendingHandOvers.pop_front();
+        InstallHandedOver(received);
+    }
+}
+
+void TTILESCAPE::InstallHandedOver(const std::wstring& received) {
     std::wstring installName = InstallNameFor(received);
     MoveFileExW(received.c_str(), installName.c_str(), 0);
     InstallAndLoad(installName);
     MoveFileExW(installName.c_str(), received.c_str(), 0);
 }
 
+void TTILESCAPE::EndThemeWork() {
+    if (--ThemeWork == 0 && !PendingHandOvers.empty())
+        PostMessageW(Handle(), base::HandOverPendingMessage, 0, 0);
+}
+
 void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
     if (DisplayChangeBusy)
         return;
+    BeginThemeWork();
+    AtScopeEnd workDone([this] { EndThemeWork(); });
     DisplayChangeBusy = true;
     if (AskWarning(L"Tilescape has detected a screen change !\rDo you want to load the matching theme ?") ==
         IDYES) {
@@ -471,6 +551,15 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPYDATA:
         if (lParam)
             OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return 0;
+    case WM_ENABLE:
+        // A message box closed: archives handed over meanwhile are installed from the message
+        // loop, once the code that showed the box has finished.
+        if (wParam && !PendingHandOvers.empty())
+            PostMessageW(Handle(), base::HandOverPendingMessage, 0, 0);
+        break;
+    case base::HandOverPendingMessage:
+        InstallHandOvers();
         return 0;
     case WM_DISPLAYCHANGE:
         if (!session_.settingsRead || !session_.settings.autodet)

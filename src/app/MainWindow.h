@@ -15,8 +15,11 @@
 
 #include <shellapi.h>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace menus {
 class TMenuSys;
@@ -82,6 +85,15 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void RegisterSettingHotkeys();
     void UnregisterSettingHotkeys();
     void InstallAndLoad(const std::wstring& archive);
+    // Archives a second copy handed over are installed once nothing holds the main window: not
+    // while a message box is open (the box would have dropped them) nor in the middle of a theme
+    // load. Waiting ones are taken up when the box closes or the load ends.
+    void InstallHandOvers();
+    void InstallHandedOver(const std::wstring& received);
+    void BeginThemeWork() { ++ThemeWork; }
+    void EndThemeWork();
+    // Keeps TQAPPS.INI as it was after a reading that stopped early; the line for the message.
+    std::wstring KeepPartlyReadTileList(const std::wstring& path);
     void StackOnTop();
 
     std::wstring argument_;
@@ -94,6 +106,16 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     bool TaskbarHiddenAtStart = false;
     bool DisplayChangeBusy = false;
     bool LayeredWindows = false;
+    bool WallpaperChanged = false; // a theme set the wallpaper since the start
+
+    // What the current theme's files gave when they were read, which decides what may be
+    // written back over them.
+    bool DefaultsRead = false;    // TQDEF.INI was read to its end
+    bool TileListWritable = true; // TQAPPS.INI was read whole, or is kept as it was
+    std::optional<std::vector<std::wstring>> PlugInSections; // none: TQPLUG.INI was not read
+
+    std::deque<std::wstring> PendingHandOvers;
+    int ThemeWork = 0; // theme loads and installs under way
 
     std::unique_ptr<ui::ImageList> ImgLst;
     std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens

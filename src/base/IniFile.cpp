@@ -6,6 +6,7 @@
 #include "base/IniFile.h"
 
 #include "base/FileBytes.h"
+#include "base/Paths.h"
 
 #include "base/Text.h"
 #include "base/Handles.h"
@@ -237,11 +238,6 @@ const FolderListing& ListThemeFolder(std::wstring_view themeFolder) {
     return listing;
 }
 
-bool IsExistingFile(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 } // namespace
 
 std::wstring ReadIniValue(const std::wstring& path, std::wstring_view section, std::wstring_view key,
@@ -272,7 +268,7 @@ std::wstring ReadIniValue(const std::wstring& path, std::wstring_view section, s
         std::wstring full = std::wstring(expandIn) + L"\\" + value;
         if (batchNumber != 0 && IsPlainFileName(value))
             return ListThemeFolder(expandIn).files.contains(LowerText(value).View()) ? full : value;
-        if (IsExistingFile(full))
+        if (FileExists(full))
             return full;
     }
     return value;

@@ -15,6 +15,10 @@ inline constexpr UINT MainCommandMessage = 0x2160;
 // wParam: a TileNotifyCode, or the host window of a tile a file was dropped on; lParam as below.
 inline constexpr UINT TileNotifyMessage = 0x2161;
 
+// Posted by the main window to itself: theme archives handed over by a second copy wait to be
+// installed. No parameters.
+inline constexpr UINT HandOverPendingMessage = WM_APP + 1;
+
 enum class MainCommandCode : WPARAM {
     ShutDown = 0,
     Restart = 1,

@@ -7,19 +7,11 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <wrl/client.h>
 
 namespace desktop {
 
 namespace {
-
-template <typename T> struct ComPointer {
-    T* pointer = nullptr;
-    ~ComPointer() {
-        if (pointer)
-            pointer->Release();
-    }
-    T* operator->() const { return pointer; }
-};
 
 // The shell link object is a COM object: the calling thread may or may not have COM ready.
 struct ComScope {
@@ -34,16 +26,16 @@ struct ComScope {
 
 bool CreateShellLink(std::wstring_view target, std::wstring_view link, std::wstring_view description) {
     ComScope com;
-    ComPointer<IShellLinkW> shellLink;
+    Microsoft::WRL::ComPtr<IShellLinkW> shellLink;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&shellLink.pointer))))
+                                reinterpret_cast<void**>(shellLink.GetAddressOf()))))
         return false;
     std::wstring targetText(target), descriptionText(description), linkText(link);
     if (FAILED(shellLink->SetPath(targetText.c_str())) ||
         FAILED(shellLink->SetDescription(descriptionText.c_str())))
         return false;
-    ComPointer<IPersistFile> file;
-    if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.pointer))))
+    Microsoft::WRL::ComPtr<IPersistFile> file;
+    if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf()))))
         return false;
     return SUCCEEDED(file->Save(linkText.c_str(), TRUE));
 }

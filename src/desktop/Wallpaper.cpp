@@ -58,6 +58,24 @@ std::wstring ConvertedWallpaperPath() {
     return base::GetWindowsFolder() + L"\\TLXWALL.BMP";
 }
 
+namespace {
+
+bool WriteWallpaper(const std::wstring& path, bool tiled) {
+    HKEY raw = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    base::UniqueKey key(raw);
+    if (!WriteText(key.get(), L"Wallpaper", path) ||
+        !WriteText(key.get(), L"TileWallpaper", tiled ? L"1" : L"0"))
+        return false;
+    key.reset();
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDCHANGE);
+    return true;
+}
+
+} // namespace
+
 bool SetWallpaper(std::wstring_view path, bool tiled) {
     std::wstring chosen(path);
     if (IsJpegPath(path)) {
@@ -66,17 +84,11 @@ bool SetWallpaper(std::wstring_view path, bool tiled) {
             return false;
         chosen = converted;
     }
-    HKEY raw = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    base::UniqueKey key(raw);
-    if (!WriteText(key.get(), L"Wallpaper", chosen) ||
-        !WriteText(key.get(), L"TileWallpaper", tiled ? L"1" : L"0"))
-        return false;
-    key.reset();
-    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDCHANGE);
-    return true;
+    return WriteWallpaper(chosen, tiled);
+}
+
+bool RestoreWallpaper(const WallpaperSetting& setting) {
+    return WriteWallpaper(setting.path, setting.tiled);
 }
 
 bool ConvertPictureToBitmap(std::wstring_view source, std::wstring_view target) {

@@ -18,6 +18,10 @@ WallpaperSetting GetWallpaper();
 // nothing changes and the result is false. An empty path removes the wallpaper.
 bool SetWallpaper(std::wstring_view path, bool tiled);
 
+// Puts a wallpaper setting read with GetWallpaper back as it was: the same path, JPEG or not,
+// never a converted copy. False when the values could not be written.
+bool RestoreWallpaper(const WallpaperSetting& setting);
+
 // Saves a bitmap or JPEG picture (256 colours) as a .bmp file; false, and the target untouched,
 // when the source is missing or cannot be read.
 bool ConvertPictureToBitmap(std::wstring_view source, std::wstring_view target);

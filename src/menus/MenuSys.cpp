@@ -7,6 +7,8 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <wrl/client.h>
+
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -14,38 +16,6 @@
 namespace menus {
 
 namespace {
-
-// Owns one reference to a COM object.
-template <typename T> class ComPointer {
-  public:
-    ComPointer() = default;
-    ComPointer(const ComPointer&) = delete;
-    ComPointer& operator=(const ComPointer&) = delete;
-    ~ComPointer() { Reset(); }
-
-    T* Get() const { return pointer_; }
-    T* operator->() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-    // For functions that hand out a new reference.
-    T** Put() {
-        Reset();
-        return &pointer_;
-    }
-    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-    void Share(T* pointer) {
-        if (pointer)
-            pointer->AddRef();
-        Reset();
-        pointer_ = pointer;
-    }
-    void Reset() {
-        if (pointer_)
-            std::exchange(pointer_, nullptr)->Release();
-    }
-
-  private:
-    T* pointer_ = nullptr;
-};
 
 // The system's list of small icons: every program shares it, nobody frees it.
 void* SystemSmallIcons() {
@@ -164,23 +134,25 @@ void TMenuSys::SetRoot(TCSIDL root) {
 }
 
 void TMenuSys::Fill(const RootFolder& root) {
-    ComPointer<IShellFolder> desktop;
-    if (FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop)
+    Microsoft::WRL::ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(desktop.ReleaseAndGetAddressOf())) || !desktop)
         return;
     ITEMIDLIST* located = nullptr;
     const HRESULT found = SHGetFolderLocation(nullptr, root.csidl, nullptr, 0, &located);
     folder_.reset(located);
     if (FAILED(found) || !folder_)
         return;
-    ComPointer<IShellFolder> folder;
+    Microsoft::WRL::ComPtr<IShellFolder> folder;
     if (folder_->mkid.cb == 0) // the desktop name space itself
-        folder.Share(desktop.Get());
-    else if (FAILED(desktop->BindToObject(folder_.get(), nullptr, IID_IShellFolder, folder.PutVoid())) ||
+        folder = desktop;
+    else if (FAILED(desktop->BindToObject(folder_.get(), nullptr, IID_IShellFolder,
+                                          reinterpret_cast<void**>(folder.ReleaseAndGetAddressOf()))) ||
              !folder)
         return;
-    ComPointer<IEnumIDList> children;
+    Microsoft::WRL::ComPtr<IEnumIDList> children;
     // S_FALSE with no enumerator: nothing to list.
-    if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.Put()) != S_OK ||
+    if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS,
+                            children.ReleaseAndGetAddressOf()) != S_OK ||
         !children)
         return;
 

@@ -324,7 +324,8 @@ void RemoveLeftovers(const std::wstring& themesFolder, std::wstring_view current
     }
 }
 
-std::wstring InstallThemeArchive(std::wstring_view archivePath, const std::wstring& themesFolder) {
+std::optional<std::wstring> InstallThemeArchive(std::wstring_view archivePath,
+                                                const std::wstring& themesFolder) {
     struct StatusShown {
         StatusShown() { ui::StatusWindow::Show(L"Installing Theme ..."); }
         ~StatusShown() { ui::StatusWindow::Close(); }
@@ -332,15 +333,15 @@ std::wstring InstallThemeArchive(std::wstring_view archivePath, const std::wstri
 
     std::wstring theme = ThemeNameForArchive(archivePath);
     if (theme.empty() || themesFolder.empty())
-        return {};
-    // A failed extraction is not reported: loading the theme afterwards shows what its folder
-    // holds, as it would for any theme.
+        return std::nullopt;
     try {
-        ExtractThemeArchive(archivePath, themesFolder + theme);
+        ExtractResult result = ExtractThemeArchive(archivePath, themesFolder + theme);
+        if (result.complete && result.filesInstalled > 0)
+            return theme;
     } catch (...) {
         // Nothing may escape into the window procedure that called us.
     }
-    return theme;
+    return std::nullopt;
 }
 
 } // namespace themes

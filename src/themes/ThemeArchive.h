@@ -36,10 +36,12 @@ ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_vi
                                   const ArchiveLimits& limits = {});
 
 // Installs the archive as the theme named after its file name below themesFolder (ending in a backslash),
-// with the status window telling the user meanwhile. Returns the theme name whether or not the extraction
-// worked (the theme folder then holds what it held before); empty when the file name gives no
-// usable theme name, in which case nothing is written.
-std::wstring InstallThemeArchive(std::wstring_view archivePath, const std::wstring& themesFolder);
+// with the status window telling the user meanwhile. Returns the theme name once the whole archive
+// was read and at least one of its files is in place. None when the file name gives no usable
+// theme name, or the archive is missing, damaged, encrypted, too large or holds no file: the
+// theme folder then holds what it held before, and there is no new theme to load.
+std::optional<std::wstring> InstallThemeArchive(std::wstring_view archivePath,
+                                                const std::wstring& themesFolder);
 
 // The folder an install writes its entries to before moving them into <theme>:
 // "<theme>.installing-<process id>-<number>".

@@ -204,19 +204,19 @@ void RestoreThemeBackups(const std::wstring& themeFolder) {
     CopyWhereSourceExists(themeFolder, bases.data(), bases.size(), L".bak", L".ini", false);
 }
 
-void ApplyThemeWallpaper(const std::wstring& themeFolder, int screenWidth, bool useWallpaper,
-                         const desktop::WallpaperSetting& startWallpaper) {
+WallpaperChange ApplyThemeWallpaper(const std::wstring& themeFolder, int screenWidth, bool useWallpaper,
+                                    const desktop::WallpaperSetting& startWallpaper) {
     if (!useWallpaper)
-        return;
+        return WallpaperChange::None;
     const std::wstring themeIni = themeFolder + L"\\theme.ini";
     if (!base::FileExists(themeIni)) {
-        desktop::SetWallpaper(startWallpaper.path, startWallpaper.tiled);
-        return;
+        desktop::RestoreWallpaper(startWallpaper);
+        return WallpaperChange::BackToStart;
     }
     std::optional<std::wstring> picture =
         ThemePicture(themeFolder, base::ReadIniValue(themeIni, L"[wallpaper]", L"wpbmp"));
     if (!picture)
-        return;
+        return WallpaperChange::None;
     bool tiled = base::ReadIniValue(themeIni, L"[wallpaper]", L"tiled") == L"1";
     if (!picture->empty()) {
         // The first load at a width keeps the picture as that width's picture; later loads bring
@@ -228,6 +228,7 @@ void ApplyThemeWallpaper(const std::wstring& themeFolder, int screenWidth, bool 
             CopyOver(forWidth, *picture);
     }
     desktop::SetWallpaper(*picture, tiled);
+    return WallpaperChange::ThemePicture;
 }
 
 std::vector<std::wstring> InstallThemeFonts(const std::wstring& themeFolder) {

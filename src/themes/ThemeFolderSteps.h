@@ -27,14 +27,21 @@ void ApplyPerWidthCopies(const std::wstring& themeFolder, int screenWidth);
 // there.
 void RestoreThemeBackups(const std::wstring& themeFolder);
 
+// What the wallpaper step did to the desktop's wallpaper.
+enum class WallpaperChange {
+    None,         // left as it was
+    ThemePicture, // the theme's picture, or none for an empty wpbmp
+    BackToStart,  // startWallpaper again, exactly as it was found
+};
+
 // The theme's wallpaper, when useWallpaper is on: the picture that "[wallpaper]" wpbmp of
 // theme.ini names, with its copy for this screen width, or startWallpaper back when the theme
 // has no theme.ini. The picture must be a file of the theme folder or one of its subfolders, named
 // relative to the theme folder or by its full path; a wpbmp naming any other place (through "..",
 // another folder, or a link that leads out) leaves the wallpaper as it is. An empty wpbmp removes
 // the wallpaper.
-void ApplyThemeWallpaper(const std::wstring& themeFolder, int screenWidth, bool useWallpaper,
-                         const desktop::WallpaperSetting& startWallpaper);
+WallpaperChange ApplyThemeWallpaper(const std::wstring& themeFolder, int screenWidth, bool useWallpaper,
+                                    const desktop::WallpaperSetting& startWallpaper);
 
 // Installs the theme folder's *.ttf fonts that the Windows fonts folder does not have under the
 // same file name: copies them there, adds them for this session, registers them in the system's

@@ -20,9 +20,15 @@ std::wstring Flag(std::wstring_view literal, bool value) {
 } // namespace
 
 TileDefaults ReadTileDefaults(const std::wstring& path) {
+    TileDefaults d;
+    ReadTileDefaults(path, d);
+    return d;
+}
+
+void ReadTileDefaults(const std::wstring& path, TileDefaults& d) {
     base::IniReadBatch batch;
     auto text = [&](std::wstring_view key) { return base::ReadIniValue(path, L"", key); };
-    TileDefaults d;
+    d = TileDefaults{};
     d.deftrans = base::IniBool(text(L"deftrans"));
     d.defbord = base::IniBool(text(L"defbord"));
     d.defcap = base::IniBool(text(L"defcap"));
@@ -38,7 +44,6 @@ TileDefaults ReadTileDefaults(const std::wstring& path) {
     d.HTexture = ExistingPicture(path, L"HTexture");
     d.txtplace = base::IniInt(text(L"txtplace"), d.txtplace);
     d.Font = base::ReadFontKeys(path, L"", L"FntColH", TileDefaults::DefaultFont());
-    return d;
 }
 
 base::SettingsFile FormatTileDefaults(const TileDefaults& d) {

@@ -42,6 +42,9 @@ struct TileDefaults {
 // Texture and HTexture come back as full paths, or empty when the picture is not there.
 // Throws base::ConversionError for a malformed colour.
 TileDefaults ReadTileDefaults(const std::wstring& path);
+// The same into `into`, which starts from the built-in values and takes each key as it is read:
+// after a malformed colour it keeps every value read before it.
+void ReadTileDefaults(const std::wstring& path, TileDefaults& into);
 
 // The text SavDefault writes. Pictures are stored by file name.
 base::SettingsFile FormatTileDefaults(const TileDefaults& defaults);

@@ -77,9 +77,9 @@ std::uint8_t ConvertTypeApp(int stored, std::wstring& exePath, const ExtensionLo
     return static_cast<std::uint8_t>(t);
 }
 
-ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight) {
+void ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight, ThemeSettings& theme) {
     SectionReader ini(path, L"[Theme]");
-    ThemeSettings theme;
+    theme = ThemeSettings{};
     theme.sndopen = ini.Path(L"sndopen");
     theme.sndclose = ini.Path(L"sndclose");
     theme.mnusndopen = ini.Path(L"mnusndopen");
@@ -89,38 +89,53 @@ ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int sc
     theme.autoclose = base::IniBool(ini.Text(L"autoclose"));
     theme.resolx = ini.Int(L"resolx", screenWidth);
     theme.resoly = ini.Int(L"resoly", screenHeight);
-    return theme;
 }
 
-MainTileSettings ReadMainTileSection(const std::wstring& path) {
-    SectionReader ini(path, L"[MainBtn]");
-    MainTileSettings main;
+namespace {
+
+// The main tile is the way into the program: it must never be left invisible.
+void KeepMainTileVisible(MainTileSettings& main) {
+    if (main.IconPath.empty() && main.Texture.empty() && !main.ShowCap)
+        main.IconPath = base::ProgramPath();
+}
+
+void ReadMainTileKeys(const SectionReader& ini, MainTileSettings& main) {
     std::wstring caption = ini.Text(L"caption");
     if (!caption.empty())
-        main.caption = caption;
+        main.Caption = caption;
     main.ShowCap = base::IniBool(ini.Text(L"ShowCap"));
-    main.texture = ini.Path(L"texture");
+    main.Texture = ini.Path(L"texture");
     main.HoverBMP = ini.Path(L"HoverBMP");
-    main.border = FlagOr(ini.Text(L"border"), true);
-    main.iconsize = ini.Int(L"iconsize", 32);
-    main.icon = ini.Path(L"icon");
-    if (!main.icon.empty() && !base::FileExists(main.icon))
-        main.icon = base::ProgramPath();
+    main.Border = FlagOr(ini.Text(L"border"), true);
+    main.IcoSize = ini.Int(L"iconsize", 32);
+    main.IconPath = ini.Path(L"icon");
+    if (!main.IconPath.empty() && !base::FileExists(main.IconPath))
+        main.IconPath = base::ProgramPath();
     main.OffsetXT = ini.Int(L"OffsetXT", -1);
-    main.size2ico = FlagOr(ini.Text(L"size2ico"), true) && !main.icon.empty();
-    main.txtplace = ini.Int(L"txtplace", 1);
+    main.Size2Ico = FlagOr(ini.Text(L"size2ico"), true) && !main.IconPath.empty();
+    main.TxtPlace = ini.Int(L"txtplace", 1);
     main.Color = ini.Colour(L"Color", Silver);
     main.Font = ini.Font(L"FntHCol", TileSectionFont());
     main.shval = ini.Int(L"shval", 1);
-    main.shadow = base::IniBool(ini.Text(L"shadow"));
-    main.outline = base::IniBool(ini.Text(L"outline"));
-    main.outcolor = ini.Colour(L"outcolor", 0);
+    main.Shadow = base::IniBool(ini.Text(L"shadow"));
+    main.Outline = base::IniBool(ini.Text(L"outline"));
+    main.OutColor = ini.Colour(L"outcolor", 0);
     base::TraiteInt(ini.Text(L"pos"), main.PosX, main.PosY);
-    main.transp = base::IniBool(ini.Text(L"transp"));
-    // The main tile is the way into the program: it must never be left invisible.
-    if (main.icon.empty() && main.texture.empty() && !main.ShowCap)
-        main.icon = base::ProgramPath();
-    return main;
+    main.Transp = base::IniBool(ini.Text(L"transp"));
+}
+
+} // namespace
+
+void ReadMainTileSection(const std::wstring& path, MainTileSettings& main) {
+    SectionReader ini(path, L"[MainBtn]");
+    main = MainTileSettings{};
+    try {
+        ReadMainTileKeys(ini, main);
+    } catch (const base::ConversionError&) {
+        KeepMainTileVisible(main);
+        throw;
+    }
+    KeepMainTileVisible(main);
 }
 
 std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, const TileDefaults& defaults,
@@ -170,9 +185,10 @@ std::optional<TileRecord> ReadTileSection(const std::wstring& path, int number, 
 void ReadTileList(const std::wstring& path, int screenWidth, int screenHeight, const TileDefaults& defaults,
                   const ExtensionLookup& getExt, TileListFile& into) {
     base::IniReadBatch batch;
-    into.theme = ReadThemeSection(path, screenWidth, screenHeight);
-    into.main = ReadMainTileSection(path);
+    into.main = MainTileSettings{};
     into.tiles.clear();
+    ReadThemeSection(path, screenWidth, screenHeight, into.theme);
+    ReadMainTileSection(path, into.main);
     POINT position{0, 0};
     for (int number = 0;; ++number) {
         std::optional<TileRecord> tile = ReadTileSection(path, number, defaults, getExt, position);
@@ -205,19 +221,19 @@ base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int
     const MainTileSettings& main = list.main;
     file.Line();
     file.Line(L"[MainBtn]");
-    file.Line(L"caption = " + main.caption);
-    file.Line(Flag(L"transp =", main.transp));
-    file.Line(L"texture = " + FileNameOf(main.texture));
+    file.Line(L"caption = " + main.Caption);
+    file.Line(Flag(L"transp =", main.Transp));
+    file.Line(L"texture = " + FileNameOf(main.Texture));
     file.Line(L"HoverBMP = " + FileNameOf(main.HoverBMP));
-    file.Line(L"icon = " + FileNameOf(main.icon));
-    file.Line(L"iconsize = " + to_wstring(main.iconsize));
+    file.Line(L"icon = " + FileNameOf(main.IconPath));
+    file.Line(L"iconsize = " + to_wstring(main.IcoSize));
     file.Line(L"OffsetXT = " + to_wstring(main.OffsetXT));
-    file.Line(Flag(L"border =", main.border));
+    file.Line(Flag(L"border =", main.Border));
     file.Line(L"Color= " + ColourText(main.Color));
-    file.Line(Flag(L"size2ico =", main.size2ico));
-    file.Line(std::wstring(L"txtplace = ") + TxtPlaceText(main.txtplace));
-    file.Line(Flag(L"outline =", main.outline));
-    file.Line(L"outcolor = " + ColourText(main.outcolor));
+    file.Line(Flag(L"size2ico =", main.Size2Ico));
+    file.Line(std::wstring(L"txtplace = ") + TxtPlaceText(main.TxtPlace));
+    file.Line(Flag(L"outline =", main.Outline));
+    file.Line(L"outcolor = " + ColourText(main.OutColor));
     file.Line(L"Pos =" + to_wstring(main.PosX) + L"," + to_wstring(main.PosY));
     file.Line(L"FntName =" + main.Font.name);
     file.Line(L"FntSize =" + to_wstring(main.Font.size));
@@ -225,7 +241,7 @@ base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int
     file.Line(L"FntHCol= " + ColourText(main.Font.hoverColour));
     file.Line(Flag(L"FntBold = ", main.Font.bold));
     file.Line(Flag(L"FntItal = ", main.Font.italic));
-    file.Line(Flag(L"shadow = ", main.shadow));
+    file.Line(Flag(L"shadow = ", main.Shadow));
     file.Line(L"shval =" + to_wstring(shadowDepth));
     file.Line(Flag(L"ShowCap = ", main.ShowCap));
 
@@ -271,10 +287,10 @@ base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int
 void SaveTileList(const std::wstring& themeFolder, const TileListFile& list, int screenWidth,
                   int screenHeight, int shadowDepth) {
     for (const std::wstring* file : {&list.theme.sndopen, &list.theme.sndclose, &list.theme.mnusndopen,
-                                     &list.theme.mnusndclose, &list.main.texture, &list.main.HoverBMP})
+                                     &list.theme.mnusndclose, &list.main.Texture, &list.main.HoverBMP})
         CopyIntoThemeFolder(*file, themeFolder);
-    if (IsIconFile(list.main.icon))
-        CopyIntoThemeFolder(list.main.icon, themeFolder);
+    if (IsIconFile(list.main.IconPath))
+        CopyIntoThemeFolder(list.main.IconPath, themeFolder);
     for (const TileRecord& tile : list.tiles) {
         CopyIntoThemeFolder(tile.Texture, themeFolder);
         CopyIntoThemeFolder(tile.HoverBMP, themeFolder);

@@ -28,29 +28,19 @@ struct ThemeSettings {
     int resoly = 0;
 };
 
-// Section "[MainBtn]", as the main tile takes it.
-struct MainTileSettings {
-    std::wstring caption = L"Tilescape";
-    bool ShowCap = false;
-    std::wstring texture;
-    std::wstring HoverBMP;
-    bool border = true;
-    int iconsize = 32;
-    // The icon file when it exists, the program itself for a named icon that does not, and also
-    // the program itself when the tile would otherwise show nothing at all.
-    std::wstring icon;
-    int OffsetXT = -1;
-    bool size2ico = false;
-    int txtplace = 1;
-    COLORREF Color = Silver;
-    base::FontKeys Font = TileSectionFont();
+// Section "[MainBtn]", as the main tile takes it: the look (with the main tile's own defaults),
+// the shadow depth and where the main window stands.
+struct MainTileSettings : TileLook {
+    MainTileSettings() {
+        Caption = L"Tilescape";
+        Border = true;
+        Size2Ico = false;
+    }
+    // IconPath: the icon file when it exists, the program itself for a named icon that does not,
+    // and also the program itself when the tile would otherwise show nothing at all.
     int shval = 1;
-    bool shadow = false;
-    bool outline = false;
-    COLORREF outcolor = 0;
     int PosX = 0; // the main window's position as stored, before any fitting to the screen
     int PosY = 0;
-    bool transp = false;
 };
 
 struct TileListFile {
@@ -66,8 +56,11 @@ using ExtensionLookup = std::function<void(int code, std::wstring& extension)>;
 // document type, replaces exePath with that type's extension. Current codes come back unchanged.
 std::uint8_t ConvertTypeApp(int stored, std::wstring& exePath, const ExtensionLookup& getExt);
 
-ThemeSettings ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight);
-MainTileSettings ReadMainTileSection(const std::wstring& path);
+// Each section starts `into` from the built-in values and takes every key as it is read, so that
+// when a malformed number throws base::ConversionError, `into` keeps the values read before it.
+// The main tile is never left without anything to show, not even then.
+void ReadThemeSection(const std::wstring& path, int screenWidth, int screenHeight, ThemeSettings& into);
+void ReadMainTileSection(const std::wstring& path, MainTileSettings& into);
 
 // One "[App<number>]" section; none when it has no numbtn, which ends the list. A position
 // without comma sets only x: y keeps what `position` carried in from the section before.

@@ -4,7 +4,7 @@
 // never inside it, so that reading and writing the files needs no window.
 #pragma once
 
-#include "base/IniValues.h"
+#include "tiles/TileLook.h"
 
 #include <windows.h>
 
@@ -13,17 +13,9 @@
 
 namespace tiles {
 
-inline constexpr COLORREF Silver = RGB(192, 192, 192);
 inline constexpr std::uint8_t DecorativeTile = 255;
 
-// The font a tile section falls back to for missing keys.
-inline base::FontKeys TileSectionFont() {
-    base::FontKeys font;
-    font.name = L"Ms Sans Serif";
-    return font;
-}
-
-struct TileRecord {
+struct TileRecord : TileLook {
     // Element list fields.
     int PosX = 0;
     int PosY = 0;
@@ -36,28 +28,12 @@ struct TileRecord {
     // The extension (".htm") whose program gives the icon; when set it is what gets stored.
     std::wstring ExtIcon;
 
-    // The tile's look and action. Read from a file these are the values a new tile is made from;
-    // handed to the writer they are what the tile has at that moment (IcoSize is then the icon
-    // size in pixels, never the without-icon choice 80).
-    std::wstring Caption;
+    // The tile's action and drop behaviour. Read from a file these and the look are the values a
+    // new tile is made from; handed to the writer they are what the tile has at that moment
+    // (IcoSize is then the icon size in pixels, never the without-icon choice 80).
     std::wstring ExePath;
     std::wstring Param;
-    std::wstring IconPath;
-    std::wstring Texture;
-    std::wstring HoverBMP;
-    int TxtPlace = 1; // 0 icon left, 1 centred, 2 right
-    int OffsetXT = -1;
-    int IcoSize = 32;
-    bool Transp = false;
     bool Recipient = false;
-    bool Border = false;
-    bool ShowCap = false;
-    bool Size2Ico = true;
-    bool Shadow = false;
-    bool Outline = false;
-    COLORREF OutColor = 0;
-    COLORREF Color = Silver;
-    base::FontKeys Font = TileSectionFont();
 };
 
 } // namespace tiles

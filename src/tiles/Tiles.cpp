@@ -43,14 +43,50 @@ int TxtPlaceOf(composants::TIconPos position) {
     }
 }
 
-// The caption font, its hover colour and the theme's shadow colour, alike for tiles and main tile.
-void ApplyFont(composants::TLumeBtn& tile, const base::FontKeys& font, const TileContext& context) {
-    tile.SetFont(ToTileFont(font));
-    tile.HighColor = font.hoverColour;
+} // namespace
+
+void ApplyLook(composants::TLumeBtn& tile, const TileLook& look, const TileContext& context) {
+    tile.SetCaption(look.Caption);
+    tile.SetShowCaption(look.ShowCap);
+    tile.SetTexture(look.Texture);
+    tile.SetHoverTexture(look.HoverBMP);
+    tile.SetBorder(look.Border);
+    tile.SetIconSize(look.IcoSize);
+    tile.SetIconPath(look.IconPath);
+    tile.SetOffsetXT(look.OffsetXT);
+    tile.SetSizeToIcon(look.Size2Ico);
+    tile.SetIconPos(IconPosOf(look.TxtPlace, tile.IconPos()));
+    tile.SetColor(look.Color);
+    tile.SetFont(ToTileFont(look.Font));
+    tile.HighColor = look.Font.hoverColour;
     tile.ShadowCol = context.shadowColour;
+    tile.SetShadow(look.Shadow);
+    tile.SetOutlined(look.Outline);
+    tile.SetOutlineColor(look.OutColor);
+    tile.SetHoverColor(context.HoverCol);
+    tile.SetTransForm(look.Transp); // sizes, shapes and paints the tile
 }
 
-} // namespace
+TileLook CaptureLook(const composants::TLumeBtn& tile) {
+    TileLook look;
+    look.Caption = tile.Caption();
+    look.ShowCap = tile.ShowCaption();
+    look.Texture = tile.Texture();
+    look.HoverBMP = tile.HoverTexture();
+    look.IconPath = tile.IconPath();
+    look.IcoSize = tile.IconSize();
+    look.OffsetXT = tile.OffsetXT();
+    look.TxtPlace = TxtPlaceOf(tile.IconPos());
+    look.Border = tile.Border();
+    look.Size2Ico = tile.SizeToIcon();
+    look.Transp = tile.TransForm();
+    look.Shadow = tile.Shadow();
+    look.Outline = tile.Outlined();
+    look.OutColor = tile.OutlineColor();
+    look.Color = tile.OpaqueColor();
+    look.Font = ToFontKeys(tile.Font(), tile.HighColor);
+    return look;
+}
 
 TileList::~TileList() {
     RemoveAllTiles();
@@ -74,50 +110,35 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     if (record.TypeApp == DecorativeTile)
         tile.SetBtType(composants::btDecor);
 
-    tile.SetCaption(input.Caption);
-    tile.SetOffsetXT(input.OffsetXT);
-    tile.SetShowCaption(input.ShowCap);
-    tile.SetHoverTexture(input.HoverBMP);
     tile.Recipient = input.Recipient;
-    tile.SetTexture(input.Texture.empty() || base::FileExists(input.Texture) ? input.Texture : L"");
-    tile.SetBorder(input.Border);
-
-    std::wstring iconPath = input.IconPath;
-    bool transparent = input.Transp;
-    bool sizeToIcon = input.Size2Ico;
-    if (input.IcoSize == 80) { // the defaults' "without icon"
-        tile.SetIconSize(16);
-        iconPath.clear();
-    } else {
-        tile.SetIconSize(input.IcoSize);
-    }
-    if (!iconPath.empty() && iconPath[0] == L'.') {
-        record.ExtIcon = iconPath.substr(0, 4);
-        iconPath = context.associatedProgram ? context.associatedProgram(L"h" + iconPath) : L"";
-    } else if (!iconPath.empty() && !base::FileExists(iconPath) && !base::FolderExists(iconPath)) {
-        iconPath = context.programPath;
-    } else if (iconPath.empty() && !base::FileExists(input.Texture) && transparent && input.Caption.empty()) {
-        // A tile is never left invisible.
-        transparent = false;
-        sizeToIcon = true;
-        iconPath = context.programPath;
-    }
-    tile.SetIconPath(iconPath);
-
-    tile.SetHover(context.hover);
-    tile.SetHoverColor(context.HoverCol);
-    tile.SetOutlineColor(input.OutColor);
-    tile.SetOutlined(input.Outline);
-    tile.SetIconPos(IconPosOf(input.TxtPlace, composants::icoCenter));
-    tile.SetSizeToIcon(sizeToIcon);
     tile.Path = record.TypeApp == DecorativeTile ? L"" : input.ExePath;
     tile.Param = input.Param;
-    tile.SetColor(input.Color);
-    ApplyFont(tile, input.Font, context);
-
+    tile.SetHover(context.hover);
     tile.SetShadowVal(static_cast<std::uint8_t>(context.shadowDepth));
-    tile.SetShadow(input.Shadow);
-    tile.SetTransForm(transparent); // sizes, shapes and paints the tile
+
+    // The look as the tile shows it: the icon of last resort and the without-icon choice applied.
+    TileLook look = input;
+    if (!input.Texture.empty() && !base::FileExists(input.Texture))
+        look.Texture.clear();
+    if (input.IcoSize == 80) { // the defaults' "without icon"
+        look.IcoSize = 16;
+        look.IconPath.clear();
+    }
+    const std::wstring iconPath = look.IconPath;
+    if (!iconPath.empty() && iconPath[0] == L'.') {
+        record.ExtIcon = iconPath.substr(0, 4);
+        look.IconPath = context.associatedProgram ? context.associatedProgram(L"h" + iconPath) : L"";
+    } else if (!iconPath.empty() && !base::FileExists(iconPath) && !base::FolderExists(iconPath)) {
+        look.IconPath = context.programPath;
+    } else if (iconPath.empty() && !base::FileExists(input.Texture) && look.Transp && input.Caption.empty()) {
+        // A tile is never left invisible.
+        look.Transp = false;
+        look.Size2Ico = true;
+        look.IconPath = context.programPath;
+    }
+    if (look.TxtPlace < 0 || look.TxtPlace > 2)
+        look.TxtPlace = 1;
+    ApplyLook(tile, look, context);
 
     TilePlacementInput placement;
     placement.stored = POINT{input.PosX, input.PosY};
@@ -169,25 +190,10 @@ std::vector<TileRecord> TileList::CurrentRecords() const {
             record.PosX = at.left;
             record.PosY = at.top;
         }
-        record.Caption = tile.Caption();
+        static_cast<TileLook&>(record) = CaptureLook(tile);
         record.ExePath = tile.Path;
         record.Param = tile.Param;
-        record.IconPath = tile.IconPath();
-        record.Texture = tile.Texture();
-        record.HoverBMP = tile.HoverTexture();
-        record.TxtPlace = TxtPlaceOf(tile.IconPos());
-        record.OffsetXT = tile.OffsetXT();
-        record.IcoSize = tile.IconSize();
-        record.Transp = tile.TransForm();
         record.Recipient = tile.Recipient;
-        record.Border = tile.Border();
-        record.ShowCap = tile.ShowCaption();
-        record.Size2Ico = tile.SizeToIcon();
-        record.Shadow = tile.Shadow();
-        record.Outline = tile.Outlined();
-        record.OutColor = tile.OutlineColor();
-        record.Color = tile.OpaqueColor();
-        record.Font = ToFontKeys(tile.Font(), tile.HighColor);
         records.push_back(std::move(record));
     }
     return records;
@@ -270,56 +276,25 @@ MainTilePlacement ApplyMainTile(composants::TLumeBtn& tile, const MainTileSettin
     tile.SetPreviewMode(false);
     tile.SetBlended(false);
     tile.SetHover(false);
-    tile.SetCaption(main.caption);
-    tile.SetShowCaption(main.ShowCap);
-    tile.SetTexture(main.texture);
-    tile.SetHoverTexture(main.HoverBMP);
-    tile.SetBorder(main.border);
-    tile.SetIconSize(main.iconsize);
-    tile.SetIconPath(main.icon);
-    tile.SetOffsetXT(main.OffsetXT);
-    tile.SetSizeToIcon(main.size2ico);
-    tile.SetIconPos(IconPosOf(main.txtplace, tile.IconPos()));
-    tile.SetColor(main.Color);
-    ApplyFont(tile, main.Font, context);
-    tile.SetShadowVal(static_cast<std::uint8_t>(main.shval));
-    tile.SetShadow(main.shadow);
-    tile.SetOutlined(main.outline);
-    tile.SetOutlineColor(main.outcolor);
     tile.Path.clear();
-    tile.SetHoverColor(context.HoverCol);
+    tile.SetShadowVal(static_cast<std::uint8_t>(main.shval));
+    ApplyLook(tile, main, context);
     HWND host = GetParent(tile.Handle());
     MainTilePlacement placement =
         PlaceMainTile(POINT{main.PosX, main.PosY}, SIZE{tile.Width(), tile.Height()}, context.fit);
     if (host)
         SetWindowPos(host, nullptr, placement.position.x, placement.position.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    tile.SetTransForm(main.transp);
     tile.SetHover(context.hover);
     return placement;
 }
 
 MainTileSettings CurrentMainTile(const composants::TLumeBtn& tile, POINT mainWindowPosition) {
     MainTileSettings main;
-    main.caption = tile.Caption();
-    main.ShowCap = tile.ShowCaption();
-    main.texture = tile.Texture();
-    main.HoverBMP = tile.HoverTexture();
-    main.border = tile.Border();
-    main.iconsize = tile.IconSize();
-    main.icon = tile.IconPath();
-    main.OffsetXT = tile.OffsetXT();
-    main.size2ico = tile.SizeToIcon();
-    main.txtplace = TxtPlaceOf(tile.IconPos());
-    main.Color = tile.OpaqueColor();
-    main.Font = ToFontKeys(tile.Font(), tile.HighColor);
+    static_cast<TileLook&>(main) = CaptureLook(tile);
     main.shval = tile.ShadowVal();
-    main.shadow = tile.Shadow();
-    main.outline = tile.Outlined();
-    main.outcolor = tile.OutlineColor();
     main.PosX = mainWindowPosition.x;
     main.PosY = mainWindowPosition.y;
-    main.transp = tile.TransForm();
     return main;
 }
 

@@ -82,6 +82,11 @@ class TileList {
 // none. PosX, PosY record where it goes.
 void ShiftEntry(TAppBtn& entry, int dx, int dy, ui::WindowMoves& moves);
 
+// Gives a tile control a look; the last step sizes, shapes and paints it.
+void ApplyLook(composants::TLumeBtn& tile, const TileLook& look, const TileContext& context);
+// The look a tile control has now, as the files keep it.
+TileLook CaptureLook(const composants::TLumeBtn& tile);
+
 // Applies the "[MainBtn]" values to the main tile and returns where the main window goes, with
 // the shift that fitting it onto the screen needed.
 MainTilePlacement ApplyMainTile(composants::TLumeBtn& tile, const MainTileSettings& main,

@@ -38,20 +38,6 @@ ShiftState StateFromKeys(WPARAM keys) {
     return state;
 }
 
-class PaintScope {
-  public:
-    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    ~PaintScope() { EndPaint(window_, &paint_); }
-    HDC Dc() const { return dc_; }
-
-  private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_;
-};
-
 } // namespace
 
 Control::Control(HWND parent, const RECT& bounds) : Form(ControlOptions(parent, bounds)) {
@@ -132,7 +118,7 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_PRINTCLIENT) {
             paintTo(reinterpret_cast<HDC>(wParam));
         } else {
-            PaintScope paint(window);
+            PaintDc paint(window);
             paintTo(paint.Dc());
         }
         return 0;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <utility>
 
 namespace ui {
@@ -59,6 +61,27 @@ class WindowDc {
     HWND window_;
     HDC dc_;
 };
+
+// The device context of a WM_PAINT, from BeginPaint to EndPaint.
+class PaintDc {
+  public:
+    explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    ~PaintDc() { EndPaint(window_, &paint_); }
+    HDC Dc() const { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+// Files dropped on a window (WM_DROPFILES), released with DragFinish.
+inline void FinishDrop(HDROP drop) {
+    DragFinish(drop);
+}
+using UniqueDrop = UniqueHandle<HDROP, NullHandleTraits<HDROP, FinishDrop>>;
 
 // Selects a GDI object into a device context for the lifetime of this object.
 class SelectedObject {

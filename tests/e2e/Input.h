@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ProgramUnderTest.h"
+#include "support/XInput.h"
 
 #include <windows.h>
 
@@ -11,6 +12,10 @@
 #include <string>
 
 namespace e2e {
+
+using test_input::PaceClick;
+using test_input::PressKey;
+using test_input::XInput;
 
 inline void SendMouse(DWORD flags, int x = 0, int y = 0) {
     INPUT input{};
@@ -33,18 +38,6 @@ inline bool MoveMouse(int x, int y) {
         5s);
 }
 
-// Keeps separate clicks apart as a hand does: a click within the double-click time of the one
-// before, at the same spot, would be a double click (Wine even counts a click made in another
-// program). Returns once the time since the last click has passed.
-inline void PaceClick() {
-    static ULONGLONG last = 0;
-    const ULONGLONG due = last + GetDoubleClickTime() + 50;
-    const ULONGLONG now = GetTickCount64();
-    if (last != 0 && now < due)
-        Sleep(static_cast<DWORD>(due - now));
-    last = GetTickCount64();
-}
-
 inline void MouseClick(int x, int y, DWORD down, DWORD up) {
     PaceClick();
     MoveMouse(x, y);
@@ -52,24 +45,9 @@ inline void MouseClick(int x, int y, DWORD down, DWORD up) {
     SendMouse(up);
 }
 
-// Plays input at the X server through scripts/x-input (actions as that script reads them) and
-// returns when it has all been handed over. Drags need this: Wine reads the buttons and modifier
+// Drags play their input at the X server (test_input::XInput): Wine reads the buttons and modifier
 // keys of every pointer event from the X server, so a Shift held only through SendInput is let go
-// by the next mouse move.
-inline void XInput(const std::string& actions) {
-    std::wstring command = L"Z:\\usr\\bin\\python3 " TILESCAPE_SCRIPTS_W L"/x-input ";
-    command += std::wstring(actions.begin(), actions.end());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process)) {
-        WaitForSingleObject(process.hProcess, 30000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-}
-
+// by the next mouse move. Moves there pause a little, as a hand does.
 inline std::string XMove(POINT at) {
     return " move " + std::to_string(at.x) + " " + std::to_string(at.y) + " pause 15";
 }
@@ -108,14 +86,6 @@ inline void DoubleClick(POINT at) {
     PaceClick();
     XInput(XMove(at) + " button 1 down button 1 up pause 30 button 1 down button 1 up");
     WaitUntilReleased();
-}
-
-inline void PressKey(WORD key) {
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
 }
 
 // Opens the main menu with a right click on the main tile, as a user does.

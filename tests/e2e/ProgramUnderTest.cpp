@@ -1,5 +1,7 @@
 #include "ProgramUnderTest.h"
 
+#include "support/XInput.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -56,45 +58,6 @@ std::wstring WindowText(HWND window) {
 }
 
 } // namespace
-
-void ReleaseHeldKeys() {
-    // Wine keeps the state of keys and buttons for the whole session: a release that the program of
-    // an earlier test did not live to read leaves Shift held for every program after it, and a
-    // click with Shift held is another gesture.
-    const WORD keys[] = {VK_SHIFT,    VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL,
-                         VK_RCONTROL, VK_MENU,   VK_LMENU,  VK_RMENU};
-    for (WORD key : keys) {
-        if (GetAsyncKeyState(key) >= 0)
-            continue;
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(1, &input, sizeof input);
-    }
-    const std::pair<int, DWORD> buttons[] = {{VK_LBUTTON, MOUSEEVENTF_LEFTUP},
-                                             {VK_RBUTTON, MOUSEEVENTF_RIGHTUP}};
-    for (auto [button, up] : buttons) {
-        if (GetAsyncKeyState(button) >= 0)
-            continue;
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = up;
-        SendInput(1, &input, sizeof input);
-    }
-    WaitUntilReleased();
-}
-
-bool WaitUntilReleased() {
-    return WaitFor(
-        [] {
-            for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, VK_RBUTTON})
-                if (GetAsyncKeyState(key) < 0)
-                    return false;
-            return true;
-        },
-        5s);
-}
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -171,7 +134,7 @@ bool ProgramUnderTest::Launch(const std::wstring& arguments, PROCESS_INFORMATION
 }
 
 DWORD ProgramUnderTest::Start(const std::wstring& arguments) {
-    ReleaseHeldKeys();
+    test_input::ReleaseHeldInput();
     PROCESS_INFORMATION info{};
     if (!Launch(arguments, info))
         throw std::runtime_error("cannot start Tilescape.exe");

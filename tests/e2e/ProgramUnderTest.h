@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/TempFolder.h"
+#include "support/XInput.h"
 
 #include <windows.h>
 
@@ -14,11 +15,9 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
-// Lets go of every modifier key and mouse button that the session still counts as held.
-void ReleaseHeldKeys();
 // Waits until the session counts no modifier key and no mouse button as held. Under Wine a
 // release reaches the session only when the program whose window has the X focus has read it.
-bool WaitUntilReleased();
+using test_input::WaitUntilReleased;
 
 // Polls until the condition holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);

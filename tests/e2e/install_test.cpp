@@ -1,10 +1,12 @@
 // Theme archives reaching the program as a user sends them: opened while it runs (a second copy
 // hands the file over) and given on the command line of the first copy.
+#include "Input.h"
 #include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 using namespace e2e;
 
@@ -38,6 +40,33 @@ void ExpectBlueInstalled(const ProgramUnderTest& program) {
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 4u);
 }
+
+// The tile windows the program shows.
+int VisibleTiles(DWORD processId) {
+    struct Search {
+        DWORD processId;
+        int count;
+    } search{processId, 0};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t className[64] = {};
+            GetClassNameW(window, className, 64);
+            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" &&
+                IsWindowVisible(window))
+                ++s->count;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+const char* const OneTile =
+    "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\n"
+    "resolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n\r\n[App0]\r\n"
+    "numbtn = 1\r\nposbtn = 100,200\r\ncaption = Tile\r\nshowcap = 1\r\n";
 
 } // namespace
 
@@ -74,4 +103,95 @@ TEST(Install, FirstCopyInstallsTheArchiveOnItsCommandLine) {
     ExpectBlueInstalled(program);
     EXPECT_EQ(program.Quit(), 0);
     EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
+}
+
+TEST(Install, AnArchiveHandedOverWhileAMessageBoxIsOpenIsInstalledOnceTheBoxCloses) {
+    ProgramUnderTest program(TestSettings);
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    std::wstring archive = Download(program, L"Blue.tlx", L"Blue.tlx");
+
+    // The theme debug question: from the bottom of the main menu, Quit, then Theme Debug.
+    ASSERT_NE(OpenMainMenu(main), nullptr);
+    PressKey(VK_UP);
+    PressKey(VK_UP);
+    PressKey(VK_RETURN);
+    MessageDialog question = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.text, L"Enter in Debug Mode ?");
+
+    // The second copy is not held up by the question, and nothing is installed under it.
+    EXPECT_EQ(program.RunSecondCopy(L"\"" + archive + L"\""), 0);
+    EXPECT_EQ(FindMessageBox(program.ProcessId()).window, question.window);
+    EXPECT_FALSE(std::filesystem::exists(program.File(L"Themes\\Blue")));
+
+    question.Press(IDNO);
+    EXPECT_TRUE(WaitFor([&] {
+        return std::filesystem::exists(program.File(L"Themes\\Blue\\rose.jpg")) &&
+               std::filesystem::exists(program.File(L"Themes\\Blue\\TQAPPS.INI"));
+    }));
+    ExpectBlueInstalled(program);
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
+}
+
+TEST(Install, TheThemeInUseStaysWhenItCannotBeSavedFirst) {
+    ProgramUnderTest program(TestSettings);
+    const std::wstring list = program.File(L"Themes\\Test\\TQAPPS.INI");
+    testing_support::WriteBytes(list, OneTile);
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 1; }));
+    std::wstring archive = Download(program, L"Blue.tlx", L"Blue.tlx");
+
+    // Another program holds the tile list open: it can be read but not replaced.
+    HANDLE held =
+        CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    long secondCopy = -1;
+    std::thread hand([&] { secondCopy = program.RunSecondCopy(L"\"" + archive + L"\""); });
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    EXPECT_NE(box.window, nullptr);
+    EXPECT_NE(box.text.find(L"cannot write"), std::wstring::npos);
+    box.Press(IDOK);
+    hand.join();
+    CloseHandle(held);
+    EXPECT_EQ(secondCopy, 0);
+
+    // Blue is installed, but the theme with its unsaved tile is still the one shown.
+    program.WaitForIdle();
+    EXPECT_EQ(FindMessageBox(program.ProcessId()).window, nullptr);
+    EXPECT_EQ(VisibleTiles(program.ProcessId()), 1);
+    EXPECT_TRUE(std::filesystem::exists(program.File(L"Themes\\Blue\\TQAPPS.INI")));
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Test\r\n"), std::string::npos);
+    EXPECT_NE(testing_support::ReadBytes(list).find("[App0]"), std::string::npos);
+}
+
+TEST(Install, TheNewThemesDefaultsAreNotOverwrittenWhenTheyCannotBeRead) {
+    ProgramUnderTest program(TestSettings);
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQDEF.INI"), "ShVal = 4\r\nDefSize = 3\r\n");
+    // Blue's archive brings no defaults; the ones already in its folder are damaged.
+    const std::string damaged = "DefBord =1\r\nDefCol= 1,x,3\r\n";
+    CreateDirectoryW(program.File(L"Themes\\Blue").c_str(), nullptr);
+    testing_support::WriteBytes(program.File(L"Themes\\Blue\\TQDEF.INI"), damaged);
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    std::wstring archive = Download(program, L"Blue.tlx", L"Blue.tlx");
+
+    long secondCopy = -1;
+    std::thread hand([&] { secondCopy = program.RunSecondCopy(L"\"" + archive + L"\""); });
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    EXPECT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, L"'x' is not a valid integer value");
+    box.Press(IDOK);
+    hand.join();
+    EXPECT_EQ(secondCopy, 0);
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
+    EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Blue\\TQDEF.INI")), damaged);
+    // The theme left behind got its own defaults back.
+    EXPECT_NE(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQDEF.INI")).find("ShVal = 4\r\n"),
+              std::string::npos);
 }

@@ -55,6 +55,31 @@ RECT WorkArea() {
     return area;
 }
 
+// The tile windows the program shows.
+int VisibleTiles(DWORD processId) {
+    struct Search {
+        DWORD processId;
+        int count;
+    } search{processId, 0};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t className[64] = {};
+            GetClassNameW(window, className, 64);
+            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" &&
+                IsWindowVisible(window))
+                ++s->count;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+// A tile list with one tile.
+const char* const OneTile = "[App0]\r\nnumbtn = 1\r\nposbtn = 100,300\r\ncaption = Tile\r\nshowcap = 1\r\n";
+
 bool CanRegisterHotkey(UINT modifiers, UINT key) {
     if (!RegisterHotKey(nullptr, 0x7000, modifiers, key))
         return false;
@@ -122,8 +147,10 @@ TEST(Lifecycle, SecondCopyWithoutArgumentEndsSilently) {
 
 TEST(Lifecycle, SecondCopyHandsItsArchiveToTheFirst) {
     ProgramUnderTest program(Settings("current_skin = Test", ""));
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), OneTile);
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 1; }));
 
     // A browser's cache name: the running copy renames it to Blue.zip while it works on it, and
     // gives it its name back. The folder's change log shows both renames.
@@ -176,7 +203,11 @@ TEST(Lifecycle, SecondCopyHandsItsArchiveToTheFirst) {
     EXPECT_EQ(renames[1], L"Blue[2].tlx");
     EXPECT_TRUE(std::filesystem::exists(archive));
     EXPECT_TRUE(program.Running());
+    // The archive holds nothing to install, so the theme in use stays with its tile.
+    program.WaitForIdle();
+    EXPECT_EQ(VisibleTiles(program.ProcessId()), 1);
     EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Test\r\n"), std::string::npos);
 }
 
 TEST(Lifecycle, InvalidThemeNameEndsTheStartAndWritesNothing) {
@@ -224,7 +255,7 @@ TEST(Lifecycle, HotkeysAreHeldWhileRunning) {
 
 // Wine keeps the work area per process, so only the wallpaper can be watched from outside here;
 // the work area's own round trip is covered where it is set.
-TEST(Lifecycle, WallpaperComesBackAtQuit) {
+TEST(Lifecycle, OnlyAWallpaperTheProgramSetIsUndoneAtQuitAndTheUsersComesBackAsItWas) {
     HKEY desktop = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
                               KEY_READ | KEY_WRITE, nullptr, &desktop, nullptr),
@@ -240,17 +271,36 @@ TEST(Lifecycle, WallpaperComesBackAtQuit) {
         return std::wstring(value);
     };
     const std::wstring before = wallpaper();
-    std::wstring original = testing_support::TestDataFolder() + L"\\logo.bmp";
-    setWallpaper(original);
 
-    ProgramUnderTest program(
-        Settings("current_skin = Test", "usearea = 1\r\nl_area = 10\r\nt_area = 20\r\n"));
-    program.Start();
-    ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    setWallpaper(L"C:\\windows\\something else.bmp"); // as a theme's wallpaper would
-    EXPECT_EQ(program.Quit(), 0);
-    EXPECT_EQ(wallpaper(), original);
-    EXPECT_NE(program.Settings().find("\r\nusearea = 1\r\ndeskpopup"), std::string::npos);
+    {
+        // The theme shows its picture; at quit the user's JPEG is the wallpaper again, as the
+        // same file rather than a converted copy.
+        const std::wstring original = testing_support::TestDataFolder() + L"\\rose.jpg";
+        setWallpaper(original);
+        ProgramUnderTest program(
+            Settings("current_skin = Test", "usewp = 1\r\nusearea = 1\r\nl_area = 10\r\nt_area = 20\r\n"));
+        testing_support::WriteBytes(program.File(L"Themes\\Test\\theme.ini"),
+                                    "[wallpaper]\r\nwpbmp = logo.bmp\r\n");
+        CopyFileW((testing_support::TestDataFolder() + L"\\logo.bmp").c_str(),
+                  program.File(L"Themes\\Test\\logo.bmp").c_str(), FALSE);
+        program.Start();
+        ASSERT_NE(program.WaitForMainWindow(), nullptr);
+        EXPECT_TRUE(WaitFor([&] { return wallpaper() == program.File(L"Themes\\Test\\logo.bmp"); }));
+        EXPECT_EQ(program.Quit(), 0);
+        EXPECT_EQ(wallpaper(), original);
+        EXPECT_NE(program.Settings().find("\r\nusearea = 1\r\ndeskpopup"), std::string::npos);
+    }
+    {
+        // Without the theme's wallpaper the program never touched it: the user's own change
+        // while it ran stays.
+        setWallpaper(testing_support::TestDataFolder() + L"\\logo.bmp");
+        ProgramUnderTest program(Settings("current_skin = Test", "usewp = 0\r\n"));
+        program.Start();
+        ASSERT_NE(program.WaitForMainWindow(), nullptr);
+        setWallpaper(L"C:\\windows\\chosen meanwhile.bmp");
+        EXPECT_EQ(program.Quit(), 0);
+        EXPECT_EQ(wallpaper(), L"C:\\windows\\chosen meanwhile.bmp");
+    }
     setWallpaper(before);
     RegCloseKey(desktop);
 }
@@ -358,13 +408,50 @@ TEST(Lifecycle, ThemeDebugModeAsksFirstAndShowsTheStatusWindow) {
     EXPECT_EQ(program.Quit(), 0);
 }
 
-TEST(Lifecycle, QuitCopiesThePlugInSettingsForTheScreenWidth) {
+TEST(Lifecycle, QuitKeepsThePlugInSettingsAndCopiesThemForTheScreenWidth) {
     ProgramUnderTest program(Settings("current_skin = Test", ""));
     testing_support::WriteBytes(program.File(L"Themes\\Test\\MODULES.INI"), "[TQCPURES]\r\nfast = 1\r\n");
+    // The theme's plug-in entries come back after the head the program writes.
+    const std::string entries = "[Module0]\r\nname = CPU\r\npos = 10,20\r\n\r\n[Module1]\r\nname = VWM\r\n";
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQPLUG.INI"),
+                                "#  TILESCAPE Modules List\r\n# theirs\r\n\r\n" + entries);
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
     EXPECT_EQ(program.Quit(), 0);
-    std::wstring copy =
-        program.File(L"Themes\\Test\\MODULES." + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)));
-    EXPECT_EQ(testing_support::ReadBytes(copy), "[TQCPURES]\r\nfast = 1\r\n");
+    const std::wstring width = std::to_wstring(GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Test\\MODULES." + width)),
+              "[TQCPURES]\r\nfast = 1\r\n");
+    const std::string plugIns = testing_support::ReadBytes(program.File(L"Themes\\Test\\TQPLUG.INI"));
+    EXPECT_EQ(plugIns,
+              "#  TILESCAPE Modules List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n" + entries);
+    EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQPLUG." + width)), plugIns);
+}
+
+TEST(Lifecycle, TileDefaultsThatWereNotReadToTheEndAreNotWrittenBack) {
+    const std::string goodDefaults = "ShVal = 4\r\nDefCol= 1,2,3\r\nDefSize = 3\r\n";
+    struct Case {
+        const char* what;
+        std::string options;
+        std::string defaults;
+        std::wstring message;
+    } cases[] = {
+        {"a malformed colour in the defaults", "", "ShVal = 4\r\nDefCol= 1,2\r\nDefSize = 3\r\n",
+         L"'' is not a valid integer value"},
+        {"a malformed setting before the defaults are read", "HoverCol = 1,x,3\r\n", goodDefaults,
+         L"'x' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramUnderTest program(Settings("current_skin = Test", c.options));
+        const std::wstring defaults = program.File(L"Themes\\Test\\TQDEF.INI");
+        testing_support::WriteBytes(defaults, c.defaults);
+        program.Start();
+        MessageDialog box = WaitForMessageBox(program.ProcessId());
+        ASSERT_NE(box.window, nullptr);
+        EXPECT_EQ(box.text, c.message);
+        box.Press(IDOK);
+        ASSERT_NE(program.WaitForMainWindow(), nullptr);
+        EXPECT_EQ(program.Quit(), 0);
+        EXPECT_EQ(testing_support::ReadBytes(defaults), c.defaults);
+    }
 }

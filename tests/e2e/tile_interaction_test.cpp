@@ -21,7 +21,7 @@ namespace {
 const char* const TestSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
                                  "current_skin = Test\r\n\r\n[Options]\r\n";
 
-struct TileSpec {
+struct TestTile {
     int number = 1;
     POINT at{};
     int Stick2 = -1;
@@ -32,7 +32,7 @@ struct TileSpec {
     std::string param;
 };
 
-std::string TileSection(int index, const TileSpec& t) {
+std::string TileSection(int index, const TestTile& t) {
     std::ostringstream s;
     s << "\r\n[App" << index << "]\r\nnumbtn = " << t.number << "\r\nstick2 = " << t.Stick2
       << "\r\nstick2dock = " << (t.dock ? 1 : 0) << "\r\nvisib = " << (t.visible ? 1 : 0)
@@ -42,7 +42,7 @@ std::string TileSection(int index, const TileSpec& t) {
     return s.str();
 }
 
-std::string TileList(const std::vector<TileSpec>& tiles, const std::string& themeKeys = "") {
+std::string TileList(const std::vector<TestTile>& tiles, const std::string& themeKeys = "") {
     std::string text = "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\n"
                        "resolY= 768\r\n" +
                        themeKeys + "\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n";
@@ -184,12 +184,12 @@ class TileInteraction : public testing::Test {
   protected:
     explicit TileInteraction(const std::string& settings = TestSettings) : program(settings) {}
 
-    HWND Start(const std::vector<TileSpec>& tiles, const std::string& themeKeys = "") {
+    HWND Start(const std::vector<TestTile>& tiles, const std::string& themeKeys = "") {
         testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), TileList(tiles, themeKeys));
         program.Start();
         HWND main = program.WaitForMainWindow();
         // The tiles come up after the main window; wait until the first one shows.
-        for (const TileSpec& t : tiles)
+        for (const TestTile& t : tiles)
             if (t.visible) {
                 WaitFor([&] { return TileAt(program.ProcessId(), t.at) != nullptr; });
                 break;

@@ -137,12 +137,16 @@ TEST(Tiles, ANumberThatIsNotOneStopsTheLoadingThereAndSaysSo) {
     ProgramUnderTest program(TestSettings);
     std::string broken = Tile(1, 300, 50);
     broken.replace(broken.find("posbtn = 300,50"), 15, "posbtn = 3o0,50");
-    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"),
-                                TileList(1024, Tile(0, 100, 200) + broken + Tile(2, 500, 60)));
+    const std::string original = TileList(1024, Tile(0, 100, 200) + broken + Tile(2, 500, 60));
+    const std::wstring list = program.File(L"Themes\\Test\\TQAPPS.INI");
+    testing_support::WriteBytes(list, original);
     program.Start();
     MessageDialog box = WaitForMessageBox(program.ProcessId());
     ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.text, L"'3o0' is not a valid integer value");
+    // Saving writes only the tiles that were read, so the file as it was is kept beside it first.
+    EXPECT_EQ(box.text,
+              L"'3o0' is not a valid integer value\r\nThe file as it was is kept as " + list + L".bad");
+    EXPECT_EQ(testing_support::ReadBytes(list + L".bad"), original);
     box.Press(IDOK);
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
@@ -156,4 +160,9 @@ TEST(Tiles, ANumberThatIsNotOneStopsTheLoadingThereAndSaysSo) {
     EXPECT_TRUE(HasTileAt(tiles, 100, 200));
     EXPECT_EQ(FindWindowW(L"TSplash", nullptr), nullptr); // the status window closed
     EXPECT_EQ(program.Quit(), 0);
+    // Quitting saved the tile that was read; the original text survives in the kept copy.
+    EXPECT_EQ(testing_support::ReadBytes(list + L".bad"), original);
+    const std::string saved = testing_support::ReadBytes(list);
+    EXPECT_NE(saved.find("\r\n[App0]\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("[App1]"), std::string::npos);
 }

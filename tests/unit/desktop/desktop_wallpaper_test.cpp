@@ -37,7 +37,7 @@ class WallpaperValues : public ::testing::Test {
   protected:
     void SetUp() override { saved_ = GetWallpaper(); }
     void TearDown() override {
-        SetWallpaper(saved_.path, saved_.tiled);
+        RestoreWallpaper(saved_);
         DeleteFileW(ConvertedWallpaperPath().c_str());
     }
     WallpaperSetting saved_;
@@ -166,6 +166,20 @@ TEST_F(WallpaperValues, JpegIsStoredAsTheConvertedBitmap) {
     EXPECT_FALSE(setting.tiled);
 
     ASSERT_TRUE(SetWallpaper(L"", false));
+    EXPECT_EQ(GetWallpaper().path, L"");
+}
+
+TEST_F(WallpaperValues, RestoreTakesTheUsersPictureBackAsItWas) {
+    // A JPEG the user chose stays that JPEG: no converted copy takes its place.
+    ASSERT_TRUE(SetWallpaper(TestData(L"logo.bmp"), false));
+    DeleteFileW(ConvertedWallpaperPath().c_str());
+    ASSERT_TRUE(RestoreWallpaper({TestData(L"rose.jpg"), true}));
+    WallpaperSetting setting = GetWallpaper();
+    EXPECT_EQ(setting.path, TestData(L"rose.jpg"));
+    EXPECT_TRUE(setting.tiled);
+    EXPECT_EQ(GetFileAttributesW(ConvertedWallpaperPath().c_str()), INVALID_FILE_ATTRIBUTES);
+
+    ASSERT_TRUE(RestoreWallpaper({L"", false}));
     EXPECT_EQ(GetWallpaper().path, L"");
 }
 

@@ -48,8 +48,9 @@ class ThemeArchiveInstall : public testing::Test {
         CreateDirectoryW(themes.c_str(), nullptr);
         CreateDirectoryW(downloads.c_str(), nullptr);
     }
+    // The theme name, or "(none)" when the archive was not installed.
     std::wstring Install(const std::wstring& archive) const {
-        return InstallThemeArchive(archive, themes + L"\\");
+        return InstallThemeArchive(archive, themes + L"\\").value_or(L"(none)");
     }
 
     std::wstring Download(const std::wstring& testData, const std::wstring& as) const {
@@ -114,7 +115,7 @@ TEST_F(ThemeArchiveInstall, AFileNameWithoutAThemeNameInstallsNothing) {
     // Without a name the files would land in the themes folder itself.
     for (const wchar_t* name : {L".tlx", L"_tlx.zip", L"..tlx"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
-        EXPECT_EQ(Install(Download(L"Blue.tlx", name)), L"");
+        EXPECT_EQ(Install(Download(L"Blue.tlx", name)), L"(none)");
         EXPECT_EQ(Tree(themes), Paths{});
         EXPECT_FALSE(ui::StatusWindow::IsOpen());
     }
@@ -190,14 +191,33 @@ TEST_F(ThemeArchiveInstall, ADamagedArchiveLeavesTheThemeAsItWas) {
             std::wstring archive = downloads + L"\\Blue.tlx";
             WriteBytes(archive, c.bytes);
 
-            // The name still comes back: loading it then shows whatever the folder holds.
-            EXPECT_EQ(Install(archive), L"Blue");
+            // Nothing to load: the theme in use stays.
+            EXPECT_EQ(Install(archive), L"(none)");
 
             EXPECT_EQ(Tree(themes), installedBefore ? (Paths{L"Blue", L"Blue\\TQAPPS.INI"}) : Paths{});
             if (installedBefore) {
                 EXPECT_EQ(Installed(L"Blue\\TQAPPS.INI"), "old tiles");
             }
         }
+    }
+}
+
+TEST_F(ThemeArchiveInstall, AnArchiveWithNothingToInstallGivesNoThemeToLoad) {
+    const std::wstring archive = downloads + L"\\Blue.tlx";
+    struct Case {
+        const char* what;
+        std::vector<CraftedEntry> entries;
+    };
+    const Case cases[] = {
+        {"no entries", {}},
+        {"only names that cannot be files", {{"CON", "x"}, {"sub/", ""}}},
+        {"an encrypted entry", {{"TQAPPS.INI", "tiles", std::nullopt, 0, "secret"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteCraftedArchive(archive, c.entries);
+        EXPECT_EQ(Install(archive), L"(none)");
+        EXPECT_FALSE(std::filesystem::exists(themes + L"\\Blue\\TQAPPS.INI"));
     }
 }
 
@@ -209,7 +229,7 @@ TEST_F(ThemeArchiveInstall, AZipBombIsNotWritten) {
                         {{"TQAPPS.INI", "tiles"}, {"wallpaper.bmp", "", uint64_t{1000}, uint64_t{80} << 20}});
     ASSERT_LT(ReadBytes(archive).size(), size_t{1} << 20);
 
-    EXPECT_EQ(Install(archive), L"Bomb");
+    EXPECT_EQ(Install(archive), L"(none)");
     EXPECT_EQ(Tree(themes), Paths{});
 
     // The same bomb telling its true size is refused as well.
@@ -260,6 +280,6 @@ TEST_F(ThemeArchiveInstall, EntriesAreMeasuredByWhatTheyInflateTo) {
 }
 
 TEST_F(ThemeArchiveInstall, AMissingArchiveInstallsNothing) {
-    EXPECT_EQ(Install(downloads + L"\\Missing.tlx"), L"Missing");
+    EXPECT_EQ(Install(downloads + L"\\Missing.tlx"), L"(none)");
     EXPECT_EQ(Tree(themes), Paths{});
 }

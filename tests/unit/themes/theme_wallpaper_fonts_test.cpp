@@ -36,7 +36,7 @@ class ThemeWallpaper : public ::testing::Test {
         ASSERT_FALSE(TestPicture(L"tile_face.bmp").empty());
     }
     void TearDown() override {
-        SetWallpaper(saved_.path, saved_.tiled);
+        RestoreWallpaper(saved_);
         DeleteFileW(ConvertedWallpaperPath().c_str());
     }
     // A wallpaper that no test step sets, to see whether a step touched it.
@@ -84,19 +84,25 @@ TEST_F(ThemeWallpaper, AJpegPictureIsShownThroughItsConvertedBitmap) {
 TEST_F(ThemeWallpaper, UseWallpaperOffTouchesNothingAndAnEmptyPictureRemovesIt) {
     theme_.Write(L"theme.ini", "[wallpaper]\r\nwpbmp =\r\ntiled = 1\r\n");
     SetKnownWallpaper();
-    ApplyThemeWallpaper(theme_.Path(), 1024, false, {L"C:\\start.bmp", true});
+    EXPECT_EQ(ApplyThemeWallpaper(theme_.Path(), 1024, false, {L"C:\\start.bmp", true}),
+              WallpaperChange::None);
     EXPECT_EQ(GetWallpaper().path, L"C:\\known\\before.bmp");
 
-    ApplyThemeWallpaper(theme_.Path(), 1024, true, {L"C:\\start.bmp", true});
+    EXPECT_EQ(ApplyThemeWallpaper(theme_.Path(), 1024, true, {L"C:\\start.bmp", true}),
+              WallpaperChange::ThemePicture);
     EXPECT_EQ(GetWallpaper().path, L"");
 }
 
-TEST_F(ThemeWallpaper, WithoutThemeIniTheStartWallpaperComesBack) {
-    SetKnownWallpaper();
-    ApplyThemeWallpaper(theme_.Path(), 1024, true, {L"C:\\start\\wall.bmp", true});
-    WallpaperSetting set = GetWallpaper();
-    EXPECT_EQ(set.path, L"C:\\start\\wall.bmp");
-    EXPECT_TRUE(set.tiled);
+TEST_F(ThemeWallpaper, WithoutThemeIniTheStartWallpaperComesBackAsItWas) {
+    // A JPEG the user had comes back as that file, not as a converted copy.
+    for (const wchar_t* start : {L"C:\\start\\wall.bmp", L"C:\\start\\wall.jpg"}) {
+        SetKnownWallpaper();
+        EXPECT_EQ(ApplyThemeWallpaper(theme_.Path(), 1024, true, {start, true}),
+                  WallpaperChange::BackToStart);
+        WallpaperSetting set = GetWallpaper();
+        EXPECT_EQ(set.path, start);
+        EXPECT_TRUE(set.tiled);
+    }
 }
 
 TEST_F(ThemeWallpaper, OnlyPicturesOfTheThemeFolderAreUsedOrCopied) {

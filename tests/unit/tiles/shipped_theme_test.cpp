@@ -40,7 +40,7 @@ TEST(ShippedTheme, TileFilesRoundTripByteForByte) {
     ASSERT_FALSE(list.tiles.empty());
     EXPECT_EQ(list.theme.resolx, 1024);
     EXPECT_EQ(list.theme.resoly, 768);
-    EXPECT_EQ(list.main.icon, folder + L"\\tilescape.ico");
+    EXPECT_EQ(list.main.IconPath, folder + L"\\tilescape.ico");
     EXPECT_EQ(FormatTileList(list, list.theme.resolx, list.theme.resoly, defaults.shval).Bytes(),
               FileText(listPath));
 }

@@ -33,7 +33,7 @@ TEST(SaveTileList, CopiesPicturesAndIconFilesAndWritesTheWidthCopy) {
     TempFolder elsewhere;
     TileListFile list;
     list.theme.sndopen = elsewhere.Write(L"open.wav", "wav");
-    list.main.icon = elsewhere.Write(L"main.ico", "ico");
+    list.main.IconPath = elsewhere.Write(L"main.ico", "ico");
     TileRecord tile;
     tile.NumBtn = 1;
     tile.Texture = elsewhere.Write(L"t.bmp", "bmp");

@@ -84,9 +84,23 @@ TEST(TileDefaults, MissingFileAndMissingPicturesGiveTheBuiltInValues) {
     EXPECT_EQ(noPictures.shval, 1);
 }
 
-TEST(TileDefaults, MalformedColourIsAConversionError) {
+TEST(TileDefaults, MalformedColourStopsTheReadingKeepingWhatCameBefore) {
     TempFolder folder;
-    EXPECT_THROW(ReadTileDefaults(folder.Write(L"TQDEF.INI", "DefCol= 1,2\r\n")), base::ConversionError);
+    const std::wstring path =
+        folder.Write(L"TQDEF.INI", "DefBord =1\r\nShVal = 5\r\nDefCol= 1,2\r\nDefSize = 3\r\n");
+    EXPECT_THROW(ReadTileDefaults(path), base::ConversionError);
+
+    // Whatever the defaults held before (another theme's), the reading starts from the built-in
+    // values.
+    TileDefaults d;
+    d.defcap = true;
+    d.defsize = 2;
+    EXPECT_THROW(ReadTileDefaults(path, d), base::ConversionError);
+    EXPECT_TRUE(d.defbord);
+    EXPECT_EQ(d.shval, 5);
+    EXPECT_FALSE(d.defcap);
+    EXPECT_EQ(d.DefCol, RGB(192, 192, 192));
+    EXPECT_EQ(d.defsize, 1);
 }
 
 TEST(TileDefaults, SaveCopiesPicturesInAndReadsBackBold) {

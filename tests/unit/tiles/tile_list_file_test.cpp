@@ -190,12 +190,12 @@ TEST_F(TileListFileTest, EveryKeyReadsAndWritesBackByteForByte) {
     EXPECT_EQ(list.theme.sndopen, folder_.File(L"open.wav"));
     EXPECT_EQ(list.theme.resolx, 1600);
     EXPECT_EQ(list.theme.resoly, 1200);
-    EXPECT_EQ(list.main.caption, L"Start Here");
-    EXPECT_EQ(list.main.icon, folder_.File(L"main.ico"));
-    EXPECT_EQ(list.main.texture, folder_.File(L"main.bmp"));
-    EXPECT_FALSE(list.main.border);
-    EXPECT_FALSE(list.main.size2ico);
-    EXPECT_EQ(list.main.txtplace, 2);
+    EXPECT_EQ(list.main.Caption, L"Start Here");
+    EXPECT_EQ(list.main.IconPath, folder_.File(L"main.ico"));
+    EXPECT_EQ(list.main.Texture, folder_.File(L"main.bmp"));
+    EXPECT_FALSE(list.main.Border);
+    EXPECT_FALSE(list.main.Size2Ico);
+    EXPECT_EQ(list.main.TxtPlace, 2);
     EXPECT_EQ(list.main.Color, RGB(1, 2, 3));
     EXPECT_EQ(list.main.PosX, -10);
     EXPECT_EQ(list.main.PosY, 20);
@@ -244,20 +244,20 @@ TEST_F(TileListFileTest, MissingFileGivesTheBuiltInMainTileAndNoTiles) {
     EXPECT_FALSE(list.theme.autoclose);
     EXPECT_EQ(list.theme.resolx, 1600);
     EXPECT_EQ(list.theme.resoly, 1200);
-    EXPECT_EQ(list.main.caption, L"Tilescape");
-    EXPECT_TRUE(list.main.border);
-    EXPECT_EQ(list.main.iconsize, 32);
+    EXPECT_EQ(list.main.Caption, L"Tilescape");
+    EXPECT_TRUE(list.main.Border);
+    EXPECT_EQ(list.main.IcoSize, 32);
     EXPECT_EQ(list.main.Color, Silver);
     EXPECT_EQ(list.main.Font.name, L"Ms Sans Serif");
     // Nothing to show: the program's own icon keeps the main tile visible.
-    EXPECT_EQ(list.main.icon, base::ProgramPath());
+    EXPECT_EQ(list.main.IconPath, base::ProgramPath());
     EXPECT_TRUE(list.tiles.empty());
 }
 
 TEST_F(TileListFileTest, MainTileIconThatIsNotThereFallsBackToTheProgram) {
     TileListFile list = Read(WriteList("[MainBtn]\nicon = gone.ico\nshowcap = 1\n"));
-    EXPECT_EQ(list.main.icon, base::ProgramPath());
-    EXPECT_TRUE(list.main.size2ico);
+    EXPECT_EQ(list.main.IconPath, base::ProgramPath());
+    EXPECT_TRUE(list.main.Size2Ico);
     // What gets stored is only the file name, so the fallback sticks.
     EXPECT_NE(FormatTileList(list, 1, 1, 1)
                   .Bytes()
@@ -331,7 +331,7 @@ TEST_F(TileListFileTest, MalformedNumberStopsAtThatKeyKeepingEarlierTiles) {
     // would find the faulty key further down the file and fail earlier.
     TileListFile before;
     before.theme.closegrp = false;
-    before.main.caption = L"M";
+    before.main.Caption = L"M";
     before.tiles.resize(1);
     before.tiles[0].NumBtn = 1;
     const std::string complete = FormatTileList(before, 1024, 768, 1).Bytes();
@@ -349,11 +349,35 @@ TEST_F(TileListFileTest, MalformedNumberStopsAtThatKeyKeepingEarlierTiles) {
                 << base::EncodeUtf8(error.Message());
         }
         EXPECT_FALSE(list.theme.closegrp);
-        EXPECT_EQ(list.main.caption, L"M");
+        EXPECT_EQ(list.main.Caption, L"M");
         EXPECT_EQ(list.tiles.size(), 1u);
         if (!list.tiles.empty()) {
             EXPECT_EQ(list.tiles[0].NumBtn, 1);
         }
+    }
+}
+
+TEST_F(TileListFileTest, MalformedNumberInTheMainTileKeepsWhatWasReadBeforeIt) {
+    folder_.Write(L"wood.bmp", "x");
+    {
+        TileListFile list;
+        EXPECT_THROW(ReadTileList(WriteList("[MainBtn]\ncaption = Mine\ntexture = wood.bmp\nColor= 1,2,x\n"
+                                            "pos = 40,50\n"),
+                                  1024, 768, {}, nullptr, list),
+                     base::ConversionError);
+        EXPECT_EQ(list.main.Caption, L"Mine");
+        EXPECT_EQ(list.main.Texture, folder_.File(L"wood.bmp"));
+        EXPECT_EQ(list.main.PosX, 0);
+    }
+    {
+        // Stopped before anything it could show: the main tile still gets the program's icon.
+        TileListFile list;
+        EXPECT_THROW(ReadTileList(WriteList("[MainBtn]\ncaption = Mine\niconsize = 48\nColor= x\n"), 1024,
+                                  768, {}, nullptr, list),
+                     base::ConversionError);
+        EXPECT_EQ(list.main.Caption, L"Mine");
+        EXPECT_EQ(list.main.IcoSize, 48);
+        EXPECT_EQ(list.main.IconPath, base::ProgramPath());
     }
 }
 
@@ -421,8 +445,8 @@ TEST_F(TileListFileTest, KeysAndSectionsMatchWhateverTheirLetterCase) {
 TEST(FormatTileList, StoresPicturesByNameAndIconsByKind) {
     TileListFile list;
     list.theme.sndopen = L"D:\\sounds\\ding.wav";
-    list.main.texture = L"D:\\pics\\main.bmp";
-    list.main.icon = L"C:\\Program Files\\App\\app.exe";
+    list.main.Texture = L"D:\\pics\\main.bmp";
+    list.main.IconPath = L"C:\\Program Files\\App\\app.exe";
     TileRecord iconFile;
     iconFile.IconPath = L"D:\\icons\\Mail.ICO";
     iconFile.Texture = L"D:\\pics\\t.bmp";

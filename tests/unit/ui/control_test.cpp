@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ui_test;
@@ -123,8 +124,10 @@ TEST(Control, RepaintPaintsAtOnceThroughAnOffscreenBuffer) {
 
 TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
     ControlOnForm fixture;
+    ASSERT_TRUE(ReleaseHeldInput());
+    // Into the control from beside it on the form.
     const POINT at = fixture.Screen(10, 12);
-    MoveMouse(at.x, at.y);
+    ASSERT_TRUE(XInput(XMove(fixture.Screen(-10, 12)) + XMove(at)));
     std::optional<Event> enter = fixture.WaitFor('e');
     ASSERT_TRUE(enter.has_value());
     std::optional<Event> move = fixture.WaitFor('m');
@@ -134,39 +137,31 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
 
     struct Case {
         const char* name;
-        WORD heldKey;
+        const char* heldKey; // X name of a key held around the click
         bool right;
         int x, y;
         ui::MouseButton button;
         ui::ShiftState downState;
     } cases[] = {
-        {"left", 0, false, 10, 12, ui::MouseButton::Left, ui::ssLeft},
-        {"shift left", VK_SHIFT, false, 30, 12, ui::MouseButton::Left, ui::ssShift | ui::ssLeft},
-        {"ctrl left", VK_CONTROL, false, 50, 12, ui::MouseButton::Left, ui::ssCtrl | ui::ssLeft},
-        {"right", 0, true, 70, 30, ui::MouseButton::Right, ui::ssRight},
+        {"left", nullptr, false, 10, 12, ui::MouseButton::Left, ui::ssLeft},
+        {"shift left", "Shift_L", false, 30, 12, ui::MouseButton::Left, ui::ssShift | ui::ssLeft},
+        {"ctrl left", "Control_L", false, 50, 12, ui::MouseButton::Left, ui::ssCtrl | ui::ssLeft},
+        {"right", nullptr, true, 70, 30, ui::MouseButton::Right, ui::ssRight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<Event> up;
-        std::optional<Event> down;
-        // Under Wine a key pressed right after a move can send the pointer back to where the X
-        // server still has it, or be dropped by it: a click that did not land as it was made is
-        // made again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            fixture.events.clear();
-            const POINT point = fixture.Screen(c.x, c.y);
-            MoveMouse(point.x, point.y);
-            if (c.heldKey)
-                Key(c.heldKey, true);
-            Click(c.right);
-            up = fixture.WaitFor('u');
-            if (c.heldKey)
-                Key(c.heldKey, false);
-            down = fixture.WaitFor('d');
-            if (down && down->x == c.x && down->y == c.y && down->state == c.downState)
-                break;
-            PumpFor(600); // what follows must not make a double click
-        }
+        fixture.events.clear();
+        std::string actions = XMove(fixture.Screen(c.x, c.y));
+        if (c.heldKey)
+            actions += XKey(c.heldKey, true);
+        actions += XClick(c.right ? 3 : 1);
+        if (c.heldKey)
+            actions += XKey(c.heldKey, false);
+        PaceClick();
+        ASSERT_TRUE(XInput(actions));
+        std::optional<Event> up = fixture.WaitFor('u');
+        std::optional<Event> down = fixture.WaitFor('d');
+        ASSERT_TRUE(WaitUntilReleased());
         ASSERT_TRUE(up.has_value());
         ASSERT_TRUE(down.has_value());
         EXPECT_EQ(down->button, c.button);
@@ -177,13 +172,11 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
         EXPECT_EQ(up->state & (ui::ssShift | ui::ssCtrl), c.downState & (ui::ssShift | ui::ssCtrl));
         PumpFor(0);
     }
-    PumpFor(600); // no double click with what follows
 
     // A double click: the second press comes as a double click and a press with the flag.
+    PaceClick();
     fixture.events.clear();
-    const POINT twice = fixture.Screen(40, 20);
-    ClickAt(twice.x, twice.y);
-    ClickAt(twice.x, twice.y);
+    ASSERT_TRUE(XInput(XMove(fixture.Screen(40, 20)) + XClick() + XClick()));
     ASSERT_TRUE(PumpUntil([&] {
         int ups = 0;
         for (const Event& event : fixture.events)
@@ -209,7 +202,7 @@ TEST(Control, ClicksReportButtonsShiftStateAndPositionAsAUserMakesThem) {
 
     // Leaving the control.
     fixture.events.clear();
-    MoveMouse(5, 5);
+    ASSERT_TRUE(XInput(XMove({5, 5})));
     EXPECT_TRUE(fixture.WaitFor('l').has_value());
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,9 @@ class MenuUser {
   public:
     using Step = std::function<bool()>;
     explicit MenuUser(std::vector<std::pair<std::string, Step>> steps)
-        : steps_(std::move(steps)), deadline_(GetTickCount() + StepTimeoutMs), timer_(
-                                                                          20, [this] { Tick(); }, true) {}
+        : steps_(std::move(steps)), deadline_(GetTickCount() + StepTimeoutMs),
+          timer_(
+              20, [this] { Tick(); }, true) {}
     std::vector<std::string> failures;
 
   private:
@@ -144,49 +146,41 @@ MenuUser::Step FindMenu(OpenMenu& found) {
     };
 }
 
-MenuUser::Step PointAt(const OpenMenu& open, int position) {
-    // A move that comes while a submenu is still opening is passed over: the mouse moves again
-    // every few ticks until the item lights up.
-    return [&open, position, ticks = 0]() mutable {
-        if (ticks++ % 10 == 0) {
-            const POINT at = Centre(ItemRect(open.menu, position));
-            SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at.x + ticks / 10 % 2, at.y);
+// Plays input at the X server without holding up the menu's loop: starts on the first tick (a
+// click once the double-click time since the last one has passed) and is done once the X server
+// has it all. A failed run never finishes, so the step runs out of time under its name.
+MenuUser::Step Play(std::function<std::string()> actions, bool click = false) {
+    auto run = std::make_shared<std::unique_ptr<XInputRun>>();
+    return [actions = std::move(actions), click, run] {
+        if (!*run) {
+            if (click && !ClickIsDue())
+                return false;
+            *run = std::make_unique<XInputRun>(actions());
+            if (click)
+                NoteClick();
         }
-        return Highlighted(open.menu, position);
+        return (*run)->State() == 0;
     };
+}
+
+MenuUser::Step PointAt(const OpenMenu& open, int position) {
+    MenuUser::Step move =
+        Play([&open, position] { return XMoveOnto(Centre(ItemRect(open.menu, position))); });
+    return [move, &open, position] { return move() && Highlighted(open.menu, position); };
 }
 
 MenuUser::Step WaitHighlighted(const OpenMenu& open, int position) {
     return [&open, position] { return Highlighted(open.menu, position); };
 }
 
-MenuUser::Step ClickNow() {
-    return [] {
-        Click();
-        return true;
-    };
-}
-
-// Points at an item and clicks it once it lights up, again every few ticks while the menu stays
-// open: under Wine a click that comes just after a move can be lost. The menu closing ends it.
-MenuUser::Step ChooseByClick(const OpenMenu& open, int position) {
-    return [&open, position, ticks = 0]() mutable {
-        if (ticks % 15 == 0) {
-            if (Highlighted(open.menu, position)) {
-                Click();
-            } else {
-                const POINT at = Centre(ItemRect(open.menu, position));
-                SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at.x + ticks / 15 % 2, at.y);
-            }
-        }
-        ++ticks;
-        return false;
-    };
+// A left click where the pointer is.
+MenuUser::Step ClickHere() {
+    return Play([] { return XClick(); }, true);
 }
 
 MenuUser::Step Press(WORD key) {
     return [key] {
-        PressKey(key, false);
+        PressKey(key);
         return true;
     };
 }
@@ -206,6 +200,10 @@ struct Fixture {
         menu.Add({L"checked", L"&Checked", -1, 3, true, true, record, nullptr});    // 3
         menu.Add({L"more", L"&More", -1, 4, false, true, record, submenu});         // 4
         submenu->Add({L"deep", L"D&eep", -1, 5, false, true, record, nullptr});
+        // Nothing left held by an earlier program, and the pointer away from where the menus
+        // open, so that only the test's own moves pick items.
+        EXPECT_TRUE(ReleaseHeldInput());
+        EXPECT_TRUE(XInput(XMove({100, 100})));
     }
     ui::ImageList images;
     ui::PopupMenu menu;
@@ -247,7 +245,8 @@ TEST(PopupMenu, ItemsAreDrawnByUsAndAClickRunsTheChosenItemAfterTheMenuClosed) {
         {"disabled image in grey",
          [&] { return countInItem(2, isGreen) == 0 && countInItem(2, isGreyImage) >= 200; }},
         {"check mark", [&] { return countInItem(3, isText) >= 5; }},
-        {"choose the first item", ChooseByClick(open, 0)},
+        {"point at the first item", PointAt(open, 0)},
+        {"click it", ClickHere()},
     });
     fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
     EXPECT_EQ(user.failures, std::vector<std::string>{});
@@ -302,7 +301,7 @@ TEST(PopupMenu, AClickOnADisabledItemChoosesNothing) {
     MenuUser user({
         {"menu shown", FindMenu(root)},
         {"point at the disabled item", PointAt(root, 2)},
-        {"click it", ClickNow()},
+        {"click it", ClickHere()},
         {"escape", Press(VK_ESCAPE)},
     });
     fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
@@ -317,7 +316,7 @@ TEST(PopupMenu, ClicksReachSubmenuItems) {
     MenuUser user({
         {"menu shown", FindMenu(root)},
         {"point at the submenu item", PointAt(root, 4)},
-        {"click it", ClickNow()},
+        {"click it", ClickHere()},
         {"submenu shown",
          [&] {
              sub.menu = GetSubMenu(root.menu, 4);
@@ -325,7 +324,7 @@ TEST(PopupMenu, ClicksReachSubmenuItems) {
              return sub.menu && GetMenuItemRect(nullptr, sub.menu, 0, &item) && item.right > item.left;
          }},
         {"point at the submenu's item", PointAt(sub, 0)},
-        {"click it", ClickNow()},
+        {"click it", ClickHere()},
     });
     fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
     EXPECT_EQ(user.failures, std::vector<std::string>{});
