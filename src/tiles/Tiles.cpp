@@ -91,12 +91,15 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     } else {
         tile.SetIconSize(input.IcoSize);
     }
+    // The fallbacks apply one after the other: an extension without a program leaves no icon,
+    // which the last one then makes up for.
     if (!iconPath.empty() && iconPath[0] == L'.') {
         record.ExtIcon = iconPath.substr(0, 4);
         iconPath = context.associatedProgram ? context.associatedProgram(L"h" + iconPath) : L"";
-    } else if (!iconPath.empty() && !base::FileExists(iconPath) && !base::FolderExists(iconPath)) {
+    }
+    if (!iconPath.empty() && !base::FileExists(iconPath) && !base::FolderExists(iconPath))
         iconPath = context.programPath;
-    } else if (iconPath.empty() && !base::FileExists(input.Texture) && transparent && input.Caption.empty()) {
+    if (iconPath.empty() && !base::FileExists(input.Texture) && transparent && input.Caption.empty()) {
         // A tile is never left invisible.
         transparent = false;
         sizeToIcon = true;
@@ -144,6 +147,7 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
 }
 
 void TileList::RemoveAllTiles() {
+    ++generation_;
     for (size_t i = entries_.size(); i-- > 0;) {
         TAppBtn& entry = *entries_[i];
         if (!entry.Tile)
