@@ -39,6 +39,10 @@ TileDesk::TileDesk(DeskHost& host, const base::Session& session)
         NBtnMouseDown(button, shift);
     };
     NBtn->Mouse().move = [this](ui::ShiftState shift, int, int) { NBtnMouseMove(shift); };
+    NBtn->Mouse().up = [this](ui::MouseButton button, ui::ShiftState, int, int) {
+        if (button == ui::MouseButton::Left)
+            mainPressed_ = false;
+    };
 }
 
 TileDesk::~TileDesk() {
