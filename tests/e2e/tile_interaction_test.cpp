@@ -312,6 +312,78 @@ INSTANTIATE_TEST_SUITE_P(Settings, MainTileDrag,
                          testing::Values(MainDragCase{"0", false, {0, 0}}, MainDragCase{"1", false, {0, 80}},
                                          MainDragCase{"0", true, {100, 80}}));
 
+// A left drag that starts elsewhere and crosses the main tile is no drag of the main tile: only a
+// press on the main tile itself moves it. Whether such a drag's moves reach the main tile depends
+// on the window it started on (Windows' desktop with its icons hidden lets them go to whatever is
+// under the pointer); here they come as such a drag brings them: with the left button down, and no
+// press on the main tile before them.
+TEST_F(TileInteraction, MovesOfADragStartedElsewhereLeaveTheMainTileWhereItIs) {
+    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}});
+    HWND docked = Tile({10, 200});
+    HWND tile = GetWindow(main, GW_CHILD);
+    ASSERT_TRUE(main && docked && tile);
+    const POINT mainBefore = TopLeft(main);
+    const POINT centre = Centre(Rect(main));
+    for (int step = 0; step <= 40; step += 10) {
+        ASSERT_TRUE(MoveMouse(centre.x, centre.y + step));
+        program.WaitForIdle();
+        POINT client{centre.x, centre.y + step};
+        ScreenToClient(tile, &client);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(tile, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y), SMTO_BLOCK, 5000,
+                            &result);
+    }
+    program.WaitForIdle();
+    EXPECT_TRUE(IsAt(main, mainBefore)) << TopLeft(main).x << "," << TopLeft(main).y;
+    EXPECT_TRUE(IsAt(docked, {10, 200})) << TopLeft(docked).x << "," << TopLeft(docked).y;
+    // A press on the main tile itself still moves it: MainTileDrag.
+}
+
+// With "On Top" the main tile and its dock stay above a program started after them, even the one
+// the user is working in: the pixels there are ours, and so is a click.
+TEST_F(TileInteraction, OnTopKeepsTheMainTileAndItsDockAboveANewProgram) {
+    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}});
+    HWND docked = Tile({10, 200});
+    ASSERT_TRUE(main && docked);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    wchar_t command[] = L"notepad.exe";
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    HWND notepad = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (notepad = FindWindowW(L"Notepad", nullptr)) && IsWindowVisible(notepad); }));
+    // The user puts it over the main tile and works in it.
+    SetWindowPos(notepad, HWND_TOP, 0, 0, 500, 400, SWP_SHOWWINDOW);
+    SetForegroundWindow(notepad);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == notepad; }, 5s));
+    WaitForInputIdle(GetCurrentProcess(), 0);
+    program.WaitForIdle();
+    auto ours = [&](POINT at) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(WindowFromPoint(at), &owner);
+        return owner == program.ProcessId();
+    };
+    EXPECT_TRUE(ours(Centre(Rect(main))));
+    EXPECT_TRUE(ours(Centre(Rect(docked))));
+    // A right click there opens the main menu, not notepad's.
+    MouseClick(Centre(Rect(main)).x, Centre(Rect(main)).y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            menu = FindWindowW(L"#32768", nullptr);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(menu, &owner);
+            return menu && IsWindowVisible(menu) && owner == program.ProcessId();
+        },
+        5s));
+    PressKey(VK_ESCAPE);
+    CloseNotepad(notepad);
+}
+
 TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClosesIt) {
     const std::wstring note = program.File(L"tilescape-note.txt");
     testing_support::WriteBytes(note, "written for the tile test\r\n");
@@ -466,6 +538,31 @@ TEST_F(TileInteraction, MyComputerTileOpensTheDrivesMenuUnderTheTile) {
     XInput(" key Escape down key Escape up");
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
     EXPECT_TRUE(program.Running());
+}
+
+// A theme handed over while a tile's shell-folder menu is open replaces every tile, the clicked
+// one too; closing the menu afterwards must not reach back into the tile that is gone.
+TEST_F(TileInteraction, ThemeHandedOverWhileATilesMenuIsOpenLoadsOnceTheMenuCloses) {
+    Start({{.number = 1, .at = {300, 200}, .TypeApp = 40}});
+    HWND tile = Tile({300, 200});
+    ASSERT_NE(tile, nullptr);
+    DoubleClick(Centre(Rect(tile)));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }));
+    const std::wstring archive = program.File(L"Blue.tlx");
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestDataFolder() + L"\\Blue.tlx").c_str(), archive.c_str(), FALSE));
+    EXPECT_EQ(program.RunSecondCopy(L"\"" + archive + L"\""), 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(tile); }, 10s)) << "the tiles of the old theme are gone";
+    XInput(" key Escape down key Escape up");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
+    program.WaitForIdle();
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
 }
 
 class OneClick : public TileInteraction {
