@@ -94,6 +94,7 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     LayeredWindows = composants::LayeredWindowsAvailable();
 
     desk_ = std::make_unique<tiles::TileDesk>(static_cast<tiles::DeskHost&>(*this), session_);
+    othersWatch_ = std::make_unique<OtherWindowsWatch>([this] { desk_->KeepOnTop(); });
     ImgLst = CreateMenuImages();
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);

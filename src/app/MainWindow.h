@@ -6,6 +6,7 @@
 
 #include "app/MainMenu.h"
 #include "base/Session.h"
+#include "desktop/DesktopWindows.h"
 #include "desktop/Power.h"
 #include "desktop/Wallpaper.h"
 #include "tiles/TileDesk.h"
@@ -98,6 +99,7 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::unique_ptr<ui::ImageList> ImgLst;
     std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
     std::unique_ptr<tiles::TileDesk> desk_;
+    std::unique_ptr<desktop::OtherWindowsWatch> othersWatch_; // keeps "On Top" on top
     std::unique_ptr<menus::TMenuSys> MnuSys;
 };
 

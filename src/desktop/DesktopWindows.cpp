@@ -1,5 +1,7 @@
 #include "desktop/DesktopWindows.h"
 
+#include <utility>
+
 namespace desktop {
 
 HWND FindSystemTaskbar() {
@@ -47,6 +49,33 @@ void SetWindowOrder(HWND window, int mode) {
     if (mode != 0)
         flags |= SWP_NOACTIVATE;
     SetWindowPos(window, *after, 0, 0, 0, 0, flags);
+}
+
+void RaiseTopmost(HWND window) {
+    constexpr UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+OtherWindowsWatch::OtherWindowsWatch(std::function<void()> changed)
+    : changed_(std::move(changed)), timer_(
+                                        PollMs, [this] { Poll(); }, true) {}
+
+OtherWindowsWatch::~OtherWindowsWatch() = default;
+
+void OtherWindowsWatch::Poll() {
+    HWND front = GetForegroundWindow();
+    if (front == front_)
+        return;
+    front_ = front;
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    // Another program's top-level window; a topmost one stays above everything anyway.
+    if (!front || process == GetCurrentProcessId() || GetAncestor(front, GA_ROOT) != front ||
+        (GetWindowLongPtrW(front, GWL_EXSTYLE) & WS_EX_TOPMOST))
+        return;
+    if (changed_)
+        changed_();
 }
 
 bool SetWorkArea(const RECT& area) {

@@ -1,8 +1,11 @@
 // The shell's own windows (taskbar, desktop icon view), window stacking, and the desktop work area.
 #pragma once
 
+#include "ui/Timer.h"
+
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 
 namespace desktop {
@@ -22,6 +25,30 @@ std::optional<HWND> WindowOrderInsertAfter(int mode);
 
 // Restacks the window without moving or resizing it; modes 1 to 3 do not activate it.
 void SetWindowOrder(HWND window, int mode);
+
+// Puts a topmost window above every other window, on the screen as well: the window leaves the
+// topmost band and comes back, a stacking change that every system passes on to the screen. (Wine's
+// X11 driver shows a window that was shown after ours above it until our stacking changes again.)
+void RaiseTopmost(HWND window);
+
+// Calls back when a window of another program that is not topmost comes to the front (a program
+// started, a window the user clicked), on the thread that made the watch. The front window is
+// looked at a few times a second: not every system reports it to other programs.
+class OtherWindowsWatch {
+  public:
+    explicit OtherWindowsWatch(std::function<void()> changed);
+    ~OtherWindowsWatch();
+    OtherWindowsWatch(const OtherWindowsWatch&) = delete;
+    OtherWindowsWatch& operator=(const OtherWindowsWatch&) = delete;
+
+  private:
+    static constexpr unsigned PollMs = 250;
+    void Poll();
+
+    std::function<void()> changed_;
+    HWND front_ = nullptr;
+    ui::Timer timer_;
+};
 
 // The desktop work area, set with the change broadcast to other programs.
 bool SetWorkArea(const RECT& area);

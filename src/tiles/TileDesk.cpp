@@ -109,6 +109,17 @@ void TileDesk::ApplyOnTop() {
             desktop::SetWindowOrder(entry->Window(), order);
 }
 
+void TileDesk::KeepOnTop() {
+    if (!OnTop())
+        return;
+    for (const auto& entry : tiles_.Entries()) {
+        HWND window = entry->Window();
+        if (window && IsWindowVisible(window) && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            desktop::RaiseTopmost(window);
+    }
+    desktop::RaiseTopmost(host_.MainWindow());
+}
+
 void TileDesk::DebugModeChanged() {
     composants::SetTileDebugNotifications(session_.ThemeDebugMode);
     debugSelection_ = -1;

@@ -52,6 +52,9 @@ class TileDesk {
 
     // Stacking after "On Top" changed: the main window and the docked tiles.
     void ApplyOnTop();
+    // Another program's window came up: the main window and the topmost tiles go above it again
+    // (with "On Top").
+    void KeepOnTop();
     // The theme debug mode was switched on or off (the session says which).
     void DebugModeChanged();
     // Blinks the main tile (seven times) without holding up the program.

@@ -339,12 +339,22 @@ TEST_F(TileInteraction, MovesOfADragStartedElsewhereLeaveTheMainTileWhereItIs) {
     // A press on the main tile itself still moves it: MainTileDrag.
 }
 
+// What the screen shows at a point.
+COLORREF ScreenPixel(POINT at) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
 // With "On Top" the main tile and its dock stay above a program started after them, even the one
 // the user is working in: the pixels there are ours, and so is a click.
 TEST_F(TileInteraction, OnTopKeepsTheMainTileAndItsDockAboveANewProgram) {
     HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}});
     HWND docked = Tile({10, 200});
     ASSERT_TRUE(main && docked);
+    const POINT mainCentre = Centre(Rect(main)), dockCentre = Centre(Rect(docked));
+    const COLORREF mainPixel = ScreenPixel(mainCentre), dockPixel = ScreenPixel(dockCentre);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -360,21 +370,26 @@ TEST_F(TileInteraction, OnTopKeepsTheMainTileAndItsDockAboveANewProgram) {
     SetWindowPos(notepad, HWND_TOP, 0, 0, 500, 400, SWP_SHOWWINDOW);
     SetForegroundWindow(notepad);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == notepad; }, 5s));
-    WaitForInputIdle(GetCurrentProcess(), 0);
+    const COLORREF notepadPixel = ScreenPixel({250, 300});
+    ASSERT_NE(notepadPixel, mainPixel);
+    ASSERT_NE(notepadPixel, dockPixel);
     program.WaitForIdle();
     auto ours = [&](POINT at) {
         DWORD owner = 0;
         GetWindowThreadProcessId(WindowFromPoint(at), &owner);
         return owner == program.ProcessId();
     };
-    EXPECT_TRUE(ours(Centre(Rect(main))));
-    EXPECT_TRUE(ours(Centre(Rect(docked))));
+    EXPECT_TRUE(ours(mainCentre));
+    EXPECT_TRUE(ours(dockCentre));
+    EXPECT_TRUE(WaitFor(
+        [&] { return ScreenPixel(mainCentre) == mainPixel && ScreenPixel(dockCentre) == dockPixel; }, 5s))
+        << std::hex << ScreenPixel(mainCentre) << " " << ScreenPixel(dockCentre) << " notepad "
+        << notepadPixel;
     // A right click there opens the main menu, not notepad's.
-    MouseClick(Centre(Rect(main)).x, Centre(Rect(main)).y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    HWND menu = nullptr;
+    MouseClick(mainCentre.x, mainCentre.y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
     EXPECT_TRUE(WaitFor(
         [&] {
-            menu = FindWindowW(L"#32768", nullptr);
+            HWND menu = FindWindowW(L"#32768", nullptr);
             DWORD owner = 0;
             GetWindowThreadProcessId(menu, &owner);
             return menu && IsWindowVisible(menu) && owner == program.ProcessId();
