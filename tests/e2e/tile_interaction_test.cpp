@@ -555,6 +555,77 @@ TEST_F(TileInteraction, MyComputerTileOpensTheDrivesMenuUnderTheTile) {
     EXPECT_TRUE(program.Running());
 }
 
+// The process behind the desktop window; 0 once the desktop has gone.
+DWORD DesktopProcess() {
+    DWORD process = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &process);
+    return process;
+}
+
+// A shown top-level window whose title holds the text.
+HWND WindowTitled(const wchar_t* text) {
+    struct Search {
+        const wchar_t* text;
+        HWND found;
+    } search{text, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            wchar_t title[256] = {};
+            GetWindowTextW(window, title, 256);
+            if (IsWindowVisible(window) &&
+                std::wstring_view(title).find(s->text) != std::wstring_view::npos) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// "Control Panel" in My Computer's menu opens the control panel, and the desktop (with the program
+// on it) stays.
+TEST_F(TileInteraction, ControlPanelFromMyComputersMenuOpensAndTheDesktopStays) {
+    Start({{.number = 1, .at = {300, 200}, .TypeApp = 40}});
+    HWND tile = Tile({300, 200});
+    ASSERT_NE(tile, nullptr);
+    const DWORD desktop = DesktopProcess();
+    ASSERT_NE(desktop, 0u);
+    DoubleClick(Centre(Rect(tile)));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }));
+    // My Computer lists the drives, then the Control Panel: the last item.
+    XInput(" key Up down key Up up pause 100 key Return down key Return up");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
+    HWND controlPanel = nullptr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            controlPanel = WindowTitled(L"Control Panel");
+            return controlPanel != nullptr;
+        },
+        10s));
+    // The desktop going down would take a moment after the shell was asked.
+    Sleep(3000);
+    EXPECT_EQ(DesktopProcess(), desktop);
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(IsWindowVisible(FindMainWindow(program.ProcessId())));
+    if (controlPanel) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(controlPanel, &process);
+        HANDLE opened = OpenProcess(SYNCHRONIZE, FALSE, process);
+        PostMessageW(controlPanel, WM_CLOSE, 0, 0);
+        if (opened) {
+            WaitForSingleObject(opened, 10000);
+            CloseHandle(opened);
+        }
+    }
+    EXPECT_EQ(program.Quit(), 0);
+}
+
 // A theme handed over while a tile's shell-folder menu is open replaces every tile, the clicked
 // one too; closing the menu afterwards must not reach back into the tile that is gone.
 TEST_F(TileInteraction, ThemeHandedOverWhileATilesMenuIsOpenLoadsOnceTheMenuCloses) {
