@@ -99,7 +99,7 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::unique_ptr<ui::ImageList> ImgLst;
     std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
     std::unique_ptr<tiles::TileDesk> desk_;
-    std::unique_ptr<desktop::OtherWindowsWatch> othersWatch_; // keeps "On Top" on top
+    std::unique_ptr<desktop::DesktopWatch> desktopWatch_; // keeps "On Top" on top
     std::unique_ptr<menus::TMenuSys> MnuSys;
 };
 

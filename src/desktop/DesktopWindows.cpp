@@ -57,13 +57,19 @@ void RaiseTopmost(HWND window) {
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
 }
 
-OtherWindowsWatch::OtherWindowsWatch(std::function<void()> changed)
-    : changed_(std::move(changed)), timer_(
-                                        PollMs, [this] { Poll(); }, true) {}
+DesktopWatch::DesktopWatch(DesktopEvents events)
+    : events_(std::move(events)), timer_(
+                                      PollMs, [this] { Poll(); }, true) {}
 
-OtherWindowsWatch::~OtherWindowsWatch() = default;
+DesktopWatch::~DesktopWatch() = default;
 
-void OtherWindowsWatch::Poll() {
+void DesktopWatch::Poll() {
+    if (!desktopGone_ && GetWindowThreadProcessId(GetDesktopWindow(), nullptr) == 0) {
+        desktopGone_ = true;
+        if (events_.desktopGone)
+            events_.desktopGone();
+        return;
+    }
     HWND front = GetForegroundWindow();
     if (front == front_)
         return;
@@ -74,8 +80,8 @@ void OtherWindowsWatch::Poll() {
     if (!front || process == GetCurrentProcessId() || GetAncestor(front, GA_ROOT) != front ||
         (GetWindowLongPtrW(front, GWL_EXSTYLE) & WS_EX_TOPMOST))
         return;
-    if (changed_)
-        changed_();
+    if (events_.otherWindowInFront)
+        events_.otherWindowInFront();
 }
 
 bool SetWorkArea(const RECT& area) {

@@ -31,22 +31,32 @@ void SetWindowOrder(HWND window, int mode);
 // X11 driver shows a window that was shown after ours above it until our stacking changes again.)
 void RaiseTopmost(HWND window);
 
-// Calls back when a window of another program that is not topmost comes to the front (a program
-// started, a window the user clicked), on the thread that made the watch. The front window is
-// looked at a few times a second: not every system reports it to other programs.
-class OtherWindowsWatch {
+// What a DesktopWatch reports.
+struct DesktopEvents {
+    // A window of another program that is not topmost came to the front (a program started, a
+    // window the user clicked).
+    std::function<void()> otherWindowInFront;
+    // The desktop window lost its thread: the process behind the desktop ended (under Wine the
+    // virtual desktop, and every window on it, has gone from the screen). Reported once.
+    std::function<void()> desktopGone;
+};
+
+// Looks at the front window and the desktop a few times a second, on the thread that made the
+// watch: not every system reports a new front window to other programs.
+class DesktopWatch {
   public:
-    explicit OtherWindowsWatch(std::function<void()> changed);
-    ~OtherWindowsWatch();
-    OtherWindowsWatch(const OtherWindowsWatch&) = delete;
-    OtherWindowsWatch& operator=(const OtherWindowsWatch&) = delete;
+    explicit DesktopWatch(DesktopEvents events);
+    ~DesktopWatch();
+    DesktopWatch(const DesktopWatch&) = delete;
+    DesktopWatch& operator=(const DesktopWatch&) = delete;
 
   private:
     static constexpr unsigned PollMs = 250;
     void Poll();
 
-    std::function<void()> changed_;
+    DesktopEvents events_;
     HWND front_ = nullptr;
+    bool desktopGone_ = false;
     ui::Timer timer_;
 };
 
