@@ -99,7 +99,8 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::unique_ptr<ui::ImageList> ImgLst;
     std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
     std::unique_ptr<tiles::TileDesk> desk_;
-    std::unique_ptr<desktop::DesktopWatch> desktopWatch_; // keeps "On Top" on top
+    // Keeps "On Top" on top, and ends the program when the desktop goes.
+    std::unique_ptr<desktop::DesktopWatch> desktopWatch_;
     std::unique_ptr<menus::TMenuSys> MnuSys;
 };
 
