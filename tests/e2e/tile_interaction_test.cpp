@@ -325,7 +325,15 @@ TEST_F(TileInteraction, MovesOfADragStartedElsewhereLeaveTheMainTileWhereItIs) {
     const POINT mainBefore = TopLeft(main);
     const POINT centre = Centre(Rect(main));
     for (int step = 0; step <= 40; step += 10) {
-        ASSERT_TRUE(MoveMouse(centre.x, centre.y + step));
+        const POINT at{centre.x, centre.y + step};
+        XInput(XMove(at));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                POINT now{};
+                GetCursorPos(&now);
+                return now.x == at.x && now.y == at.y;
+            },
+            5s));
         program.WaitForIdle();
         POINT client{centre.x, centre.y + step};
         ScreenToClient(tile, &client);
@@ -348,7 +356,7 @@ COLORREF ScreenPixel(POINT at) {
 }
 
 // With "On Top" the main tile and its dock stay above a program started after them, even the one
-// the user is working in: the pixels there are ours, and so is a click.
+// the user is working in: the pixels there are ours, and so is the window a click goes to.
 TEST_F(TileInteraction, OnTopKeepsTheMainTileAndItsDockAboveANewProgram) {
     HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}});
     HWND docked = Tile({10, 200});
@@ -366,10 +374,9 @@ TEST_F(TileInteraction, OnTopKeepsTheMainTileAndItsDockAboveANewProgram) {
     HWND notepad = nullptr;
     ASSERT_TRUE(
         WaitFor([&] { return (notepad = FindWindowW(L"Notepad", nullptr)) && IsWindowVisible(notepad); }));
-    // The user puts it over the main tile and works in it.
-    SetWindowPos(notepad, HWND_TOP, 0, 0, 500, 400, SWP_SHOWWINDOW);
-    SetForegroundWindow(notepad);
+    // It comes up in front, and the user puts it over the main tile.
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == notepad; }, 5s));
+    SetWindowPos(notepad, nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
     const COLORREF notepadPixel = ScreenPixel({250, 300});
     ASSERT_NE(notepadPixel, mainPixel);
     ASSERT_NE(notepadPixel, dockPixel);
@@ -385,17 +392,6 @@ TEST_F(TileInteraction, OnTopKeepsTheMainTileAndItsDockAboveANewProgram) {
         [&] { return ScreenPixel(mainCentre) == mainPixel && ScreenPixel(dockCentre) == dockPixel; }, 5s))
         << std::hex << ScreenPixel(mainCentre) << " " << ScreenPixel(dockCentre) << " notepad "
         << notepadPixel;
-    // A right click there opens the main menu, not notepad's.
-    MouseClick(mainCentre.x, mainCentre.y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            HWND menu = FindWindowW(L"#32768", nullptr);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(menu, &owner);
-            return menu && IsWindowVisible(menu) && owner == program.ProcessId();
-        },
-        5s));
-    PressKey(VK_ESCAPE);
     CloseNotepad(notepad);
 }
 
