@@ -71,16 +71,23 @@ void DesktopWatch::Poll() {
         return;
     }
     HWND front = GetForegroundWindow();
-    if (front == front_)
-        return;
-    front_ = front;
     DWORD process = 0;
     GetWindowThreadProcessId(front, &process);
     // Another program's top-level window; a topmost one stays above everything anyway.
-    if (!front || process == GetCurrentProcessId() || GetAncestor(front, GA_ROOT) != front ||
-        (GetWindowLongPtrW(front, GWL_EXSTYLE) & WS_EX_TOPMOST))
-        return;
-    if (events_.otherWindowInFront)
+    const bool other = front && process != GetCurrentProcessId() && GetAncestor(front, GA_ROOT) == front &&
+                       !(GetWindowLongPtrW(front, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    RECT at{};
+    if (other)
+        GetWindowRect(front, &at);
+    const bool shown = other && IsWindowVisible(front);
+    const bool changed = front != front_ || shown != frontShown_ || !EqualRect(&at, &frontAt_);
+    front_ = front;
+    frontShown_ = shown;
+    frontAt_ = at;
+    // A window reaches the screen a moment after it comes to the front: one more call then.
+    const bool call = other && (changed || again_);
+    again_ = other && changed;
+    if (call && events_.otherWindowInFront)
         events_.otherWindowInFront();
 }
 

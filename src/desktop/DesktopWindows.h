@@ -34,7 +34,7 @@ void RaiseTopmost(HWND window);
 // What a DesktopWatch reports.
 struct DesktopEvents {
     // A window of another program that is not topmost came to the front (a program started, a
-    // window the user clicked).
+    // window the user clicked), or the front one was shown or moved.
     std::function<void()> otherWindowInFront;
     // The desktop window lost its thread: the process behind the desktop ended (under Wine the
     // virtual desktop, and every window on it, has gone from the screen). Reported once.
@@ -55,7 +55,10 @@ class DesktopWatch {
     void Poll();
 
     DesktopEvents events_;
-    HWND front_ = nullptr;
+    HWND front_ = nullptr; // the front window as last seen: its handle, whether shown, where
+    bool frontShown_ = false;
+    RECT frontAt_{};
+    bool again_ = false; // the front window changed on the last look
     bool desktopGone_ = false;
     ui::Timer timer_;
 };
