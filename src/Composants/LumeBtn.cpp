@@ -444,10 +444,16 @@ void TLumeBtn::MouseLeave() {
 
 void TLumeBtn::DropOnRecipient(HDROP drop) {
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const std::weak_ptr<bool> alive = alive_;
     MSG pending;
     while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&pending);
         DispatchMessageW(&pending);
+    }
+    if (alive.expired()) {
+        // The tile went away meanwhile (its theme was reloaded): the drop has no target left.
+        SetCursor(previous);
+        return;
     }
     const bool targetIsFolder = IsFolderPath(Path);
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);

@@ -194,6 +194,10 @@ class TLumeBtn : public ui::Control {
     bool entered_ = false;
     int texWidth_ = 120, texHeight_ = 20;
 
+    // Expires with the control: code that pumps messages checks it before it uses the control
+    // again, as a handler run meanwhile may have freed it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
     std::unique_ptr<GifAnimation> hoverAnimation_;
     int hoverFrame_ = 0;
     static constexpr unsigned kDefaultHoverFrameMs = 100;

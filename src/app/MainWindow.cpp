@@ -108,6 +108,12 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     LayeredWindows = composants::LayeredWindowsAvailable();
 
     desk_ = std::make_unique<tiles::TileDesk>(static_cast<tiles::DeskHost&>(*this), session_);
+    DesktopEvents desktopEvents;
+    desktopEvents.otherWindowInFront = [this] { desk_->KeepOnTop(); };
+    // Whatever took the desktop away, the program ends as if the user quit it: it saves while its
+    // windows still exist.
+    desktopEvents.desktopGone = [this] { PostMessageW(Handle(), WM_CLOSE, 0, 0); };
+    desktopWatch_ = std::make_unique<DesktopWatch>(std::move(desktopEvents));
     ImgLst = CreateMenuImages();
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);

@@ -6,6 +6,7 @@
 
 #include "app/MainMenu.h"
 #include "base/Session.h"
+#include "desktop/DesktopWindows.h"
 #include "desktop/Power.h"
 #include "desktop/Wallpaper.h"
 #include "tiles/TileDesk.h"
@@ -120,6 +121,8 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::unique_ptr<ui::ImageList> ImgLst;
     std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
     std::unique_ptr<tiles::TileDesk> desk_;
+    // Keeps "On Top" on top, and ends the program when the desktop goes.
+    std::unique_ptr<desktop::DesktopWatch> desktopWatch_;
     std::unique_ptr<menus::TMenuSys> MnuSys;
 };
 

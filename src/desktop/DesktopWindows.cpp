@@ -1,5 +1,7 @@
 #include "desktop/DesktopWindows.h"
 
+#include <utility>
+
 namespace desktop {
 
 HWND FindSystemTaskbar() {
@@ -47,6 +49,46 @@ void SetWindowOrder(HWND window, int mode) {
     if (mode != 0)
         flags |= SWP_NOACTIVATE;
     SetWindowPos(window, *after, 0, 0, 0, 0, flags);
+}
+
+void RaiseTopmost(HWND window) {
+    constexpr UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+DesktopWatch::DesktopWatch(DesktopEvents events)
+    : events_(std::move(events)), timer_(
+                                      PollMs, [this] { Poll(); }, true) {}
+
+DesktopWatch::~DesktopWatch() = default;
+
+void DesktopWatch::Poll() {
+    if (!desktopGone_ && GetWindowThreadProcessId(GetDesktopWindow(), nullptr) == 0) {
+        desktopGone_ = true;
+        if (events_.desktopGone)
+            events_.desktopGone();
+        return;
+    }
+    HWND front = GetForegroundWindow();
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    // Another program's top-level window; a topmost one stays above everything anyway.
+    const bool other = front && process != GetCurrentProcessId() && GetAncestor(front, GA_ROOT) == front &&
+                       !(GetWindowLongPtrW(front, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    RECT at{};
+    if (other)
+        GetWindowRect(front, &at);
+    const bool shown = other && IsWindowVisible(front);
+    const bool changed = front != front_ || shown != frontShown_ || !EqualRect(&at, &frontAt_);
+    front_ = front;
+    frontShown_ = shown;
+    frontAt_ = at;
+    // A window reaches the screen a moment after it comes to the front: one more call then.
+    const bool call = other && (changed || again_);
+    again_ = other && changed;
+    if (call && events_.otherWindowInFront)
+        events_.otherWindowInFront();
 }
 
 bool SetWorkArea(const RECT& area) {

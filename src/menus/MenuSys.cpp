@@ -106,9 +106,43 @@ void ItemIdListFree::operator()(ITEMIDLIST* list) const {
     CoTaskMemFree(list);
 }
 
+bool IsControlPanelParsingName(std::wstring_view name) {
+    const std::size_t last = name.rfind(L'\\');
+    std::wstring element(last == std::wstring_view::npos ? name : name.substr(last + 1));
+    if (!element.empty())
+        CharUpperBuffW(element.data(), static_cast<DWORD>(element.size()));
+    // The classic view and the category view of newer systems.
+    return element == L"::{21EC2020-3AEA-1069-A2DD-08002B30309D}" ||
+           element == L"::{26EE0668-A00A-44D7-9371-BEB064C98683}";
+}
+
+bool IsControlPanelFolder(const ITEMIDLIST* item) {
+    ComPointer<IShellFolder> desktop;
+    if (!item || FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop)
+        return false;
+    STRRET name{};
+    if (FAILED(desktop->GetDisplayNameOf(item, SHGDN_FORPARSING, &name)))
+        return false;
+    wchar_t* text = nullptr; // StrRetToStrW frees what the STRRET held
+    if (FAILED(StrRetToStrW(&name, item, &text)) || !text)
+        return false;
+    const bool controlPanel = IsControlPanelParsingName(text);
+    CoTaskMemFree(text);
+    return controlPanel;
+}
+
 bool OpenThroughShell(const ITEMIDLIST* item) {
     if (!item)
         return false;
+    if (IsControlPanelFolder(item)) {
+        // Opened by its ID list, the Control Panel folder starts a second shell process, which on
+        // some systems takes the desktop down with it; the control panel's own entry point opens
+        // the same window everywhere.
+        const auto started =
+            reinterpret_cast<INT_PTR>(ShellExecuteW(desktop::ApplicationWindow(), L"open", L"rundll32.exe",
+                                                    L"shell32.dll,Control_RunDLL", nullptr, SW_SHOWNORMAL));
+        return started > 32;
+    }
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_INVOKEIDLIST;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace menus {
@@ -56,8 +57,14 @@ struct ItemIdListFree {
 };
 using UniqueItemIdList = std::unique_ptr<ITEMIDLIST, ItemIdListFree>;
 
+// Whether a parsing name ("::{...}\\::{...}") names the Control Panel folder itself.
+bool IsControlPanelParsingName(std::wstring_view name);
+// Whether an absolute ID list is the Control Panel folder (under My Computer or on the desktop).
+bool IsControlPanelFolder(const ITEMIDLIST* item);
+
 // Opens an item (its absolute ID list) the way the shell opens it on a double click, owned by the
-// application window. False when the shell could not open it (it has told the user why).
+// application window; the Control Panel folder through the control panel's entry point in
+// rundll32.exe. False when the shell could not open it (it has told the user why).
 bool OpenThroughShell(const ITEMIDLIST* item);
 
 // COM must be initialised on the thread that fills and clicks the menu.

@@ -39,6 +39,10 @@ TileDesk::TileDesk(DeskHost& host, const base::Session& session)
         NBtnMouseDown(button, shift);
     };
     NBtn->Mouse().move = [this](ui::ShiftState shift, int, int) { NBtnMouseMove(shift); };
+    NBtn->Mouse().up = [this](ui::MouseButton button, ui::ShiftState, int, int) {
+        if (button == ui::MouseButton::Left)
+            mainPressed_ = false;
+    };
 }
 
 TileDesk::~TileDesk() {
@@ -103,6 +107,17 @@ void TileDesk::ApplyOnTop() {
     for (const auto& entry : tiles_.Entries())
         if (entry->record.Stick2 >= 0 && entry->record.Stick2Dock && entry->Window())
             desktop::SetWindowOrder(entry->Window(), order);
+}
+
+void TileDesk::KeepOnTop() {
+    if (!OnTop())
+        return;
+    for (const auto& entry : tiles_.Entries()) {
+        HWND window = entry->Window();
+        if (window && IsWindowVisible(window) && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            desktop::RaiseTopmost(window);
+    }
+    desktop::RaiseTopmost(host_.MainWindow());
 }
 
 void TileDesk::DebugModeChanged() {

@@ -52,6 +52,9 @@ class TileDesk {
 
     // Stacking after "On Top" changed: the main window and the docked tiles.
     void ApplyOnTop();
+    // Another program's window came up: the main window and the topmost tiles go above it again
+    // (with "On Top").
+    void KeepOnTop();
     // The theme debug mode was switched on or off (the session says which).
     void DebugModeChanged();
     // Blinks the main tile (seven times) without holding up the program.
@@ -80,6 +83,8 @@ class TileDesk {
     void AttachTileHandlers(composants::TLumeBtn& tile);
     bool SnapTile();
     TAppBtn* SelectTileByWindow(HWND window);
+    // Runs the entry (the current tile); true when it is still there afterwards, and current again.
+    bool RunTileKeeping(TAppBtn& entry);
     TileContext MakeTileContext() const;
     RECT MainBounds() const;
     bool OnTop() const { return !session_.settings.notontop; }
@@ -116,6 +121,9 @@ class TileDesk {
     int SnapIndex = -1;       // position in Tiles of the entry snapped to; -1 none or the main tile
     RECT MenuAnchor{};        // host window of the tile last clicked
     int debugSelection_ = -1; // theme debug mode: the child picked first
+
+    // The left button went down on the main tile and is still down.
+    bool mainPressed_ = false;
 
     // A blink in progress: the tile, the halves still to show, the timer that shows them.
     composants::TLumeBtn* blinking_ = nullptr;

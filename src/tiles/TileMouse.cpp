@@ -61,9 +61,21 @@ TAppBtn* TileDesk::SelectTileByWindow(HWND window) {
     return CurrentTile;
 }
 
+bool TileDesk::RunTileKeeping(TAppBtn& entry) {
+    const unsigned generation = tiles_.Generation();
+    RunTile();
+    // Running a tile may run a modal loop (a shell-folder menu, the Run dialog) in which a theme
+    // handed over or a screen change frees every entry, or another tile becomes the current one.
+    if (tiles_.Generation() != generation)
+        return false;
+    CurrentTile = &entry;
+    return true;
+}
+
 void TileDesk::NBtnMouseDown(MouseButton button, ShiftState shift) {
     if (shift == Left || shift == ShiftLeft) {
         MainDragOrigin = Cursor();
+        mainPressed_ = true;
         if (session_.settings.notontop)
             BringDockToFront();
     } else if (button == MouseButton::Right && shift == ssRight) {
@@ -77,6 +89,13 @@ void TileDesk::NBtnMouseDown(MouseButton button, ShiftState shift) {
 void TileDesk::NBtnMouseMove(ShiftState shift) {
     if (shift != Left && shift != ShiftLeft)
         return;
+    // Only a press on the main tile itself moves it: a drag that started on the desktop and
+    // passes over the main tile leaves it where it is. The press gives the main tile the capture;
+    // whoever takes it away ends the gesture.
+    if (!mainPressed_ || GetCapture() != NBtn->Handle()) {
+        mainPressed_ = false;
+        return;
+    }
     const POINT c = Cursor();
     int dx = c.x - MainDragOrigin.x;
     const int dy = c.y - MainDragOrigin.y;
@@ -122,7 +141,8 @@ void TileDesk::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
     const bool decorative = entry->Decorative();
     if (shift == DoubleLeft) {
         if (entry->Tile && !decorative) {
-            RunTile();
+            if (!RunTileKeeping(*entry))
+                return;
             PlayGroupSound(theme_.sndclose);
             CloseOwnGroup();
             if (entry->record.ZOrder == 2 && entry->Window())
@@ -161,8 +181,8 @@ void TileDesk::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
     ToggleGroupOf(entry->record.NumBtn, false);
 
     if (session_.settings.OneClick && !entry->IsGroup && entry->Tile) {
-        RunTile();
-        CloseOwnGroup();
+        if (RunTileKeeping(*entry))
+            CloseOwnGroup();
     }
 }
 

@@ -124,13 +124,16 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
         look.IcoSize = 16;
         look.IconPath.clear();
     }
-    const std::wstring iconPath = look.IconPath;
-    if (!iconPath.empty() && iconPath[0] == L'.') {
-        record.ExtIcon = iconPath.substr(0, 4);
-        look.IconPath = context.associatedProgram ? context.associatedProgram(L"h" + iconPath) : L"";
-    } else if (!iconPath.empty() && !base::FileExists(iconPath) && !base::FolderExists(iconPath)) {
+    // The fallbacks apply one after the other: an extension without a program leaves no icon,
+    // which the last one then makes up for.
+    if (!look.IconPath.empty() && look.IconPath[0] == L'.') {
+        record.ExtIcon = look.IconPath.substr(0, 4);
+        look.IconPath =
+            context.associatedProgram ? context.associatedProgram(L"h" + look.IconPath) : L"";
+    }
+    if (!look.IconPath.empty() && !base::FileExists(look.IconPath) && !base::FolderExists(look.IconPath))
         look.IconPath = context.programPath;
-    } else if (iconPath.empty() && !base::FileExists(input.Texture) && look.Transp && input.Caption.empty()) {
+    if (look.IconPath.empty() && !base::FileExists(input.Texture) && look.Transp && input.Caption.empty()) {
         // A tile is never left invisible.
         look.Transp = false;
         look.Size2Ico = true;
@@ -165,6 +168,7 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
 }
 
 void TileList::RemoveAllTiles() {
+    ++generation_;
     for (size_t i = entries_.size(); i-- > 0;) {
         TAppBtn& entry = *entries_[i];
         if (!entry.Tile)

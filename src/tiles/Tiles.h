@@ -56,6 +56,10 @@ class TileList {
     // Every tile entry, last first; a failure with one does not stop the others.
     void RemoveAllTiles();
 
+    // Changes whenever entries are freed: an entry held across a call that may run a modal loop
+    // (and in it reload every tile) is only still there when the generation is unchanged.
+    unsigned Generation() const { return generation_; }
+
     std::vector<std::unique_ptr<TAppBtn>>& Entries() { return entries_; }
     const std::vector<std::unique_ptr<TAppBtn>>& Entries() const { return entries_; }
 
@@ -76,6 +80,7 @@ class TileList {
 
   private:
     std::vector<std::unique_ptr<TAppBtn>> entries_;
+    unsigned generation_ = 0;
 };
 
 // Moves an entry by (dx, dy): its window in the batch, or only its stored position when it has

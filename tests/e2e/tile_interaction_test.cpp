@@ -312,6 +312,89 @@ INSTANTIATE_TEST_SUITE_P(Settings, MainTileDrag,
                          testing::Values(MainDragCase{"0", false, {0, 0}}, MainDragCase{"1", false, {0, 80}},
                                          MainDragCase{"0", true, {100, 80}}));
 
+// A left drag that starts elsewhere and crosses the main tile is no drag of the main tile: only a
+// press on the main tile itself moves it. Whether such a drag's moves reach the main tile depends
+// on the window it started on (Windows' desktop with its icons hidden lets them go to whatever is
+// under the pointer); here they come as such a drag brings them: with the left button down, and no
+// press on the main tile before them.
+TEST_F(TileInteraction, MovesOfADragStartedElsewhereLeaveTheMainTileWhereItIs) {
+    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}});
+    HWND docked = Tile({10, 200});
+    HWND tile = GetWindow(main, GW_CHILD);
+    ASSERT_TRUE(main && docked && tile);
+    const POINT mainBefore = TopLeft(main);
+    const POINT centre = Centre(Rect(main));
+    for (int step = 0; step <= 40; step += 10) {
+        const POINT at{centre.x, centre.y + step};
+        XInput(XMove(at));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                POINT now{};
+                GetCursorPos(&now);
+                return now.x == at.x && now.y == at.y;
+            },
+            5s));
+        program.WaitForIdle();
+        POINT client{centre.x, centre.y + step};
+        ScreenToClient(tile, &client);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(tile, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y), SMTO_BLOCK, 5000,
+                            &result);
+    }
+    program.WaitForIdle();
+    EXPECT_TRUE(IsAt(main, mainBefore)) << TopLeft(main).x << "," << TopLeft(main).y;
+    EXPECT_TRUE(IsAt(docked, {10, 200})) << TopLeft(docked).x << "," << TopLeft(docked).y;
+    // A press on the main tile itself still moves it: MainTileDrag.
+}
+
+// What the screen shows at a point.
+COLORREF ScreenPixel(POINT at) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// With "On Top" the main tile and its dock stay above a program started after them, even the one
+// the user is working in: the pixels there are ours, and so is the window a click goes to.
+TEST_F(TileInteraction, OnTopKeepsTheMainTileAndItsDockAboveANewProgram) {
+    HWND main = Start({{.number = 1, .at = {10, 200}, .Stick2 = 0, .dock = true}});
+    HWND docked = Tile({10, 200});
+    ASSERT_TRUE(main && docked);
+    const POINT mainCentre = Centre(Rect(main)), dockCentre = Centre(Rect(docked));
+    const COLORREF mainPixel = ScreenPixel(mainCentre), dockPixel = ScreenPixel(dockCentre);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    wchar_t command[] = L"notepad.exe";
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    HWND notepad = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (notepad = FindWindowW(L"Notepad", nullptr)) && IsWindowVisible(notepad); }));
+    // It comes up in front, and the user puts it over the main tile.
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == notepad; }, 5s));
+    SetWindowPos(notepad, nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    const COLORREF notepadPixel = ScreenPixel({250, 300});
+    ASSERT_NE(notepadPixel, mainPixel);
+    ASSERT_NE(notepadPixel, dockPixel);
+    program.WaitForIdle();
+    auto ours = [&](POINT at) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(WindowFromPoint(at), &owner);
+        return owner == program.ProcessId();
+    };
+    EXPECT_TRUE(ours(mainCentre));
+    EXPECT_TRUE(ours(dockCentre));
+    EXPECT_TRUE(WaitFor(
+        [&] { return ScreenPixel(mainCentre) == mainPixel && ScreenPixel(dockCentre) == dockPixel; }, 5s))
+        << std::hex << ScreenPixel(mainCentre) << " " << ScreenPixel(dockCentre) << " notepad "
+        << notepadPixel;
+    CloseNotepad(notepad);
+}
+
 TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClosesIt) {
     const std::wstring note = program.File(L"tilescape-note.txt");
     testing_support::WriteBytes(note, "written for the tile test\r\n");
@@ -466,6 +549,102 @@ TEST_F(TileInteraction, MyComputerTileOpensTheDrivesMenuUnderTheTile) {
     XInput(" key Escape down key Escape up");
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
     EXPECT_TRUE(program.Running());
+}
+
+// The process behind the desktop window; 0 once the desktop has gone.
+DWORD DesktopProcess() {
+    DWORD process = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &process);
+    return process;
+}
+
+// A shown top-level window whose title holds the text.
+HWND WindowTitled(const wchar_t* text) {
+    struct Search {
+        const wchar_t* text;
+        HWND found;
+    } search{text, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            wchar_t title[256] = {};
+            GetWindowTextW(window, title, 256);
+            if (IsWindowVisible(window) &&
+                std::wstring_view(title).find(s->text) != std::wstring_view::npos) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// "Control Panel" in My Computer's menu opens the control panel, and the desktop (with the program
+// on it) stays.
+TEST_F(TileInteraction, ControlPanelFromMyComputersMenuOpensAndTheDesktopStays) {
+    Start({{.number = 1, .at = {300, 200}, .TypeApp = 40}});
+    HWND tile = Tile({300, 200});
+    ASSERT_NE(tile, nullptr);
+    const DWORD desktop = DesktopProcess();
+    ASSERT_NE(desktop, 0u);
+    DoubleClick(Centre(Rect(tile)));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }));
+    // My Computer lists the drives, then the Control Panel: the last item.
+    XInput(" key Up down key Up up pause 100 key Return down key Return up");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
+    HWND controlPanel = nullptr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            controlPanel = WindowTitled(L"Control Panel");
+            return controlPanel != nullptr;
+        },
+        10s));
+    // The desktop going down would take a moment after the shell was asked.
+    Sleep(3000);
+    EXPECT_EQ(DesktopProcess(), desktop);
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(IsWindowVisible(FindMainWindow(program.ProcessId())));
+    if (controlPanel) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(controlPanel, &process);
+        HANDLE opened = OpenProcess(SYNCHRONIZE, FALSE, process);
+        PostMessageW(controlPanel, WM_CLOSE, 0, 0);
+        if (opened) {
+            WaitForSingleObject(opened, 10000);
+            CloseHandle(opened);
+        }
+    }
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+// A theme handed over while a tile's shell-folder menu is open replaces every tile, the clicked
+// one too; closing the menu afterwards must not reach back into the tile that is gone.
+TEST_F(TileInteraction, ThemeHandedOverWhileATilesMenuIsOpenLoadsOnceTheMenuCloses) {
+    Start({{.number = 1, .at = {300, 200}, .TypeApp = 40}});
+    HWND tile = Tile({300, 200});
+    ASSERT_NE(tile, nullptr);
+    DoubleClick(Centre(Rect(tile)));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }));
+    const std::wstring archive = program.File(L"Blue.tlx");
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestDataFolder() + L"\\Blue.tlx").c_str(), archive.c_str(), FALSE));
+    EXPECT_EQ(program.RunSecondCopy(L"\"" + archive + L"\""), 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(tile); }, 10s)) << "the tiles of the old theme are gone";
+    XInput(" key Escape down key Escape up");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
+    program.WaitForIdle();
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
 }
 
 class OneClick : public TileInteraction {

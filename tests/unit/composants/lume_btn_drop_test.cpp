@@ -164,3 +164,27 @@ TEST_F(LumeBtnDrop, RecipientFolderReceivesCopiesOfTheDroppedFiles) {
     EXPECT_EQ(tile->Path, inbox.Path() + L"\\");
     SetDropServices({});
 }
+
+// Before a recipient acts, it lets pending messages through; one of them may reload the theme,
+// which frees the tile and makes new ones. The drop then has no target: nothing is copied, not
+// even into the folder of the tile that took the freed one's place.
+TEST_F(LumeBtnDrop, RecipientFreedWhilePendingMessagesRunDropsNothing) {
+    SetDropServices({desktop::ShellFileOperation, desktop::FindAssociatedProgram, desktop::ShellOpen});
+    testing_support::TempFolder source, inbox, otherInbox;
+    const std::wstring file = source.Write(L"late.txt", "late");
+    tile->Recipient = true;
+    tile->Path = inbox.Path() + L"\\";
+    const HWND window = tile->Handle();
+    tile->Mouse().leave = [&] {
+        tile.reset();
+        tile = std::make_unique<TLumeBtn>(host.get());
+        tile->Recipient = true;
+        tile->Path = otherInbox.Path() + L"\\";
+    };
+    PostMessageW(window, WM_MOUSELEAVE, 0, 0);
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({file})), 0);
+    EXPECT_FALSE(IsWindow(window)) << "the pending message ran first";
+    EXPECT_EQ(GetFileAttributesW(inbox.File(L"late.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(otherInbox.File(L"late.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    SetDropServices({});
+}

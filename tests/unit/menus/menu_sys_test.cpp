@@ -465,3 +465,49 @@ TEST_F(MenuSysTest, RefillingLeaksNoWindowsOrGdiObjects) {
     EXPECT_EQ(testing_support::GdiObjects(), gdi);
     EXPECT_EQ(testing_support::UserObjects(), user);
 }
+
+namespace {
+
+// The Control Panel folder is known wherever the shell lists it (My Computer's item, the special
+// folder itself), and nothing else is taken for it.
+TEST_F(MenuSysTest, TheControlPanelFolderIsKnownWhereverItIsListed) {
+    const std::pair<const wchar_t*, bool> names[] = {
+        {L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}", true},
+        {L"::{20d04fe0-3aea-1069-a2d8-08002b30309d}\\::{21ec2020-3aea-1069-a2dd-08002b30309d}", true},
+        {L"::{26EE0668-A00A-44D7-9371-BEB064C98683}", true},
+        {L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
+        {L"::{21EC2020-3AEA-1069-A2DD-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}\\x", false},
+        {L"C:\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}.txt", false},
+        {L"", false},
+    };
+    for (const auto& [name, expected] : names)
+        EXPECT_EQ(menus::IsControlPanelParsingName(name), expected) << std::wstring(name).size();
+
+    auto special = [](int csidl) {
+        ITEMIDLIST* located = nullptr;
+        SHGetFolderLocation(nullptr, csidl, nullptr, 0, &located);
+        return menus::UniqueItemIdList(located);
+    };
+    EXPECT_TRUE(menus::IsControlPanelFolder(special(CSIDL_CONTROLS).get()));
+    EXPECT_FALSE(menus::IsControlPanelFolder(special(CSIDL_DRIVES).get()));
+    EXPECT_FALSE(menus::IsControlPanelFolder(special(CSIDL_DESKTOPDIRECTORY).get()));
+    EXPECT_FALSE(menus::IsControlPanelFolder(nullptr));
+
+    menus::TMenuSys menu;
+    menu.SetRoot(TCSIDL::CSID_DRIVES);
+    std::vector<std::wstring> controlPanels;
+    const std::size_t count = menu.Menu().Items().size();
+    for (std::size_t index = 0; index < count; ++index) {
+        menu.SetRoot(TCSIDL::CSID_DRIVES);
+        const std::wstring caption = menu.Menu().Items()[index].caption;
+        menu.runItem = [&](const ITEMIDLIST* item) {
+            if (menus::IsControlPanelFolder(item))
+                controlPanels.push_back(caption);
+        };
+        Click(menu.Menu().Items()[index]);
+    }
+    // Wine's and Windows XP's My Computer list it beside the drives.
+    EXPECT_EQ(controlPanels, std::vector<std::wstring>{L"Control Panel"});
+}
+
+} // namespace
