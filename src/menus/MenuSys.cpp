@@ -117,8 +117,8 @@ bool IsControlPanelParsingName(std::wstring_view name) {
 }
 
 bool IsControlPanelFolder(const ITEMIDLIST* item) {
-    ComPointer<IShellFolder> desktop;
-    if (!item || FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop)
+    Microsoft::WRL::ComPtr<IShellFolder> desktop;
+    if (!item || FAILED(SHGetDesktopFolder(desktop.ReleaseAndGetAddressOf())) || !desktop)
         return false;
     STRRET name{};
     if (FAILED(desktop->GetDisplayNameOf(item, SHGDN_FORPARSING, &name)))
