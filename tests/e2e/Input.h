@@ -64,12 +64,20 @@ inline const char* XShift(bool down) {
     return down ? " key Shift_L down" : " key Shift_L up";
 }
 
+// The hand comes to rest on the spot. Under Wine a pointer event that the X server made while a
+// moved window had not reached it yet is placed by the window's new position, so the last steps
+// of a drag can report the pointer a step further than it is; small moves at rest, each made once
+// the window has followed the one before, report where it really is.
+inline std::string XRestAt(POINT at) {
+    return " pause 150" + XMove({at.x + 1, at.y}) + " pause 150" + XMove(at) + " pause 150";
+}
+
 // A press at `from`, a way to `to` and a release, with Shift held when asked.
 inline void Drag(POINT from, POINT to, bool shift) {
     std::string actions = XMove(from);
     if (shift)
         actions += XShift(true);
-    actions += " button 1 down" + XPath(from, to) + " button 1 up";
+    actions += " button 1 down" + XPath(from, to) + XRestAt(to) + " button 1 up";
     if (shift)
         actions += XShift(false);
     XInput(actions);
