@@ -7,6 +7,7 @@
 #include "Composants/Skin.h"
 #include "base/Messages.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 namespace composants {
@@ -97,16 +98,78 @@ HWND ParkingWindow() {
     return parking.Handle();
 }
 
+// One tooltip window for every tile of the thread; each tile is a tool of it, its text asked for
+// when the tip is about to show, so that it is always the tile's caption of the moment.
+HWND TooltipWindow() {
+    thread_local ui::UniqueWindow tip([] {
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&classes);
+        // Always: tiles belong to a program that is never the active one.
+        HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
+                                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+        if (window)
+            SendMessageW(window, TTM_SETMAXTIPWIDTH, 0, 400);
+        return window;
+    }());
+    return tip.get();
+}
+
+TOOLINFOW ToolOf(HWND tile) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.hwnd = tile;
+    tool.uId = reinterpret_cast<UINT_PTR>(tile);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    return tool;
+}
+
 } // namespace
 
 TLumeBtn::TLumeBtn(HWND parent)
-    : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {}
+    : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {
+    AddTooltip();
+}
 
-TLumeBtn::~TLumeBtn() = default;
+TLumeBtn::~TLumeBtn() {
+    RemoveTooltip();
+}
+
+void TLumeBtn::AddTooltip() {
+    HWND tip = TooltipWindow();
+    if (!tip || !Handle())
+        return;
+    TOOLINFOW tool = ToolOf(Handle());
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TLumeBtn::RemoveTooltip() {
+    HWND tip = TooltipWindow();
+    if (!tip || !Handle())
+        return;
+    TOOLINFOW tool = ToolOf(Handle());
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TLumeBtn::PointerGone() {
+    const HWND window = Handle();
+    if (!window)
+        return;
+    if (HWND tip = TooltipWindow())
+        SendMessageW(tip, TTM_POP, 0, 0);
+    const bool wasIn = entered_;
+    entered_ = false;
+    PointerLeft();
+    if (wasIn && Form::FromHandle(window) == this)
+        MouseLeave();
+}
 
 void TLumeBtn::SetHost(HWND host) {
     if (!Handle())
         return;
+    // A tile leaving its host (a group closing under the pointer) hears of no leave otherwise.
+    PointerGone();
     SetParent(Handle(), host ? host : ParkingWindow());
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -125,7 +188,7 @@ void TLumeBtn::SetTexture(const std::wstring& value) {
     if (value.empty()) {
         regionDirty_ = true;
         SetSizeToIcon(true);
-        Invalidate();
+        Changed();
     }
 }
 
@@ -135,12 +198,17 @@ void TLumeBtn::SetHoverTexture(const std::wstring& value) {
     hoverTexture_ = value;
     if (value.empty() && gifHover_) {
         StopGifHover();
-        Invalidate();
+        Changed();
     }
 }
 
 void TLumeBtn::InvalidateShape() {
     regionDirty_ = true;
+    Invalidate();
+}
+
+void TLumeBtn::Changed() {
+    faceStale_ = true;
     Invalidate();
 }
 
@@ -183,7 +251,7 @@ void TLumeBtn::SetIconPos(TIconPos value) {
     if (value == iconPos_)
         return;
     iconPos_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetSizeToIcon(bool value) {
@@ -194,6 +262,7 @@ void TLumeBtn::SetSizeToIcon(bool value) {
     sizeToIcon_ = effective;
     AdjustSize();
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetBorder(bool value) {
@@ -202,6 +271,7 @@ void TLumeBtn::SetBorder(bool value) {
     border_ = value;
     AdjustSize();
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetTransForm(bool value) {
@@ -210,7 +280,7 @@ void TLumeBtn::SetTransForm(bool value) {
     ApplyColor(value ? clFuchsia : savedColor_, true);
     AdjustSize();
     regionDirty_ = true;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetBlended(bool value) {
@@ -219,7 +289,7 @@ void TLumeBtn::SetBlended(bool value) {
     blended_ = value;
     // A blink must not rebuild the window shape on every step.
     regionDirty_ = false;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetShowCaption(bool value) {
@@ -227,20 +297,21 @@ void TLumeBtn::SetShowCaption(bool value) {
         return;
     showCaption_ = value;
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetGroupe(TGroupeState value) {
     if (value == groupe_)
         return;
     groupe_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::ApplyColor(COLORREF value, bool fromTransForm) {
     color_ = value;
     if (!fromTransForm)
         savedColor_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetColor(COLORREF value) {
@@ -253,26 +324,43 @@ void TLumeBtn::SetOutlined(bool value) {
     if (value == outlined_)
         return;
     outlined_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetHoverColor(COLORREF value) {
     if (value == color_)
         return;
     hoverColor_ = value;
+    if (blended_)
+        Changed();
+}
+
+void TLumeBtn::SetOutlineColor(COLORREF value) {
+    if (value == outlineColor_)
+        return;
+    outlineColor_ = value;
+    Changed();
+}
+
+void TLumeBtn::SetBtType(TButtonType value) {
+    if (value == btType_)
+        return;
+    btType_ = value;
+    Changed();
 }
 
 void TLumeBtn::SetNoCaption(bool value) {
     if (value == noCaption_)
         return;
     noCaption_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetIconHandle(HICON value) {
     if (value == icon_.get())
         return;
     icon_.reset(value ? CopyIcon(value) : nullptr);
+    Changed();
 }
 
 void TLumeBtn::SetPreviewMode(bool value) {
@@ -287,21 +375,21 @@ void TLumeBtn::SetOffsetXT(int value) {
     if (value == offsetXT_)
         return;
     offsetXT_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetOffsetYT(int value) {
     if (value == offsetYT_)
         return;
     offsetYT_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetShadow(bool value) {
     if (value == shadow_)
         return;
     shadow_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetShadowVal(std::uint8_t value) {
@@ -310,7 +398,7 @@ void TLumeBtn::SetShadowVal(std::uint8_t value) {
     if (value == shadowVal_)
         return;
     shadowVal_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetDesiredWidth(int value) {
@@ -319,6 +407,7 @@ void TLumeBtn::SetDesiredWidth(int value) {
     desiredWidth_ = value;
     AdjustSize();
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetCaption(const std::wstring& value) {
@@ -326,12 +415,12 @@ void TLumeBtn::SetCaption(const std::wstring& value) {
         return;
     caption_ = value;
     Form::SetCaption(value);
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetFont(const TileFont& value) {
     font_ = value;
-    Invalidate();
+    Changed();
 }
 
 bool TLumeBtn::Enabled() const {
@@ -341,7 +430,7 @@ bool TLumeBtn::Enabled() const {
 void TLumeBtn::SetEnabled(bool value) {
     if (Handle() && value != Enabled()) {
         EnableWindow(Handle(), value);
-        Invalidate();
+        Changed();
     }
 }
 
@@ -349,6 +438,7 @@ void TLumeBtn::SetIconPath(const std::wstring& value) {
     if (value == iconPath_ && icon_ && !regionDirty_)
         return;
     iconPath_ = value;
+    faceStale_ = true;
     if (value.empty() || value == IconByHandle)
         return;
     // A missing icon file falls back on the tile's own target.
@@ -367,6 +457,7 @@ void TLumeBtn::SetIconPath(const std::wstring& value) {
                 break;
         }
     icon_ = std::move(found);
+    Changed();
 }
 
 ui::UniqueFont TLumeBtn::CreatePaintFont() const {
@@ -423,11 +514,11 @@ void TLumeBtn::MouseEnter() {
         return;
     mouseIn_ = true;
     if (hoverTexture_.empty() || texture_.empty()) {
-        Invalidate();
+        Changed();
     } else if (LowerCase(hoverTexture_).find(L".gif") != std::wstring::npos && FileExists(hoverTexture_)) {
         // A GIF that cannot be played leaves the tile's own face, with the hover caption colour.
         if (!StartGifHover())
-            Invalidate();
+            Changed();
     } else {
         gifHover_ = false;
         curTexture_ = hoverTexture_;
@@ -440,7 +531,7 @@ void TLumeBtn::MouseLeave() {
     // animation ends with it.
     if (gifHover_) {
         StopGifHover();
-        Invalidate();
+        Changed();
     }
     if (hover_ && btType_ != btDecor) {
         mouseIn_ = false;
@@ -448,7 +539,7 @@ void TLumeBtn::MouseLeave() {
             curTexture_ = texture_;
             SetTransForm(transForm_);
         } else {
-            Invalidate();
+            Changed();
         }
     }
     mouseIn_ = false;
@@ -536,9 +627,46 @@ void TLumeBtn::DropFiles(HDROP drop) {
 
 LRESULT TLumeBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = Handle();
-    if (message == WM_DROPFILES) {
+    switch (message) {
+    case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_PAINT: {
+        // Straight from the composed face: no buffer of its own between it and the screen.
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        try {
+            if (dc)
+                PaintTo(dc);
+        } catch (...) {
+            EndPaint(window, &paint);
+            throw;
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintTo(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && header->code == TTN_GETDISPINFOW && header->hwndFrom == TooltipWindow()) {
+            auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            // No text, no tip: a tile without hints or without caption shows none.
+            tipText_ = ShowHint ? caption_ : std::wstring();
+            tip->lpszText = tipText_.data();
+            tip->szText[0] = L'\0';
+            tip->hinst = nullptr;
+            return 0;
+        }
+        break;
+    }
+    case WM_SHOWWINDOW:
+        if (!wParam)
+            PointerGone();
+        break;
+    default:
+        break;
     }
     if (message == WM_MOUSEMOVE && !entered_) {
         entered_ = true;

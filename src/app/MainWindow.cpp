@@ -146,6 +146,7 @@ bool TTILESCAPE::FirstShow() {
     LitApps();
     SetGrp(true);
     StackOnTop();
+    Show(false);
     if (session_.settings.usearea)
         SetWorkArea(RECT{session_.settings.l_area, session_.settings.t_area, session_.settings.r_area,
                          session_.settings.b_area});

@@ -73,7 +73,17 @@ TileContext TileDesk::MakeTileContext() const {
 void TileDesk::Load(const TileListFile& list) {
     theme_ = list.theme;
     const TileContext context = MakeTileContext();
+    NBtn->ShowHint = !context.NoToolTips;
+    // A shown main window is hidden while it takes its new look: it is resized and reshaped while
+    // nobody sees it, and the desktop behind it has nothing to redraw over it.
+    const HWND main = host_.MainWindow();
+    const bool shown = IsWindowVisible(main) != FALSE;
+    if (shown)
+        ShowWindow(main, SW_HIDE);
     ApplyMainTile(*NBtn, list.main, context);
+    NBtn->UpdateFace();
+    if (shown)
+        ShowWindow(main, SW_SHOWNOACTIVATE);
     for (const TileRecord& record : list.tiles)
         tiles_.AddTile(record, context);
 }
