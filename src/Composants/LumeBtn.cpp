@@ -8,6 +8,9 @@
 #include "base/Messages.h"
 
 #include <commctrl.h>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 #include <shellapi.h>
 
 namespace composants {
@@ -115,6 +118,39 @@ HWND TooltipWindow() {
     return tip.get();
 }
 
+// The tiles of this thread, for the repaints after the desktop was redrawn.
+std::vector<TLumeBtn*>& LiveTiles() {
+    thread_local std::vector<TLumeBtn*> tiles;
+    return tiles;
+}
+
+// When the repaints come after a request, in milliseconds from the one before.
+constexpr unsigned kRepaintSteps[] = {100, 300, 600};
+
+class TileRepaints {
+  public:
+    void Request() {
+        step_ = 0;
+        timer_.SetInterval(kRepaintSteps[0]);
+        timer_.SetEnabled(true);
+    }
+
+  private:
+    void Tick() {
+        for (TLumeBtn* tile : LiveTiles())
+            if (HWND host = GetParent(tile->Handle()); host && IsWindowVisible(host))
+                tile->Repaint();
+        if (++step_ >= std::size(kRepaintSteps)) {
+            timer_.SetEnabled(false);
+            return;
+        }
+        timer_.SetInterval(kRepaintSteps[step_]);
+    }
+
+    std::size_t step_ = 0;
+    ui::Timer timer_{kRepaintSteps[0], [this] { Tick(); }};
+};
+
 TOOLINFOW ToolOf(HWND tile) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -127,12 +163,20 @@ TOOLINFOW ToolOf(HWND tile) {
 
 } // namespace
 
+void RepaintTilesSoon() {
+    thread_local TileRepaints repaints;
+    repaints.Request();
+}
+
 TLumeBtn::TLumeBtn(HWND parent)
     : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {
     AddTooltip();
+    LiveTiles().push_back(this);
 }
 
 TLumeBtn::~TLumeBtn() {
+    auto& tiles = LiveTiles();
+    tiles.erase(std::remove(tiles.begin(), tiles.end(), this), tiles.end());
     RemoveTooltip();
 }
 

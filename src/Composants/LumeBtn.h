@@ -42,6 +42,13 @@ void SetDropServices(const DropServices& services);
 // Mouse-enter reports to the main window (theme debug mode).
 void SetTileDebugNotifications(bool on);
 
+// The desktop behind the tiles is being redrawn (a window over them went away, the wallpaper or
+// the screen changed, a tile moved or took another shape). Every shown tile of the thread paints
+// its face again a moment later, and again twice over the following second: under Wine's virtual
+// desktop the desktop process draws the wallpaper over shaped windows some time after the change,
+// and nothing tells the tiles when it has. A repaint is one copy of each tile's face.
+void RepaintTilesSoon();
+
 // A drive root, or an existing folder.
 bool IsFolderPath(const std::wstring& path);
 

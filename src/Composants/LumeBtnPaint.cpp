@@ -269,8 +269,9 @@ void TLumeBtn::ApplyShape(HWND host) {
     // One shape change instead of a rectangle and then the shape: the host is redrawn once.
     if (SetWindowRgn(host, shape.get(), shown))
         shape.release(); // the window owns it now
+    // The desktop redraws what the old shape covered, and may draw over the new one.
     if (shown)
-        RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        RepaintTilesSoon();
 }
 
 void TLumeBtn::ShowFace(HDC dc) {

@@ -474,6 +474,7 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         return 0;
     case WM_DISPLAYCHANGE:
+        composants::RepaintTilesSoon();
         if (!session_.settingsRead || !session_.settings.autodet)
             break;
         if (session_.ExitInProgress) {
@@ -488,6 +489,11 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HOTKEY:
         OnHotkey(static_cast<int>(wParam));
         return 0;
+    case WM_SETTINGCHANGE:
+        // A new wallpaper is drawn over the whole desktop, shaped tiles included on some systems.
+        if (wParam == SPI_SETDESKWALLPAPER)
+            composants::RepaintTilesSoon();
+        break;
     case base::MainCommandMessage:
         OnMainCommand(wParam);
         return 0;

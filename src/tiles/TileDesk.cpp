@@ -12,8 +12,17 @@ namespace tiles {
 
 using base::TileNotifyCode;
 
+namespace {
+
+// How often the desktop watch looks at the windows; a tile drawn over by the desktop is back at
+// most this long after the window over it went.
+constexpr unsigned kDesktopWatchMs = 250;
+
+} // namespace
+
 TileDesk::TileDesk(DeskHost& host, const base::Session& session)
-    : host_(host), session_(session), blinkTimer_(100, [this] {
+    : host_(host), session_(session), desktopWatch_(kDesktopWatchMs, [this] { WatchDesktop(); }, true),
+      blinkTimer_(100, [this] {
           if (!blinking_ || blinkHalves_ <= 0) {
               blinkTimer_.SetEnabled(false);
               return;
@@ -43,6 +52,25 @@ TileDesk::TileDesk(DeskHost& host, const base::Session& session)
 
 TileDesk::~TileDesk() {
     RemoveAllTiles();
+}
+
+void TileDesk::WatchDesktop() {
+    std::vector<WindowPlace> windows;
+    windows.reserve(windows_.size() + 8);
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            if (IsWindowVisible(window)) {
+                WindowPlace place{window, {}, IsIconic(window) != FALSE};
+                GetWindowRect(window, &place.rect);
+                reinterpret_cast<std::vector<WindowPlace>*>(context)->push_back(place);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    if (windows == windows_)
+        return;
+    windows_ = std::move(windows);
+    composants::RepaintTilesSoon();
 }
 
 RECT TileDesk::MainBounds() const {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tiles {
 
@@ -116,6 +117,20 @@ class TileDesk {
     int SnapIndex = -1;       // position in Tiles of the entry snapped to; -1 none or the main tile
     RECT MenuAnchor{};        // host window of the tile last clicked
     int debugSelection_ = -1; // theme debug mode: the child picked first
+
+    // The shown top-level windows as last seen: when one goes, moves or changes, the desktop
+    // behind it is redrawn and the tiles paint themselves again over it.
+    struct WindowPlace {
+        HWND window;
+        RECT rect;
+        bool minimized;
+        bool operator==(const WindowPlace& other) const {
+            return window == other.window && EqualRect(&rect, &other.rect) && minimized == other.minimized;
+        }
+    };
+    void WatchDesktop();
+    std::vector<WindowPlace> windows_;
+    ui::Timer desktopWatch_;
 
     // A blink in progress: the tile, the halves still to show, the timer that shows them.
     composants::TLumeBtn* blinking_ = nullptr;
