@@ -463,11 +463,15 @@ TEST(TileHover, ATileHiddenUnderThePointerLeavesItsHoverState) {
     XInput(XPath(kRest, onChild, 4));
     ASSERT_TRUE(WaitFor([&] { return ScreenPixel(onChild) == hovered; }, 5s)) << "the hover look shows";
 
+    // Each click is stamped once it is over: a click made a double-click time after the start of
+    // the one before may still follow its end closely enough to pair with it.
     DoubleClick(onChild);
+    PaceClick();
     ASSERT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
         << "the double click closes the group";
 
     LeftClick(onParent);
+    PaceClick();
     HWND reopened = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (reopened = TileWindowAt(program.ProcessId(), {300, 260})) != nullptr; }, 5s))
         << "a click on the parent opens the group again";
@@ -477,5 +481,6 @@ TEST(TileHover, ATileHiddenUnderThePointerLeavesItsHoverState) {
     LeftClick(onParent);
     EXPECT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
         << "the next click on the parent closes the group";
+
     EXPECT_EQ(program.Quit(), 0);
 }
