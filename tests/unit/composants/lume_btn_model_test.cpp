@@ -222,6 +222,31 @@ TEST_F(LumeBtnModel, TextureWrittenWhileHoveredWaitsForTheMouseToLeave) {
     EXPECT_EQ(tile->CurrentTexture(), TestData(L"tile_shape.bmp"));
 }
 
+// A group closing under the pointer takes the tile off its host: the hover ends there and then,
+// without waiting for a leave that a hidden window may never hear of, and the next hover starts
+// afresh.
+TEST_F(LumeBtnModel, LeavingItsHostUnderThePointerEndsTheHover) {
+    tile->SetTexture(TestData(L"tile_face.bmp"));
+    tile->SetHoverTexture(TestData(L"tile_hover.bmp"));
+    tile->SetTransForm(false);
+    tile->SetHover(true);
+    SendMessageW(tile->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(tile->MouseIn());
+
+    ShowWindow(host.get(), SW_HIDE);
+    tile->SetHost(nullptr);
+    EXPECT_FALSE(tile->MouseIn());
+    EXPECT_EQ(tile->CurrentTexture(), TestData(L"tile_face.bmp"));
+
+    ui::UniqueWindow next = ui_test::PlainWindow({200, 200, 400, 400});
+    tile->SetHost(next.get());
+    tile->SetTransForm(false);
+    SendMessageW(tile->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(tile->MouseIn()) << "the pointer coming back is a new hover";
+    EXPECT_EQ(tile->CurrentTexture(), TestData(L"tile_hover.bmp"));
+    tile->SetHost(nullptr);
+}
+
 TEST(LumeBtnHandles, TilesReleaseWhatTheyHold) {
     SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
     ui::UniqueWindow host = ui_test::PlainWindow({200, 200, 400, 400});
