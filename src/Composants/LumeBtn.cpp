@@ -154,7 +154,9 @@ class TileRepaints {
 TOOLINFOW ToolOf(HWND tile) {
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
+    // The tile hands its mouse messages to the tooltip itself: a subclassed window pays for the
+    // subclass on every message it gets, paints included.
+    tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT;
     tool.hwnd = tile;
     tool.uId = reinterpret_cast<UINT_PTR>(tile);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
@@ -711,6 +713,14 @@ LRESULT TLumeBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     default:
         break;
+    }
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && ShowHint) {
+        if (HWND tip = TooltipWindow()) {
+            MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+            const DWORD at = GetMessagePos();
+            relayed.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+            SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
     }
     if (message == WM_MOUSEMOVE && !entered_) {
         entered_ = true;

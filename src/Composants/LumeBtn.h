@@ -233,6 +233,9 @@ class TLumeBtn : public ui::Control {
     std::shared_ptr<ui::DibBitmap> faceTexture_;
     FaceInputs faceInputs_;
     bool faceStale_ = true;
+    // When the texture file was last looked up; a file changed on disk shows at the first paint
+    // after the next look-up.
+    ULONGLONG textureCheckedAt_ = 0;
 
     std::wstring tipText_; // what the tooltip window reads while it shows
 

@@ -12,6 +12,9 @@ namespace composants {
 
 namespace {
 
+// How old the last look-up of the texture file may be before a repaint looks again.
+constexpr ULONGLONG kTextureRecheckMs = 1000;
+
 void FillSolid(HDC dc, const RECT& area, COLORREF color) {
     ui::UniqueBrush brush(CreateSolidBrush(color));
     FillRect(dc, &area, brush.get());
@@ -208,6 +211,9 @@ void TLumeBtn::ComposeFace(const std::shared_ptr<ui::DibBitmap>& cached, const R
         }
     }
     GdiFlush();
+    // Kept in the screen's own format: a repaint is then a plain copy, with no conversion of
+    // every pixel on the way.
+    picture.SetBitsPerPixel(32);
     face_ = std::move(picture);
 }
 
@@ -234,16 +240,22 @@ void TLumeBtn::UpdateFace() {
     const HWND host = HostWindow();
     if (!host)
         return;
-    // The texture file is looked up on every paint: a picture changed on disk is another picture.
-    std::shared_ptr<ui::DibBitmap> texture = CachedTextureBitmap(curTexture_);
     FaceInputs inputs = CurrentFaceInputs();
-    if (faceStale_ || face_.Empty() || texture != faceTexture_ || !(inputs == faceInputs_)) {
-        ComposeFace(texture, RECT{0, 0, inputs.client.cx, inputs.client.cy});
-        faceTexture_ = std::move(texture);
-        faceStale_ = false;
-        // A task tile takes the width of its stretched texture while composing.
-        inputs.client = SIZE{face_.Width(), face_.Height()};
-        faceInputs_ = inputs;
+    const bool changed = faceStale_ || face_.Empty() || !(inputs == faceInputs_);
+    // Looking the file up costs more than a repaint from the face: a repaint with nothing
+    // changed looks again only once the last look-up is a while old.
+    const ULONGLONG now = GetTickCount64();
+    if (changed || now - textureCheckedAt_ >= kTextureRecheckMs) {
+        std::shared_ptr<ui::DibBitmap> texture = CachedTextureBitmap(curTexture_);
+        textureCheckedAt_ = now;
+        if (changed || texture != faceTexture_) {
+            ComposeFace(texture, RECT{0, 0, inputs.client.cx, inputs.client.cy});
+            faceTexture_ = std::move(texture);
+            faceStale_ = false;
+            // A task tile takes the width of its stretched texture while composing.
+            inputs.client = SIZE{face_.Width(), face_.Height()};
+            faceInputs_ = inputs;
+        }
     }
     // 12. Transparency and shape; the hover picture lies over the face and is no part of the shape.
     if (!previewMode_ && regionDirty_ && !face_.Empty())
@@ -256,7 +268,7 @@ void TLumeBtn::UpdateFace() {
 void TLumeBtn::ApplyShape(HWND host) {
     ui::UniqueRegion shape;
     if (transForm_)
-        shape = RegionFromBitmap(face_.Handle(), clFuchsia, 0);
+        shape = RegionFromBitmap(face_, clFuchsia, 0);
     if (!shape)
         shape.reset(CreateRectRgn(0, 0, face_.Width(), face_.Height()));
     if (!shape)

@@ -12,17 +12,8 @@ namespace tiles {
 
 using base::TileNotifyCode;
 
-namespace {
-
-// How often the desktop watch looks at the windows; a tile drawn over by the desktop is back at
-// most this long after the window over it went.
-constexpr unsigned kDesktopWatchMs = 250;
-
-} // namespace
-
 TileDesk::TileDesk(DeskHost& host, const base::Session& session)
-    : host_(host), session_(session), desktopWatch_(kDesktopWatchMs, [this] { WatchDesktop(); }, true),
-      blinkTimer_(100, [this] {
+    : host_(host), session_(session), blinkTimer_(100, [this] {
           if (!blinking_ || blinkHalves_ <= 0) {
               blinkTimer_.SetEnabled(false);
               return;

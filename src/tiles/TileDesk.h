@@ -130,7 +130,9 @@ class TileDesk {
     };
     void WatchDesktop();
     std::vector<WindowPlace> windows_;
-    ui::Timer desktopWatch_;
+    // A tile drawn over by the desktop is back at most this long after the window over it went.
+    static constexpr unsigned kDesktopWatchMs = 250;
+    ui::Timer desktopWatch_{kDesktopWatchMs, [this] { WatchDesktop(); }, true};
 
     // A blink in progress: the tile, the halves still to show, the timer that shows them.
     composants::TLumeBtn* blinking_ = nullptr;

@@ -158,8 +158,8 @@ HWND TileWindowAt(DWORD process, POINT at) {
             GetClassNameW(window, className, 64);
             RECT r{};
             GetWindowRect(window, &r);
-            if (owner == s->process && std::wstring_view(className) == L"TTileHost" && IsWindowVisible(window) &&
-                r.left == s->at.x && r.top == s->at.y) {
+            if (owner == s->process && std::wstring_view(className) == L"TTileHost" &&
+                IsWindowVisible(window) && r.left == s->at.x && r.top == s->at.y) {
                 s->found = window;
                 return FALSE;
             }
@@ -195,11 +195,13 @@ class TilesOnScreen : public testing::Test {
                 return nullptr;
             auto& slot = pictures[name];
             if (!slot)
-                slot = std::make_unique<Picture>(LoadPicture(folder + std::wstring(name.begin(), name.end())));
+                slot =
+                    std::make_unique<Picture>(LoadPicture(folder + std::wstring(name.begin(), name.end())));
             return slot.get();
         };
         const auto& mainKeys = sections.at("[MainBtn]");
-        tiles.push_back({"main tile", main, picture(mainKeys.at("texture")), picture(mainKeys.at("hoverbmp"))});
+        tiles.push_back(
+            {"main tile", main, picture(mainKeys.at("texture")), picture(mainKeys.at("hoverbmp"))});
         for (const auto& [section, keys] : sections) {
             if (section.rfind("[App", 0) != 0 || keys.at("visib") != "1")
                 continue;
@@ -208,7 +210,8 @@ class TilesOnScreen : public testing::Test {
             HWND window = nullptr;
             WaitFor([&] { return (window = TileWindowAt(program->ProcessId(), position)) != nullptr; }, 10s);
             ASSERT_NE(window, nullptr) << keys.at("caption");
-            tiles.push_back({keys.at("caption"), window, picture(keys.at("texture")), picture(keys.at("hoverbmp"))});
+            tiles.push_back(
+                {keys.at("caption"), window, picture(keys.at("texture")), picture(keys.at("hoverbmp"))});
         }
         ASSERT_GE(tiles.size(), 9u);
         for (const ShownTile& tile : tiles)
@@ -258,7 +261,8 @@ void CoverWithNotepad(const std::function<bool()>& covered) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     wchar_t command[] = L"notepad.exe";
-    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
     CloseHandle(process.hThread);
     HWND notepad = nullptr;
     EXPECT_TRUE(WaitFor([&] {
@@ -266,8 +270,8 @@ void CoverWithNotepad(const std::function<bool()>& covered) {
         return notepad && IsWindowVisible(notepad);
     }));
     if (notepad) {
-        SetWindowPos(notepad, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                     SWP_SHOWWINDOW);
+        SetWindowPos(notepad, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN), SWP_SHOWWINDOW);
         EXPECT_TRUE(WaitFor(covered, 10s)) << "notepad never covered the tiles";
         PostMessageW(notepad, WM_CLOSE, 0, 0);
     }
@@ -301,8 +305,8 @@ TEST_F(TilesOnScreen, EveryTileShowsItsOwnPicturesStartAfterStart) {
         case 2: {
             // The same theme under another name, handed over as a user opens an archive.
             const std::wstring archive = program->File(L"Night.tlx");
-            ASSERT_TRUE(CopyFileW((testing_support::TestDataFolder() + L"\\Night.tlx").c_str(), archive.c_str(),
-                                  FALSE));
+            ASSERT_TRUE(CopyFileW((testing_support::TestDataFolder() + L"\\Night.tlx").c_str(),
+                                  archive.c_str(), FALSE));
             ASSERT_EQ(program->RunSecondCopy(L"\"" + archive + L"\""), 0);
             HWND main = FindMainWindow(program->ProcessId());
             ASSERT_NE(main, nullptr);
@@ -356,14 +360,16 @@ std::string Section(int index, int number, POINT at, int parent, int typeApp, co
     std::ostringstream s;
     s << "\r\n[App" << index << "]\r\nnumbtn = " << number << "\r\nstick2 = " << parent
       << "\r\nstick2dock = 0\r\nvisib = 1\r\nposbtn = " << at.x << "," << at.y << "\r\ncaption = Tile "
-      << number << "\r\nshowcap = " << (texture.empty() ? 1 : 0) << "\r\nicosize = " << (texture.empty() ? 32 : 80)
+      << number << "\r\nshowcap = " << (texture.empty() ? 1 : 0)
+      << "\r\nicosize = " << (texture.empty() ? 32 : 80)
       << "\r\ntransp = 0\r\nborder = 0\r\nsize2ico = 0\r\ntexture = " << texture << "\r\nHoverBMP = " << hover
       << "\r\nTypeApp = " << typeApp << "\r\n";
     return s.str();
 }
 
 std::string TileListWith(const std::string& themeKeys, const std::string& tiles) {
-    return "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\nresolY= 768\r\n" +
+    return "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\nresolY= "
+           "768\r\n" +
            themeKeys + "\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n" + tiles;
 }
 
@@ -400,11 +406,13 @@ Tooltip ShownTooltip(DWORD process) {
             GetWindowThreadProcessId(window, &owner);
             wchar_t className[64] = {};
             GetClassNameW(window, className, 64);
-            if (owner != s->process || _wcsicmp(className, L"tooltips_class32") != 0 || !IsWindowVisible(window))
+            if (owner != s->process || _wcsicmp(className, L"tooltips_class32") != 0 ||
+                !IsWindowVisible(window))
                 return TRUE;
             wchar_t text[256] = {};
             DWORD_PTR ignored = 0;
-            SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000, &ignored);
+            SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                                &ignored);
             s->result->window = window;
             s->result->text = text;
             return FALSE;
@@ -446,10 +454,10 @@ TEST(TileHover, ATileHiddenUnderThePointerLeavesItsHoverState) {
     testing_support::WriteBytes(program.File(L"Themes\\Test\\face.bmp"), PlainBitmap(60, 40, face));
     testing_support::WriteBytes(program.File(L"Themes\\Test\\hovered.bmp"), PlainBitmap(60, 40, hovered));
     // Tile 2 is the group's "Minimize All" tile.
-    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"),
-                                TileListWith("closegrp = 1\r\n", Section(0, 1, {300, 150}, -1, 0, "", "") +
-                                                                     Section(1, 2, {300, 260}, 1, 50, "face.bmp",
-                                                                             "hovered.bmp")));
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQAPPS.INI"),
+        TileListWith("closegrp = 1\r\n", Section(0, 1, {300, 150}, -1, 0, "", "") +
+                                             Section(1, 2, {300, 260}, 1, 50, "face.bmp", "hovered.bmp")));
     MoveMouse(kRest.x, kRest.y);
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
@@ -467,19 +475,31 @@ TEST(TileHover, ATileHiddenUnderThePointerLeavesItsHoverState) {
     // the one before may still follow its end closely enough to pair with it.
     DoubleClick(onChild);
     PaceClick();
-    ASSERT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr;
+        },
+        5s))
         << "the double click closes the group";
 
     LeftClick(onParent);
     PaceClick();
     HWND reopened = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (reopened = TileWindowAt(program.ProcessId(), {300, 260})) != nullptr; }, 5s))
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return (reopened = TileWindowAt(program.ProcessId(), {300, 260})) != nullptr;
+        },
+        5s))
         << "a click on the parent opens the group again";
     EXPECT_TRUE(WaitFor([&] { return ScreenPixel(onChild) == face; }, 5s))
         << "the tile shows its own look, not the hover look: " << std::hex << ScreenPixel(onChild);
 
     LeftClick(onParent);
-    EXPECT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr;
+        },
+        5s))
         << "the next click on the parent closes the group";
 
     EXPECT_EQ(program.Quit(), 0);
