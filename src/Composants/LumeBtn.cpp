@@ -548,9 +548,16 @@ void TLumeBtn::AdjustSize() {
         in.caption = MeasureText(caption_);
     in.previewMode = previewMode_;
     const SIZE size = TileSize(in);
-    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Moving a window costs far more than asking its size: only a new size is given.
+    auto resize = [&size](HWND window) {
+        RECT now{};
+        GetWindowRect(window, &now);
+        if (now.right - now.left != size.cx || now.bottom - now.top != size.cy)
+            SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    resize(Handle());
     if (!previewMode_)
-        SetWindowPos(host, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        resize(host);
 }
 
 void TLumeBtn::MouseEnter() {
