@@ -129,6 +129,10 @@ constexpr unsigned kRepaintSteps[] = {100, 300, 600};
 
 class TileRepaints {
   public:
+    // Started once and stopped: the thread's timer window and list are made before this object, so
+    // they are still there when it goes at the thread's end.
+    TileRepaints() { timer_.SetEnabled(false); }
+
     void Request() {
         step_ = 0;
         timer_.SetInterval(kRepaintSteps[0]);
@@ -148,7 +152,7 @@ class TileRepaints {
     }
 
     std::size_t step_ = 0;
-    ui::Timer timer_{kRepaintSteps[0], [this] { Tick(); }};
+    ui::Timer timer_{kRepaintSteps[0], [this] { Tick(); }, true};
 };
 
 TOOLINFOW ToolOf(HWND tile) {
@@ -204,6 +208,10 @@ void TLumeBtn::PointerGone() {
         return;
     if (HWND tip = TooltipWindow())
         SendMessageW(tip, TTM_POP, 0, 0);
+    // A press on the tile captured the mouse; its release goes to the host's window at the X
+    // server, and a host that is gone never passes it on: the next click anywhere would come here.
+    if (GetCapture() == window)
+        ReleaseCapture();
     const bool wasIn = entered_;
     entered_ = false;
     PointerLeft();
