@@ -69,6 +69,32 @@ ui::UniqueRegion RegionInSequentialBatches(ui::DibBitmap& bitmap) {
     return result;
 }
 
+// GetDIBits of the bitmap's pixels at 32 bits, the copy every shape starts from.
+double PixelCopy(HBITMAP bitmap, int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    ui::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const int iterations = std::max(5, 2'000'000 / (width * height));
+    return bench::SecondsPerCall(
+        [&] { GetDIBits(dc.get(), bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS); }, iterations);
+}
+
+// The shape of a picture of the program's own, as a tile builds it from its face.
+double Shape(ui::DibBitmap& picture) {
+    const int iterations = std::max(5, 200'000 / (picture.Width() * picture.Height()));
+    return bench::SecondsPerCall(
+        [&] { ui::UniqueRegion region = composants::RegionFromBitmap(picture, composants::clFuchsia, 0); },
+        iterations);
+}
+
+std::wstring DefaultThemeFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\')) + L"\\..\\dist\\Themes\\Default\\";
+}
+
 } // namespace
 
 BENCH_CASE("Region from a busy 1024x768 bitmap") {
@@ -106,10 +132,31 @@ BENCH_CASE("Region from a 1024x768 skin with a rounded shape") {
         RoundRect(skin.Dc(), 10, 10, 1014, 758, 300, 300);
         Ellipse(skin.Dc(), 400, 300, 620, 460);
     }
-    const double shape = bench::SecondsPerCall(
-        [&] {
-            ui::UniqueRegion region = composants::RegionFromBitmap(skin.Handle(), composants::clFuchsia, 0);
-        },
-        10);
+    GdiFlush();
+    const double copy = PixelCopy(skin.Handle(), 1024, 768);
+    const double shape = Shape(skin);
+    bench::Report("GetDIBits copy of the pixels", copy);
     bench::Report("RegionFromBitmap", shape);
+    bench::ReportRatio("RegionFromBitmap / pixel copy", shape, copy);
+}
+
+BENCH_CASE("Region of each picture of the Default theme") {
+    const std::wstring folder = DefaultThemeFolder();
+    for (const wchar_t* name : {L"main.bmp", L"tile.bmp", L"group.bmp", L"orb.bmp"}) {
+        ui::UniqueBitmap loaded(static_cast<HBITMAP>(LoadImageW(
+            nullptr, (folder + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+        if (!loaded) {
+            std::printf("  %ls is missing beside the benchmark (..\\dist\\Themes\\Default)\n", name);
+            continue;
+        }
+        BITMAP header{};
+        GetObject(loaded.get(), sizeof header, &header);
+        const int width = header.bmWidth, height = std::abs(header.bmHeight);
+        const double copy = PixelCopy(loaded.get(), width, height);
+        ui::DibBitmap face = ui::DibBitmap::FromBitmap(loaded.get(), 32);
+        const double shape = Shape(face);
+        char what[96];
+        std::snprintf(what, sizeof what, "%ls %dx%d: RegionFromBitmap / pixel copy", name, width, height);
+        bench::ReportRatio(what, shape, copy);
+    }
 }

@@ -10,6 +10,7 @@
 #include "tiles/Tiles.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,14 +94,67 @@ void PumpMessages() {
 }
 
 struct LoadResult {
-    double seconds = 1e30; // best round
+    double seconds = 1e30;      // best round
+    double readSeconds = 0;     // of that round: reading the tile list
+    double makeSeconds = 0;     // making the tiles (windows, looks, shapes, shown)
+    double paintSeconds = 0;    // painting them
+    double plainSeconds = 1e30; // best round of the plain windows of the same places and shapes
     bool allPainted = true;
 };
 
-// One load, timed; the tiles are taken down afterwards, outside the timing.
+// The floor: plain popup windows of the tiles' places, sizes and shapes, created, shaped and shown
+// and painted as the tiles are, with nothing of a tile in them.
+LRESULT CALLBACK PlainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+struct PlainPlace {
+    RECT rect;
+    ui::UniqueRegion shape;
+};
+
+double TimePlainWindows(const std::vector<PlainPlace>& places) {
+    static const bool registered = [] {
+        WNDCLASSEXW description{};
+        description.cbSize = sizeof description;
+        description.style = CS_DBLCLKS;
+        description.lpfnWndProc = PlainWindowProcedure;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        description.lpszClassName = L"TilescapeBenchPlain";
+        return RegisterClassExW(&description) != 0;
+    }();
+    if (!registered)
+        return 0;
+    std::vector<ui::UniqueWindow> windows;
+    windows.reserve(places.size());
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (const PlainPlace& place : places) {
+        const RECT& r = place.rect;
+        windows.emplace_back(CreateWindowExW(
+            WS_EX_TOOLWINDOW, L"TilescapeBenchPlain", L"", WS_POPUP | WS_CLIPCHILDREN, r.left, r.top,
+            r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(shape, place.shape.get(), nullptr, RGN_COPY);
+        if (!SetWindowRgn(windows.back().get(), shape, FALSE))
+            DeleteObject(shape);
+        ShowWindow(windows.back().get(), SW_SHOWNOACTIVATE);
+    }
+    for (const ui::UniqueWindow& window : windows)
+        RedrawWindow(window.get(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    QueryPerformanceCounter(&end);
+    windows.clear();
+    PumpMessages();
+    return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+}
+
+// One load, timed; the tiles are taken down afterwards, outside the timing; then the plain windows
+// of the same places and shapes.
 void TimeLoad(const std::wstring& path, LoadResult& result) {
     const tiles::TileContext context = Context();
-    LARGE_INTEGER frequency, start, end;
+    LARGE_INTEGER frequency, start, read, made, end;
     QueryPerformanceFrequency(&frequency);
     tiles::TileList tiles;
     base::ForgetIniFile(path); // the file is read and parsed as at a theme change
@@ -110,22 +164,42 @@ void TimeLoad(const std::wstring& path, LoadResult& result) {
         base::IniReadBatch batch;
         tiles::ReadTileList(path, 1024, 768, {}, nullptr, list);
     }
+    QueryPerformanceCounter(&read);
     for (const tiles::TileRecord& record : list.tiles)
         tiles.AddTile(record, context);
+    QueryPerformanceCounter(&made);
     for (const auto& entry : tiles.Entries())
         RedrawWindow(entry->Form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     QueryPerformanceCounter(&end);
-    const double seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
-    if (seconds < result.seconds)
-        result.seconds = seconds;
+    auto seconds = [&](const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+        return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+    };
+    if (seconds(start, end) < result.seconds) {
+        result.seconds = seconds(start, end);
+        result.readSeconds = seconds(start, read);
+        result.makeSeconds = seconds(read, made);
+        result.paintSeconds = seconds(made, end);
+    }
     // The tile remembers its caption as its hint when it paints: proof the paint was timed.
     if (tiles.Entries().size() != list.tiles.size())
         result.allPainted = false;
-    for (const auto& entry : tiles.Entries())
+    std::vector<PlainPlace> places;
+    for (const auto& entry : tiles.Entries()) {
         if (entry->Tile->Hint() != entry->Tile->Caption())
             result.allPainted = false;
+        PlainPlace place{};
+        GetWindowRect(entry->Form->Handle(), &place.rect);
+        place.shape.reset(CreateRectRgn(0, 0, 0, 0));
+        if (GetWindowRgn(entry->Form->Handle(), place.shape.get()) == ERROR)
+            place.shape.reset(
+                CreateRectRgn(0, 0, place.rect.right - place.rect.left, place.rect.bottom - place.rect.top));
+        places.push_back(std::move(place));
+    }
     tiles.RemoveAllTiles();
     PumpMessages();
+    const double plain = TimePlainWindows(places);
+    if (plain < result.plainSeconds)
+        result.plainSeconds = plain;
 }
 
 } // namespace
@@ -153,4 +227,11 @@ BENCH_CASE("load: a theme of 30 and of 300 textured tiles, read, made and painte
     bench::Report("load 30 tiles, per tile", smallPerTile);
     bench::Report("load 300 tiles, per tile", largePerTile);
     bench::ReportRatio("per tile, 300 / 30 (no growth: about 1)", largePerTile, smallPerTile);
+    bench::Report("  of which reading the tile list", largeLoad.readSeconds / 300);
+    bench::Report("  of which making the tiles", largeLoad.makeSeconds / 300);
+    bench::Report("  of which painting them", largeLoad.paintSeconds / 300);
+    bench::Report("plain popup of the same place and shape, 30, per window", smallLoad.plainSeconds / 30);
+    bench::Report("plain popup of the same place and shape, 300, per window", largeLoad.plainSeconds / 300);
+    bench::ReportRatio("load per tile / plain popup, 30", smallLoad.seconds, smallLoad.plainSeconds);
+    bench::ReportRatio("load per tile / plain popup, 300", largeLoad.seconds, largeLoad.plainSeconds);
 }

@@ -77,6 +77,13 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/Nested_tlx.zip
   COMMAND ${ZIP_TOOL} -q -r -3 -X ${TEST_DATA_DIR}/Nested_tlx.zip Nested
   WORKING_DIRECTORY ${NESTED_SOURCE_DIR}
   DEPENDS ${BLUE_SOURCE_DIR}/TQAPPS.INI ${TEST_DATA_DIR}/logo.bmp)
+# The bundled theme as one archive under another name, zipped by Info-ZIP from the assembled
+# program folder: a theme load that brings back every tile of the bundled theme.
+list(APPEND test_data_files ${TEST_DATA_DIR}/Night.tlx)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/Night.tlx
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TEST_DATA_DIR}/Night.tlx
+  COMMAND ${ZIP_TOOL} -q -r -j -3 -X ${TEST_DATA_DIR}/Night.tlx ${DIST_DIR}/Themes/Default
+  DEPENDS ${CMAKE_BINARY_DIR}/assets/assembled.stamp)
 add_custom_target(test_data DEPENDS ${test_data_files})
 # The bundled tile list as Notepad saves "Unicode" (UTF-16 little endian) and "Unicode big endian"
 # text, each with its byte-order mark, made by iconv.

@@ -9,6 +9,10 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 
+#include <commctrl.h>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 #include <shellapi.h>
 
 namespace composants {
@@ -84,16 +88,129 @@ HWND ParkingWindow() {
     return parking.Handle();
 }
 
+// One tooltip window for every tile of the thread; each tile is a tool of it, its text asked for
+// when the tip is about to show, so that it is always the tile's caption of the moment.
+HWND TooltipWindow() {
+    thread_local ui::UniqueWindow tip([] {
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&classes);
+        // Always: tiles belong to a program that is never the active one.
+        HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
+                                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+        if (window)
+            SendMessageW(window, TTM_SETMAXTIPWIDTH, 0, 400);
+        return window;
+    }());
+    return tip.get();
+}
+
+// The tiles of this thread, for the repaints after the desktop was redrawn.
+std::vector<TLumeBtn*>& LiveTiles() {
+    thread_local std::vector<TLumeBtn*> tiles;
+    return tiles;
+}
+
+// When the repaints come after a request, in milliseconds from the one before.
+constexpr unsigned kRepaintSteps[] = {100, 300, 600};
+
+class TileRepaints {
+  public:
+    // Started once and stopped: the thread's timer window and list are made before this object, so
+    // they are still there when it goes at the thread's end.
+    TileRepaints() { timer_.SetEnabled(false); }
+
+    void Request() {
+        step_ = 0;
+        timer_.SetInterval(kRepaintSteps[0]);
+        timer_.SetEnabled(true);
+    }
+
+  private:
+    void Tick() {
+        for (TLumeBtn* tile : LiveTiles())
+            if (HWND host = GetParent(tile->Handle()); host && IsWindowVisible(host))
+                tile->Repaint();
+        if (++step_ >= std::size(kRepaintSteps)) {
+            timer_.SetEnabled(false);
+            return;
+        }
+        timer_.SetInterval(kRepaintSteps[step_]);
+    }
+
+    std::size_t step_ = 0;
+    ui::Timer timer_{kRepaintSteps[0], [this] { Tick(); }, true};
+};
+
+TOOLINFOW ToolOf(HWND tile) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    // The tile hands its mouse messages to the tooltip itself: a subclassed window pays for the
+    // subclass on every message it gets, paints included.
+    tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT;
+    tool.hwnd = tile;
+    tool.uId = reinterpret_cast<UINT_PTR>(tile);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    return tool;
+}
+
 } // namespace
 
-TLumeBtn::TLumeBtn(HWND parent)
-    : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {}
+void RepaintTilesSoon() {
+    thread_local TileRepaints repaints;
+    repaints.Request();
+}
 
-TLumeBtn::~TLumeBtn() = default;
+TLumeBtn::TLumeBtn(HWND parent)
+    : ui::Control(parent ? parent : ParkingWindow(), RECT{0, 0, 48 + 14, 48 + 14}) {
+    AddTooltip();
+    LiveTiles().push_back(this);
+}
+
+TLumeBtn::~TLumeBtn() {
+    auto& tiles = LiveTiles();
+    tiles.erase(std::remove(tiles.begin(), tiles.end(), this), tiles.end());
+    RemoveTooltip();
+}
+
+void TLumeBtn::AddTooltip() {
+    HWND tip = TooltipWindow();
+    if (!tip || !Handle())
+        return;
+    TOOLINFOW tool = ToolOf(Handle());
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TLumeBtn::RemoveTooltip() {
+    HWND tip = TooltipWindow();
+    if (!tip || !Handle())
+        return;
+    TOOLINFOW tool = ToolOf(Handle());
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TLumeBtn::PointerGone() {
+    const HWND window = Handle();
+    if (!window)
+        return;
+    if (HWND tip = TooltipWindow())
+        SendMessageW(tip, TTM_POP, 0, 0);
+    // A press on the tile captured the mouse; its release goes to the host's window at the X
+    // server, and a host that is gone never passes it on: the next click anywhere would come here.
+    if (GetCapture() == window)
+        ReleaseCapture();
+    const bool wasIn = entered_;
+    entered_ = false;
+    PointerLeft();
+    if (wasIn && Form::FromHandle(window) == this)
+        MouseLeave();
+}
 
 void TLumeBtn::SetHost(HWND host) {
     if (!Handle())
         return;
+    // A tile leaving its host (a group closing under the pointer) hears of no leave otherwise.
+    PointerGone();
     SetParent(Handle(), host ? host : ParkingWindow());
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -112,7 +229,7 @@ void TLumeBtn::SetTexture(const std::wstring& value) {
     if (value.empty()) {
         regionDirty_ = true;
         SetSizeToIcon(true);
-        Invalidate();
+        Changed();
     }
 }
 
@@ -122,12 +239,17 @@ void TLumeBtn::SetHoverTexture(const std::wstring& value) {
     hoverTexture_ = value;
     if (value.empty() && gifHover_) {
         StopGifHover();
-        Invalidate();
+        Changed();
     }
 }
 
 void TLumeBtn::InvalidateShape() {
     regionDirty_ = true;
+    Invalidate();
+}
+
+void TLumeBtn::Changed() {
+    faceStale_ = true;
     Invalidate();
 }
 
@@ -170,7 +292,7 @@ void TLumeBtn::SetIconPos(TIconPos value) {
     if (value == iconPos_)
         return;
     iconPos_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetSizeToIcon(bool value) {
@@ -181,6 +303,7 @@ void TLumeBtn::SetSizeToIcon(bool value) {
     sizeToIcon_ = effective;
     AdjustSize();
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetBorder(bool value) {
@@ -189,6 +312,7 @@ void TLumeBtn::SetBorder(bool value) {
     border_ = value;
     AdjustSize();
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetTransForm(bool value) {
@@ -197,7 +321,7 @@ void TLumeBtn::SetTransForm(bool value) {
     ApplyColor(value ? clFuchsia : savedColor_, true);
     AdjustSize();
     regionDirty_ = true;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetBlended(bool value) {
@@ -206,7 +330,7 @@ void TLumeBtn::SetBlended(bool value) {
     blended_ = value;
     // A blink must not rebuild the window shape on every step.
     regionDirty_ = false;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetShowCaption(bool value) {
@@ -214,20 +338,21 @@ void TLumeBtn::SetShowCaption(bool value) {
         return;
     showCaption_ = value;
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetGroupe(TGroupeState value) {
     if (value == groupe_)
         return;
     groupe_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::ApplyColor(COLORREF value, bool fromTransForm) {
     color_ = value;
     if (!fromTransForm)
         savedColor_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetColor(COLORREF value) {
@@ -240,26 +365,43 @@ void TLumeBtn::SetOutlined(bool value) {
     if (value == outlined_)
         return;
     outlined_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetHoverColor(COLORREF value) {
     if (value == color_)
         return;
     hoverColor_ = value;
+    if (blended_)
+        Changed();
+}
+
+void TLumeBtn::SetOutlineColor(COLORREF value) {
+    if (value == outlineColor_)
+        return;
+    outlineColor_ = value;
+    Changed();
+}
+
+void TLumeBtn::SetBtType(TButtonType value) {
+    if (value == btType_)
+        return;
+    btType_ = value;
+    Changed();
 }
 
 void TLumeBtn::SetNoCaption(bool value) {
     if (value == noCaption_)
         return;
     noCaption_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetIconHandle(HICON value) {
     if (value == icon_.get())
         return;
     icon_.reset(value ? CopyIcon(value) : nullptr);
+    Changed();
 }
 
 void TLumeBtn::SetPreviewMode(bool value) {
@@ -274,21 +416,21 @@ void TLumeBtn::SetOffsetXT(int value) {
     if (value == offsetXT_)
         return;
     offsetXT_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetOffsetYT(int value) {
     if (value == offsetYT_)
         return;
     offsetYT_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetShadow(bool value) {
     if (value == shadow_)
         return;
     shadow_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetShadowVal(std::uint8_t value) {
@@ -297,7 +439,7 @@ void TLumeBtn::SetShadowVal(std::uint8_t value) {
     if (value == shadowVal_)
         return;
     shadowVal_ = value;
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetDesiredWidth(int value) {
@@ -306,6 +448,7 @@ void TLumeBtn::SetDesiredWidth(int value) {
     desiredWidth_ = value;
     AdjustSize();
     regionDirty_ = true;
+    Changed();
 }
 
 void TLumeBtn::SetCaption(const std::wstring& value) {
@@ -313,12 +456,12 @@ void TLumeBtn::SetCaption(const std::wstring& value) {
         return;
     caption_ = value;
     Form::SetCaption(value);
-    Invalidate();
+    Changed();
 }
 
 void TLumeBtn::SetFont(const TileFont& value) {
     font_ = value;
-    Invalidate();
+    Changed();
 }
 
 bool TLumeBtn::Enabled() const {
@@ -328,7 +471,7 @@ bool TLumeBtn::Enabled() const {
 void TLumeBtn::SetEnabled(bool value) {
     if (Handle() && value != Enabled()) {
         EnableWindow(Handle(), value);
-        Invalidate();
+        Changed();
     }
 }
 
@@ -336,6 +479,7 @@ void TLumeBtn::SetIconPath(const std::wstring& value) {
     if (value == iconPath_ && icon_ && !regionDirty_)
         return;
     iconPath_ = value;
+    faceStale_ = true;
     if (value.empty() || value == IconByHandle)
         return;
     // A missing icon file falls back on the tile's own target.
@@ -354,6 +498,7 @@ void TLumeBtn::SetIconPath(const std::wstring& value) {
                 break;
         }
     icon_ = std::move(found);
+    Changed();
 }
 
 ui::UniqueFont TLumeBtn::CreatePaintFont() const {
@@ -398,9 +543,16 @@ void TLumeBtn::AdjustSize() {
         in.caption = MeasureText(caption_);
     in.previewMode = previewMode_;
     const SIZE size = TileSize(in);
-    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Moving a window costs far more than asking its size: only a new size is given.
+    auto resize = [&size](HWND window) {
+        RECT now{};
+        GetWindowRect(window, &now);
+        if (now.right - now.left != size.cx || now.bottom - now.top != size.cy)
+            SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    resize(Handle());
     if (!previewMode_)
-        SetWindowPos(host, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        resize(host);
 }
 
 void TLumeBtn::MouseEnter() {
@@ -410,12 +562,12 @@ void TLumeBtn::MouseEnter() {
         return;
     mouseIn_ = true;
     if (hoverTexture_.empty() || texture_.empty()) {
-        Invalidate();
+        Changed();
     } else if (base::ToLower(hoverTexture_).find(L".gif") != std::wstring::npos &&
                base::FileExists(hoverTexture_)) {
         // A GIF that cannot be played leaves the tile's own face, with the hover caption colour.
         if (!StartGifHover())
-            Invalidate();
+            Changed();
     } else {
         gifHover_ = false;
         curTexture_ = hoverTexture_;
@@ -428,7 +580,7 @@ void TLumeBtn::MouseLeave() {
     // animation ends with it.
     if (gifHover_) {
         StopGifHover();
-        Invalidate();
+        Changed();
     }
     if (hover_ && btType_ != btDecor) {
         mouseIn_ = false;
@@ -436,7 +588,7 @@ void TLumeBtn::MouseLeave() {
             curTexture_ = texture_;
             SetTransForm(transForm_);
         } else {
-            Invalidate();
+            Changed();
         }
     }
     mouseIn_ = false;
@@ -530,9 +682,54 @@ void TLumeBtn::DropFiles(HDROP drop) {
 
 LRESULT TLumeBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = Handle();
-    if (message == WM_DROPFILES) {
+    switch (message) {
+    case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_PAINT: {
+        // Straight from the composed face: no buffer of its own between it and the screen.
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        try {
+            if (dc)
+                PaintTo(dc);
+        } catch (...) {
+            EndPaint(window, &paint);
+            throw;
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintTo(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && header->code == TTN_GETDISPINFOW && header->hwndFrom == TooltipWindow()) {
+            auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            // No text, no tip: a tile without hints or without caption shows none.
+            tipText_ = ShowHint ? caption_ : std::wstring();
+            tip->lpszText = tipText_.data();
+            tip->szText[0] = L'\0';
+            tip->hinst = nullptr;
+            return 0;
+        }
+        break;
+    }
+    case WM_SHOWWINDOW:
+        if (!wParam)
+            PointerGone();
+        break;
+    default:
+        break;
+    }
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && ShowHint) {
+        if (HWND tip = TooltipWindow()) {
+            MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+            const DWORD at = GetMessagePos();
+            relayed.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+            SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
     }
     if (message == WM_MOUSEMOVE && !entered_) {
         entered_ = true;

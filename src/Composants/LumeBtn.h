@@ -42,6 +42,13 @@ void SetDropServices(const DropServices& services);
 // Mouse-enter reports to the main window (theme debug mode).
 void SetTileDebugNotifications(bool on);
 
+// The desktop behind the tiles is being redrawn (a window over them went away, the wallpaper or
+// the screen changed, a tile moved or took another shape). Every shown tile of the thread paints
+// its face again a moment later, and again twice over the following second: under Wine's virtual
+// desktop the desktop process draws the wallpaper over shaped windows some time after the change,
+// and nothing tells the tiles when it has. A repaint is one copy of each tile's face.
+void RepaintTilesSoon();
+
 // A drive root, or an existing folder.
 bool IsFolderPath(const std::wstring& path);
 
@@ -95,7 +102,7 @@ class TLumeBtn : public ui::Control {
     // transparent tile made opaque again gets its own colour back.
     COLORREF OpaqueColor() const { return transForm_ ? savedColor_ : color_; }
     COLORREF OutlineColor() const { return outlineColor_; }
-    void SetOutlineColor(COLORREF value) { outlineColor_ = value; }
+    void SetOutlineColor(COLORREF value);
     bool Outlined() const { return outlined_; }
     void SetOutlined(bool value);
     COLORREF HighColor = 0xFF0000;
@@ -104,7 +111,7 @@ class TLumeBtn : public ui::Control {
     std::wstring Path;
     std::wstring Param;
     TButtonType BtType() const { return btType_; }
-    void SetBtType(TButtonType value) { btType_ = value; }
+    void SetBtType(TButtonType value);
     bool NoCaption() const { return noCaption_; }
     void SetNoCaption(bool value);
     // The icon drawn now (owned by the tile); null when there is none.
@@ -157,14 +164,46 @@ class TLumeBtn : public ui::Control {
     bool GifHover() const { return gifHover_; }
     // The next paint rebuilds the host window's shape, as after a change of size or look.
     void InvalidateShape();
+    // Composes the face when anything it shows has changed since, and gives the host window the
+    // tile's shape when that changed. A host is shaped before it is first shown: a hidden window
+    // takes its shape without any redraw of the desktop behind it. A shown host is repainted.
+    void UpdateFace();
 
   protected:
     void Paint(HDC dc, const RECT& client) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // What the face shows besides the properties whose setters mark it stale: the public values
+    // and the states that change without a setter of the tile.
+    struct FaceInputs {
+        COLORREF highColor = 0, shadowColor = 0;
+        int maxTextWidth = 0, offsetX = 0, offsetY = 0, sx1 = 0, sx2 = 0;
+        bool enabled = false, blended = false, mouseIn = false;
+        SIZE client{0, 0};
+        bool operator==(const FaceInputs& other) const {
+            return highColor == other.highColor && shadowColor == other.shadowColor &&
+                   maxTextWidth == other.maxTextWidth && offsetX == other.offsetX &&
+                   offsetY == other.offsetY && sx1 == other.sx1 && sx2 == other.sx2 &&
+                   enabled == other.enabled && blended == other.blended && mouseIn == other.mouseIn &&
+                   client.cx == other.client.cx && client.cy == other.client.cy;
+        }
+    };
+    FaceInputs CurrentFaceInputs() const;
+    // A property the face shows changed: the next paint composes it again.
+    void Changed();
+    void ComposeFace(const std::shared_ptr<ui::DibBitmap>& cached, const RECT& client);
+    void ApplyShape(HWND host);
+    void PaintTo(HDC dc);
+    void ShowFace(HDC dc);
     void MouseEnter();
     void MouseLeave();
+    // The pointer can no longer be over the tile (its host hid or went away): the hover ends as
+    // if it had left.
+    void PointerGone();
+    // The tile's entry in the tooltip window of its thread.
+    void AddTooltip();
+    void RemoveTooltip();
     void DropOnRecipient(HDROP drop);
     SIZE MeasureText(const std::wstring& text) const;
     ui::UniqueFont CreatePaintFont() const;
@@ -187,6 +226,18 @@ class TLumeBtn : public ui::Control {
     std::uint8_t shadowVal_ = 1;
     int desiredWidth_ = 0;
     TileFont font_ = DefaultTileFont();
+
+    // The face as last composed, with the texture picture and the inputs it was composed from; a
+    // repaint with nothing changed is one copy of it.
+    ui::DibBitmap face_, overlay_;
+    std::shared_ptr<ui::DibBitmap> faceTexture_;
+    FaceInputs faceInputs_;
+    bool faceStale_ = true;
+    // When the texture file was last looked up; a file changed on disk shows at the first paint
+    // after the next look-up.
+    ULONGLONG textureCheckedAt_ = 0;
+
+    std::wstring tipText_; // what the tooltip window reads while it shows
 
     bool mouseIn_ = false;
     bool gifHover_ = false;

@@ -12,6 +12,9 @@ namespace composants {
 
 namespace {
 
+// How old the last look-up of the texture file may be before a repaint looks again.
+constexpr ULONGLONG kTextureRecheckMs = 1000;
+
 void FillSolid(HDC dc, const RECT& area, COLORREF color) {
     ui::UniqueBrush brush(CreateSolidBrush(color));
     FillRect(dc, &area, brush.get());
@@ -68,17 +71,9 @@ SIZE TextSize(HDC dc, const std::wstring& text) {
 
 } // namespace
 
-void TLumeBtn::Paint(HDC dc, const RECT& client) {
-    const HWND host = HostWindow();
-    // The animated hover picture is drawn by the paint over the tile's own face, so the face
-    // stays right around a picture smaller than the tile and the pointer over the picture is
-    // still over the tile.
-    if (!host)
-        return;
-
+void TLumeBtn::ComposeFace(const std::shared_ptr<ui::DibBitmap>& cached, const RECT& client) {
     // 1. Texture
     // Shared with other tiles and later paints: a task texture is stretched in a copy of it.
-    const std::shared_ptr<ui::DibBitmap> cached = CachedTextureBitmap(curTexture_);
     ui::DibBitmap none, stretched;
     ui::DibBitmap* texture = cached ? cached.get() : &none;
     const int textureWidth = texture->Empty() ? 120 : texture->Width();
@@ -104,8 +99,10 @@ void TLumeBtn::Paint(HDC dc, const RECT& client) {
         if (width != client.right || height != client.bottom)
             SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (picture.Empty() || !picture.Dc())
+    if (picture.Empty() || !picture.Dc()) {
+        face_ = ui::DibBitmap();
         return;
+    }
     HDC canvas = picture.Dc();
 
     // 3. Font
@@ -132,7 +129,7 @@ void TLumeBtn::Paint(HDC dc, const RECT& client) {
     if (border_)
         Frame3D(canvas, width, height);
 
-    // 6. Blend
+    // 6. Blend; never in the picture the shape is built from.
     if (blended_ && !regionDirty_)
         BlendWith(picture, btType_ == btTask ? RGB(255, 255, 255) : ColorToRgb(hoverColor_));
 
@@ -214,24 +211,102 @@ void TLumeBtn::Paint(HDC dc, const RECT& client) {
         }
     }
     GdiFlush();
+    // Kept in the screen's own format: a repaint is then a plain copy, with no conversion of
+    // every pixel on the way.
+    picture.SetBitsPerPixel(32);
+    face_ = std::move(picture);
+}
 
-    // 12. Transparency and shape; the hover picture lies over the face and is no part of the shape.
-    if (!previewMode_ && regionDirty_) {
-        // One shape change instead of a rectangle and then the shape: the host is redrawn once.
-        ui::UniqueRegion shape;
-        if (transForm_)
-            shape = RegionFromBitmap(picture.Handle(), clFuchsia, 0);
-        if (!shape)
-            shape.reset(CreateRectRgn(0, 0, width, height));
-        if (shape && SetWindowRgn(host, shape.get(), TRUE))
-            shape.release(); // the window owns it now
+TLumeBtn::FaceInputs TLumeBtn::CurrentFaceInputs() const {
+    FaceInputs in;
+    in.highColor = HighColor;
+    in.shadowColor = ShadowCol;
+    in.maxTextWidth = MaxTextW;
+    in.offsetX = OffsetX;
+    in.offsetY = OffsetY;
+    in.sx1 = SX1;
+    in.sx2 = SX2;
+    in.enabled = Enabled();
+    in.blended = blended_ && !regionDirty_;
+    in.mouseIn = mouseIn_;
+    RECT client{};
+    if (Handle())
+        GetClientRect(Handle(), &client);
+    in.client = SIZE{client.right, client.bottom};
+    return in;
+}
+
+void TLumeBtn::UpdateFace() {
+    const HWND host = HostWindow();
+    if (!host)
+        return;
+    FaceInputs inputs = CurrentFaceInputs();
+    const bool changed = faceStale_ || face_.Empty() || !(inputs == faceInputs_);
+    // Looking the file up costs more than a repaint from the face: a repaint with nothing
+    // changed looks again only once the last look-up is a while old.
+    const ULONGLONG now = GetTickCount64();
+    if (changed || now - textureCheckedAt_ >= kTextureRecheckMs) {
+        std::shared_ptr<ui::DibBitmap> texture = CachedTextureBitmap(curTexture_);
+        textureCheckedAt_ = now;
+        if (changed || texture != faceTexture_) {
+            ComposeFace(texture, RECT{0, 0, inputs.client.cx, inputs.client.cy});
+            faceTexture_ = std::move(texture);
+            faceStale_ = false;
+            // A task tile takes the width of its stretched texture while composing.
+            inputs.client = SIZE{face_.Width(), face_.Height()};
+            faceInputs_ = inputs;
+        }
     }
-    if (gifHover_ && hoverAnimation_)
-        hoverAnimation_->DrawOver(hoverFrame_, picture, (width - hoverAnimation_->Width()) / 2,
-                                  (height - hoverAnimation_->Height()) / 2);
+    // 12. Transparency and shape; the hover picture lies over the face and is no part of the shape.
+    if (!previewMode_ && regionDirty_ && !face_.Empty())
+        ApplyShape(host);
+    // A blinking tile's shape was built from the picture without the blend: the next paint
+    // composes the blended one, as its inputs now differ.
+    regionDirty_ = false;
+}
+
+void TLumeBtn::ApplyShape(HWND host) {
+    ui::UniqueRegion shape;
+    if (transForm_)
+        shape = RegionFromBitmap(face_, clFuchsia, 0);
+    if (!shape)
+        shape.reset(CreateRectRgn(0, 0, face_.Width(), face_.Height()));
+    if (!shape)
+        return;
+    // The same shape again changes nothing on the screen (a hover picture cut like the face).
+    ui::UniqueRegion current(CreateRectRgn(0, 0, 0, 0));
+    if (current && GetWindowRgn(host, current.get()) != ERROR && EqualRgn(current.get(), shape.get()))
+        return;
+    const bool shown = IsWindowVisible(host) != FALSE;
+    // One shape change instead of a rectangle and then the shape: the host is redrawn once.
+    if (SetWindowRgn(host, shape.get(), shown))
+        shape.release(); // the window owns it now
+    // The desktop redraws what the old shape covered, and may draw over the new one.
+    if (shown)
+        RepaintTilesSoon();
+}
+
+void TLumeBtn::ShowFace(HDC dc) {
+    const int width = face_.Width(), height = face_.Height();
+    HDC canvas = face_.Dc();
+    if (gifHover_ && hoverAnimation_) {
+        // Over a copy of the face, which stays as composed for the next frame.
+        if (overlay_.Width() != width || overlay_.Height() != height)
+            overlay_ = ui::DibBitmap(width, height, 24);
+        if (!overlay_.Empty() && overlay_.Dc()) {
+            BitBlt(overlay_.Dc(), 0, 0, width, height, canvas, 0, 0, SRCCOPY);
+            GdiFlush();
+            hoverAnimation_->DrawOver(hoverFrame_, overlay_, (width - hoverAnimation_->Width()) / 2,
+                                      (height - hoverAnimation_->Height()) / 2);
+            canvas = overlay_.Dc();
+        }
+    } else if (!overlay_.Empty()) {
+        overlay_ = ui::DibBitmap();
+    }
     if (previewMode_) {
         // The key colour lets the dialog behind the preview show through.
-        const auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(host, GCLP_HBRBACKGROUND));
+        RECT client{0, 0, width, height};
+        const auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(HostWindow(), GCLP_HBRBACKGROUND));
         FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
         TransparentBlt(dc, 0, 0, width, height, canvas, 0, 0, width, height, clFuchsia);
     } else {
@@ -240,7 +315,18 @@ void TLumeBtn::Paint(HDC dc, const RECT& client) {
         // 14.
         BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
     }
-    regionDirty_ = false;
+}
+
+void TLumeBtn::PaintTo(HDC dc) {
+    if (!HostWindow())
+        return;
+    UpdateFace();
+    if (!face_.Empty())
+        ShowFace(dc);
+}
+
+void TLumeBtn::Paint(HDC dc, const RECT&) {
+    PaintTo(dc);
 }
 
 } // namespace composants

@@ -23,6 +23,9 @@ COLORREF ColorToRgb(COLORREF color);
 // The region of every pixel outside the key range (key colour to key colour + tolerance, per
 // component, in 8-bit arithmetic). No region when the bitmap cannot be read.
 ui::UniqueRegion RegionFromBitmap(HBITMAP bitmap, COLORREF keyColor = clFuchsia, COLORREF tolerance = 0);
+// The same for a picture of the program's own, read where it lies when it has 32 bits per pixel.
+ui::UniqueRegion RegionFromBitmap(ui::DibBitmap& bitmap, COLORREF keyColor = clFuchsia,
+                                  COLORREF tolerance = 0);
 
 // Softens the rectangle (corners inclusive, in either order) in place; the bitmap becomes 24 bits
 // per pixel. The outermost rows and columns are never changed.

@@ -1,4 +1,5 @@
-// Window shapes from key-coloured bitmaps: one pixel copy, runs per row, strips united pairwise.
+// Window shapes from key-coloured bitmaps: one pixel copy, runs per row; rows alike made into
+// bands when that leaves few rectangles, strips of polygons united pairwise otherwise.
 #include "Composants/Skin.h"
 
 #include <algorithm>
@@ -20,6 +21,14 @@ namespace {
 // the polygons bottom-up and right to left lets the edge table take each edge at its head.
 constexpr int kStripWidth = 32;
 static_assert(64 % kStripWidth == 0, "a strip must lie within one mask word");
+
+// Rows whose runs are those of the row above extend its band: a shape with rounded corners and
+// straight sides is a few hundred rectangles however tall it is. Those rectangles, band after band
+// and left to right in each, are handed to GDI in small batches (GDI unites each rectangle of a
+// batch with all before it) and the batches united pairwise; regions one above the other unite by
+// a plain merge. A picture with many runs in each band (text, dithering) goes the strip way.
+constexpr std::size_t kBatch = 64;
+constexpr std::size_t kMostRunsPerBand = 4;
 
 // The colours cut from the shape: per component, from the key to the key plus the tolerance. The
 // upper end wraps in 8 bits like the colour bytes themselves, so a wrapped range holds nothing.
@@ -58,15 +67,16 @@ class KeyRange {
 // One bit per pixel, set for the pixels that stay in the shape; rows padded to whole 64-bit words.
 class OpaqueMask {
   public:
-    OpaqueMask(const std::uint32_t* pixels, int width, int height, const KeyRange& key)
+    // pixels: the top row; step: from one row to the next, in pixels (negative for bottom-up).
+    OpaqueMask(const std::uint32_t* pixels, std::ptrdiff_t step, int width, int height, const KeyRange& key)
         : width_(width), wordsPerRow_((width + 63) / 64),
           words_(static_cast<std::size_t>(wordsPerRow_) * height) {
         // The program's own shapes always cut one exact colour: one comparison per pixel.
         if (key.Exact()) {
             const std::uint32_t low = key.Low();
-            Fill(pixels, height, [low](std::uint32_t pixel) { return (pixel & 0xFFFFFF) != low; });
+            Fill(pixels, step, height, [low](std::uint32_t pixel) { return (pixel & 0xFFFFFF) != low; });
         } else {
-            Fill(pixels, height, [&key](std::uint32_t pixel) { return !key.Contains(pixel); });
+            Fill(pixels, step, height, [&key](std::uint32_t pixel) { return !key.Contains(pixel); });
         }
     }
 
@@ -89,13 +99,54 @@ class OpaqueMask {
         }
     }
 
+    // Whether row y holds the same pixels as row y - 1.
+    bool SameAsRowAbove(int y) const {
+        return y > 0 && std::equal(Row(y), Row(y) + wordsPerRow_, Row(y - 1));
+    }
+
+    // The runs of row y from left to right, as (start, end).
+    template <typename Report> void Runs(int y, Report report) const {
+        const std::uint64_t* bits = Row(y);
+        int x = Next(bits, 0, false);
+        while (x < width_) {
+            const int end = Next(bits, x, true);
+            report(x, end);
+            x = Next(bits, end, false);
+        }
+    }
+
   private:
     std::uint64_t* Row(int y) { return words_.data() + static_cast<std::size_t>(y) * wordsPerRow_; }
 
-    template <typename Opaque> void Fill(const std::uint32_t* pixels, int height, Opaque opaque) {
+    // The first column from `from` on whose pixel is cut (clear) or kept; the width when none is.
+    // The bits past the width are clear, so a run always ends.
+    int Next(const std::uint64_t* bits, int from, bool clear) const {
+        int word = from / 64;
+        if (word >= wordsPerRow_)
+            return width_;
+        const std::uint64_t flip = clear ? ~0ull : 0;
+        std::uint64_t here = (bits[word] ^ flip) & (~0ull << (from % 64));
+        while (!here) {
+            if (++word == wordsPerRow_)
+                return width_;
+            here = bits[word] ^ flip;
+        }
+        return std::min(width_, word * 64 + std::countr_zero(here));
+    }
+
+    template <typename Opaque>
+    void Fill(const std::uint32_t* pixels, std::ptrdiff_t step, int height, Opaque opaque) {
+        const std::uint32_t* previous = nullptr;
         for (int y = 0; y < height; ++y) {
-            const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width_;
+            const std::uint32_t* row = pixels + y * step;
             std::uint64_t* bits = Row(y);
+            // A row like the one above has its bits: tall pictures repeat most of their rows.
+            if (previous && std::equal(row, row + width_, previous)) {
+                std::copy_n(bits - wordsPerRow_, wordsPerRow_, bits);
+                previous = row;
+                continue;
+            }
+            previous = row;
             for (int base = 0; base < width_; base += 64) {
                 const int count = std::min(64, width_ - base);
                 std::uint64_t word = 0;
@@ -161,46 +212,48 @@ class PairwiseUnion {
     std::vector<Level> levels_;
 };
 
-} // namespace
+// The shape as bands of rectangles; no region when the bands hold too many runs for it.
+ui::UniqueRegion BandedRegion(const OpaqueMask& opaque, int width, int height) {
+    std::vector<RECT> rectangles;
+    std::vector<RECT> band; // the runs of the band being built, its bottom still open
+    std::size_t bands = 0;
+    auto closeBand = [&](int bottom) {
+        for (RECT& run : band) {
+            run.bottom = bottom;
+            rectangles.push_back(run);
+        }
+        band.clear();
+    };
+    for (int y = 0; y < height; ++y) {
+        if (opaque.SameAsRowAbove(y))
+            continue;
+        closeBand(y);
+        ++bands;
+        opaque.Runs(y, [&](int left, int right) { band.push_back(RECT{left, y, right, y + 1}); });
+        if (rectangles.size() + band.size() > kMostRunsPerBand * bands)
+            return {};
+    }
+    closeBand(height);
 
-COLORREF ColorToRgb(COLORREF color) {
-    if ((color & 0xFF000000u) == 0xFF000000u)
-        return GetSysColor(static_cast<int>(color & 0xFF));
-    return color & 0xFFFFFF;
+    std::vector<std::uint8_t> data(sizeof(RGNDATAHEADER) + kBatch * sizeof(RECT));
+    PairwiseUnion shape;
+    for (std::size_t first = 0; first < rectangles.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, rectangles.size() - first);
+        auto* header = reinterpret_cast<RGNDATA*>(data.data());
+        header->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count),
+                       static_cast<DWORD>(count * sizeof(RECT)), RECT{0, 0, width, height}};
+        std::copy_n(rectangles.begin() + static_cast<std::ptrdiff_t>(first), count,
+                    reinterpret_cast<RECT*>(header->Buffer));
+        const DWORD size = static_cast<DWORD>(sizeof(RGNDATAHEADER) + count * sizeof(RECT));
+        ui::UniqueRegion part(ExtCreateRegion(nullptr, size, header));
+        if (!part || !shape.Add(std::move(part)))
+            return {};
+    }
+    return shape.Finish();
 }
 
-ui::UniqueRegion RegionFromBitmap(HBITMAP bitmap, COLORREF keyColor, COLORREF tolerance) {
-    BITMAP header{};
-    if (!bitmap || GetObject(bitmap, sizeof header, &header) == 0)
-        return {};
-    const int width = header.bmWidth;
-    const int height = std::abs(header.bmHeight);
-    if (width <= 0 || height <= 0)
-        return {};
-
-    ui::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-    if (!dc)
-        return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    // Not zero-filled first: GetDIBits writes every pixel, and touching 3 MB twice shows.
-    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow)
-                                                std::uint32_t[static_cast<std::size_t>(width) * height]);
-    if (!pixels)
-        return {};
-    GdiFlush();
-    if (GetDIBits(dc.get(), bitmap, 0, height, pixels.get(), &info, DIB_RGB_COLORS) != height)
-        return {};
-
-    const OpaqueMask opaque(pixels.get(), width, height,
-                            KeyRange(ColorToRgb(keyColor), ColorToRgb(tolerance)));
-    pixels.reset();
-
+// The shape as one polygon region per column strip, the strips united pairwise.
+ui::UniqueRegion StripRegion(const OpaqueMask& opaque, int width, int height) {
     // Each strip's runs become rectangle polygons of four corners, listed bottom row first and
     // right to left so that the polygon edge table can take every edge at its head. Filled
     // alternately, a rectangle polygon covers exactly its pixels, right and bottom edges excluded
@@ -226,6 +279,65 @@ ui::UniqueRegion RegionFromBitmap(HBITMAP bitmap, COLORREF keyColor, COLORREF to
             return {};
     }
     return shape.Finish();
+}
+
+ui::UniqueRegion ShapeOf(const OpaqueMask& opaque, int width, int height) {
+    if (ui::UniqueRegion banded = BandedRegion(opaque, width, height); banded)
+        return banded;
+    return StripRegion(opaque, width, height);
+}
+
+} // namespace
+
+COLORREF ColorToRgb(COLORREF color) {
+    if ((color & 0xFF000000u) == 0xFF000000u)
+        return GetSysColor(static_cast<int>(color & 0xFF));
+    return color & 0xFFFFFF;
+}
+
+ui::UniqueRegion RegionFromBitmap(HBITMAP bitmap, COLORREF keyColor, COLORREF tolerance) {
+    BITMAP header{};
+    if (!bitmap || GetObject(bitmap, sizeof header, &header) == 0)
+        return {};
+    const int width = header.bmWidth;
+    const int height = std::abs(header.bmHeight);
+    if (width <= 0 || height <= 0)
+        return {};
+
+    const KeyRange key(ColorToRgb(keyColor), ColorToRgb(tolerance));
+    ui::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!dc)
+        return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    // Not zero-filled first: GetDIBits writes every pixel, and touching 3 MB twice shows.
+    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow)
+                                                std::uint32_t[static_cast<std::size_t>(width) * height]);
+    if (!pixels)
+        return {};
+    GdiFlush();
+    if (GetDIBits(dc.get(), bitmap, 0, height, pixels.get(), &info, DIB_RGB_COLORS) != height)
+        return {};
+
+    const OpaqueMask opaque(pixels.get(), width, width, height, key);
+    pixels.reset();
+    return ShapeOf(opaque, width, height);
+}
+
+ui::UniqueRegion RegionFromBitmap(ui::DibBitmap& bitmap, COLORREF keyColor, COLORREF tolerance) {
+    if (bitmap.Empty() || bitmap.BitsPerPixel() != 32)
+        return RegionFromBitmap(bitmap.Handle(), keyColor, tolerance);
+    const int width = bitmap.Width(), height = bitmap.Height();
+    // Row() lets pending drawing finish first; the rows follow one another top down.
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(bitmap.Row(0));
+    const OpaqueMask opaque(pixels, bitmap.Stride() / 4, width, height,
+                            KeyRange(ColorToRgb(keyColor), ColorToRgb(tolerance)));
+    return ShapeOf(opaque, width, height);
 }
 
 } // namespace composants

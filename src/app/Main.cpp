@@ -47,7 +47,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     } catch (const app::StartAborted&) {
         return 1;
     }
-    main->Show(false);
+    // Shows the main window once the theme has given the main tile its look.
     main->FirstShow();
 
     MSG message;

@@ -168,6 +168,7 @@ bool TTILESCAPE::FirstShow() {
     LitApps();
     SetGrp(true);
     StackOnTop();
+    Show(false);
     if (session_.settings.usearea)
         SetWorkArea(RECT{session_.settings.l_area, session_.settings.t_area, session_.settings.r_area,
                          session_.settings.b_area});
@@ -568,6 +569,7 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InstallHandOvers();
         return 0;
     case WM_DISPLAYCHANGE:
+        composants::RepaintTilesSoon();
         if (!session_.settingsRead || !session_.settings.autodet)
             break;
         if (session_.ExitInProgress) {
@@ -582,6 +584,11 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HOTKEY:
         OnHotkey(static_cast<int>(wParam));
         return 0;
+    case WM_SETTINGCHANGE:
+        // A new wallpaper is drawn over the whole desktop, shaped tiles included on some systems.
+        if (wParam == SPI_SETDESKWALLPAPER)
+            composants::RepaintTilesSoon();
+        break;
     case base::MainCommandMessage:
         OnMainCommand(wParam);
         return 0;

@@ -38,8 +38,10 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     explicit TTILESCAPE(std::wstring commandLineArgument);
     ~TTILESCAPE() override;
 
-    // The show handler's work, run once after the window is first shown. False when the start
-    // ended (the main window is then already closing).
+    // The show handler's work, run once at start: reads the settings and the theme, then shows
+    // the window with the main tile's look and shape already applied (a window reshaped after it
+    // shows flashes its old size and can lose its picture to the desktop behind). False when the
+    // start ended (the main window is then already closing, never shown).
     bool FirstShow();
 
     // Published operations.

@@ -49,6 +49,25 @@ TileDesk::~TileDesk() {
     RemoveAllTiles();
 }
 
+void TileDesk::WatchDesktop() {
+    std::vector<WindowPlace> windows;
+    windows.reserve(windows_.size() + 8);
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            if (IsWindowVisible(window)) {
+                WindowPlace place{window, {}, IsIconic(window) != FALSE};
+                GetWindowRect(window, &place.rect);
+                reinterpret_cast<std::vector<WindowPlace>*>(context)->push_back(place);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    if (windows == windows_)
+        return;
+    windows_ = std::move(windows);
+    composants::RepaintTilesSoon();
+}
+
 RECT TileDesk::MainBounds() const {
     RECT at{};
     GetWindowRect(host_.MainWindow(), &at);
@@ -77,7 +96,17 @@ TileContext TileDesk::MakeTileContext() const {
 void TileDesk::Load(const TileListFile& list) {
     theme_ = list.theme;
     const TileContext context = MakeTileContext();
+    NBtn->ShowHint = !context.NoToolTips;
+    // A shown main window is hidden while it takes its new look: it is resized and reshaped while
+    // nobody sees it, and the desktop behind it has nothing to redraw over it.
+    const HWND main = host_.MainWindow();
+    const bool shown = IsWindowVisible(main) != FALSE;
+    if (shown)
+        ShowWindow(main, SW_HIDE);
     ApplyMainTile(*NBtn, list.main, context);
+    NBtn->UpdateFace();
+    if (shown)
+        ShowWindow(main, SW_SHOWNOACTIVATE);
     for (const TileRecord& record : list.tiles)
         tiles_.AddTile(record, context);
 }

@@ -157,6 +157,8 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
         DragAcceptFiles(tile.Handle(), TRUE);
         SetWindowPos(entry->Form->Handle(), nullptr, at.x, at.y, tile.Width(), tile.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        // Shaped while hidden: a shape given to a shown window redraws the desktop behind it.
+        tile.UpdateFace();
         entry->Form->Show(false);
         if (context.onTopChecked && record.Stick2Dock)
             desktop::SetWindowOrder(entry->Form->Handle(), 1);
@@ -248,6 +250,7 @@ void TileList::OpenHostWindow(TAppBtn& entry, bool topmost) {
     }
     desktop::SetWindowOrder(entry.Form->Handle(), topmost ? 1 : entry.record.ZOrder);
     tile.SetTransForm(tile.TransForm());
+    tile.UpdateFace();
     entry.Form->Show(false);
 }
 

@@ -55,6 +55,18 @@ void Control::Invalidate() {
         InvalidateRect(Handle(), nullptr, FALSE);
 }
 
+void Control::PointerLeft() {
+    if (!tracking_)
+        return;
+    tracking_ = false;
+    if (HWND window = Handle()) {
+        TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, window, 0};
+        TrackMouseEvent(&cancel);
+    }
+    if (auto handler = mouse_.leave)
+        handler();
+}
+
 int Control::Width() const {
     RECT client{};
     if (Handle())

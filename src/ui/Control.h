@@ -38,6 +38,9 @@ public:
     int Height() const;
 
 protected:
+    // The pointer is taken to have left: mouse tracking ends and the leave handler runs (a control
+    // hidden under the pointer hears of no leave otherwise). Nothing happens when it was not in.
+    void PointerLeft();
     // Draws the whole client area into an off-screen device context of the control's size.
     virtual void Paint(HDC dc, const RECT& client) = 0;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

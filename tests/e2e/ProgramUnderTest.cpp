@@ -151,8 +151,8 @@ HWND ProgramUnderTest::WaitForMainWindow(std::chrono::milliseconds timeout) {
             return window != nullptr && IsWindowVisible(window);
         },
         timeout);
-    // The window shows before the theme is read; a message answered means the start has reached
-    // the message loop (or a point where it lets messages in).
+    // The window shows once the theme is read and the main tile has its look; a message answered
+    // means the start has reached the message loop (or a point where it lets messages in).
     DWORD_PTR ignored = 0;
     if (window)
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, static_cast<UINT>(timeout.count()), &ignored);

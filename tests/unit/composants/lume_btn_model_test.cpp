@@ -222,6 +222,35 @@ TEST_F(LumeBtnModel, TextureWrittenWhileHoveredWaitsForTheMouseToLeave) {
     EXPECT_EQ(tile->CurrentTexture(), TestData(L"tile_shape.bmp"));
 }
 
+// A group closing under the pointer (a double click on one of its tiles) takes the tile off its
+// host: the hover ends there and then, without waiting for a leave that a hidden window may never
+// hear of; the mouse capture of the press goes too, as its release may never come; and the next
+// hover starts afresh.
+TEST_F(LumeBtnModel, LeavingItsHostUnderThePointerEndsTheHoverAndThePress) {
+    tile->SetTexture(TestData(L"tile_face.bmp"));
+    tile->SetHoverTexture(TestData(L"tile_hover.bmp"));
+    tile->SetTransForm(false);
+    tile->SetHover(true);
+    SendMessageW(tile->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageW(tile->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_TRUE(tile->MouseIn());
+    ASSERT_EQ(GetCapture(), tile->Handle());
+
+    ShowWindow(host.get(), SW_HIDE);
+    tile->SetHost(nullptr);
+    EXPECT_FALSE(tile->MouseIn());
+    EXPECT_EQ(tile->CurrentTexture(), TestData(L"tile_face.bmp"));
+    EXPECT_NE(GetCapture(), tile->Handle());
+
+    ui::UniqueWindow next = ui_test::PlainWindow({200, 200, 400, 400});
+    tile->SetHost(next.get());
+    tile->SetTransForm(false);
+    SendMessageW(tile->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(tile->MouseIn()) << "the pointer coming back is a new hover";
+    EXPECT_EQ(tile->CurrentTexture(), TestData(L"tile_hover.bmp"));
+    tile->SetHost(nullptr);
+}
+
 TEST(LumeBtnHandles, TilesReleaseWhatTheyHold) {
     SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
     ui::UniqueWindow host = ui_test::PlainWindow({200, 200, 400, 400});

@@ -1,6 +1,7 @@
 // Texture files: every kind of bitmap file loads, a damaged one is a missing one, and textures are
-// read from disk for every paint: a texture file replaced on disk shows at the next paint, whether
-// the new file differs in size or only in its write time.
+// looked up on disk again at a paint once the last look-up is a second old: a texture file
+// replaced on disk shows at a paint a moment later, whether the new file differs in size or only
+// in its write time.
 #include "LumeBtnFixture.h"
 
 #include "Composants/LumeBtnFiles.h"
@@ -47,7 +48,7 @@ void SetLastWrite(const std::wstring& path, FILETIME time) {
 
 } // namespace
 
-TEST_F(LumeBtnTextureFile, AFileChangedOnDiskShowsAtTheNextPaint) {
+TEST_F(LumeBtnTextureFile, AFileChangedOnDiskShowsAtAPaintAMomentLater) {
     const COLORREF face = RGB(0x40, 0x60, 0x80), hover = RGB(0x00, 0xA0, 0x00), recoloured = RGB(200, 10, 90);
     struct Case {
         const char* what;
@@ -81,8 +82,12 @@ TEST_F(LumeBtnTextureFile, AFileChangedOnDiskShowsAtTheNextPaint) {
             written = {later.LowPart, later.HighPart};
         }
         SetLastWrite(texture, written);
-        ui::DibBitmap after = Render();
-        EXPECT_EQ(PixelAt(after, 40, 40), expected[i]) << c.what;
+        COLORREF shown = 0;
+        EXPECT_TRUE(ui_test::PumpUntil([&] {
+            ui::DibBitmap after = Render();
+            return (shown = PixelAt(after, 40, 40)) == expected[i];
+        })) << c.what
+            << ": still " << std::hex << shown;
         tile->SetTexture(L"");
     }
 }

@@ -122,16 +122,42 @@ TEST(RegionFromBitmap, ManyRunsGiveTheSameRegionAsAllRunsAtOnce) {
         longRuns.push_back(RECT{0, y, 1001, y + 1});
     }
 
+    // A rounded face with straight sides: most rows repeat the one above and become bands.
+    ui::DibBitmap rounded = Filled(300, 200, clFuchsia);
+    {
+        ui::UniqueBrush face(CreateSolidBrush(RGB(40, 90, 160)));
+        ui::SelectedObject brush(rounded.Dc(), face.get());
+        ui::SelectedObject pen(rounded.Dc(), GetStockObject(NULL_PEN));
+        RoundRect(rounded.Dc(), 5, 3, 290, 196, 80, 60);
+        Ellipse(rounded.Dc(), 120, 60, 200, 140); // the same colour: no hole
+    }
+    std::vector<RECT> roundedRuns;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300;) {
+            if (Get(rounded, x, y) == clFuchsia) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < 300 && Get(rounded, x, y) != clFuchsia)
+                ++x;
+            roundedRuns.push_back(RECT{start, y, x, y + 1});
+        }
+
     struct Case {
-        const ui::DibBitmap& picture;
+        ui::DibBitmap& picture;
         const std::vector<RECT>& runs;
-    } cases[] = {{checker, checkerRuns}, {busy, busyRuns}, {stretched, longRuns}};
+    } cases[] = {{checker, checkerRuns}, {busy, busyRuns}, {stretched, longRuns}, {rounded, roundedRuns}};
     for (const Case& c : cases) {
         ui::UniqueRegion expected = RegionFromRects(c.runs);
-        ui::UniqueRegion shape = RegionFromBitmap(c.picture.Handle(), clFuchsia, 0);
         ASSERT_TRUE(expected);
-        ASSERT_TRUE(shape);
-        EXPECT_TRUE(EqualRgn(shape.get(), expected.get())) << c.runs.size() << " runs";
+        // Through the bitmap handle (a copy of the pixels) and in place.
+        ui::UniqueRegion shapes[] = {RegionFromBitmap(c.picture.Handle(), clFuchsia, 0),
+                                     RegionFromBitmap(c.picture, clFuchsia, 0)};
+        for (const ui::UniqueRegion& shape : shapes) {
+            ASSERT_TRUE(shape);
+            EXPECT_TRUE(EqualRgn(shape.get(), expected.get())) << c.runs.size() << " runs";
+        }
     }
 }
 
