@@ -110,6 +110,8 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     desk_ = std::make_unique<tiles::TileDesk>(static_cast<tiles::DeskHost&>(*this), session_);
     DesktopEvents desktopEvents;
     desktopEvents.otherWindowInFront = [this] { desk_->KeepOnTop(); };
+    // The desktop drawn again behind a window that went or moved may have drawn over the tiles.
+    desktopEvents.windowsChanged = [] { composants::RepaintTilesSoon(); };
     // Whatever took the desktop away, the program ends as if the user quit it: it saves while its
     // windows still exist.
     desktopEvents.desktopGone = [this] { PostMessageW(Handle(), WM_CLOSE, 0, 0); };

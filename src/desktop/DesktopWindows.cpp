@@ -70,6 +70,24 @@ void DesktopWatch::Poll() {
             events_.desktopGone();
         return;
     }
+    std::vector<WindowPlace> windows;
+    windows.reserve(windows_.size() + 8);
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            if (IsWindowVisible(window)) {
+                WindowPlace place{window, {}, IsIconic(window) != FALSE};
+                GetWindowRect(window, &place.rect);
+                reinterpret_cast<std::vector<WindowPlace>*>(context)->push_back(place);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    if (windows != windows_) {
+        windows_ = std::move(windows);
+        if (events_.windowsChanged)
+            events_.windowsChanged();
+    }
+
     HWND front = GetForegroundWindow();
     DWORD process = 0;
     GetWindowThreadProcessId(front, &process);

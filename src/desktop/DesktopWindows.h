@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 #include <optional>
 
 namespace desktop {
@@ -36,12 +37,15 @@ struct DesktopEvents {
     // A window of another program that is not topmost came to the front (a program started, a
     // window the user clicked), or the front one was shown or moved.
     std::function<void()> otherWindowInFront;
+    // A shown top-level window went, moved, was minimised or restored: the desktop behind it has
+    // been redrawn (under Wine's virtual desktop over shaped windows too).
+    std::function<void()> windowsChanged;
     // The desktop window lost its thread: the process behind the desktop ended (under Wine the
     // virtual desktop, and every window on it, has gone from the screen). Reported once.
     std::function<void()> desktopGone;
 };
 
-// Looks at the front window and the desktop a few times a second, on the thread that made the
+// Looks at the front window, the shown windows and the desktop a few times a second, on the thread that made the
 // watch: not every system reports a new front window to other programs.
 class DesktopWatch {
   public:
@@ -60,6 +64,16 @@ class DesktopWatch {
     RECT frontAt_{};
     bool again_ = false; // the front window changed on the last look
     bool desktopGone_ = false;
+    // The shown top-level windows as last seen.
+    struct WindowPlace {
+        HWND window;
+        RECT rect;
+        bool minimized;
+        bool operator==(const WindowPlace& other) const {
+            return window == other.window && EqualRect(&rect, &other.rect) && minimized == other.minimized;
+        }
+    };
+    std::vector<WindowPlace> windows_;
     ui::Timer timer_;
 };
 

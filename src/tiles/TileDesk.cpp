@@ -49,25 +49,6 @@ TileDesk::~TileDesk() {
     RemoveAllTiles();
 }
 
-void TileDesk::WatchDesktop() {
-    std::vector<WindowPlace> windows;
-    windows.reserve(windows_.size() + 8);
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            if (IsWindowVisible(window)) {
-                WindowPlace place{window, {}, IsIconic(window) != FALSE};
-                GetWindowRect(window, &place.rect);
-                reinterpret_cast<std::vector<WindowPlace>*>(context)->push_back(place);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    if (windows == windows_)
-        return;
-    windows_ = std::move(windows);
-    composants::RepaintTilesSoon();
-}
-
 RECT TileDesk::MainBounds() const {
     RECT at{};
     GetWindowRect(host_.MainWindow(), &at);

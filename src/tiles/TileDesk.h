@@ -126,21 +126,6 @@ class TileDesk {
     // The left button went down on the main tile and is still down.
     bool mainPressed_ = false;
 
-    // The shown top-level windows as last seen: when one goes, moves or changes, the desktop
-    // behind it is redrawn and the tiles paint themselves again over it.
-    struct WindowPlace {
-        HWND window;
-        RECT rect;
-        bool minimized;
-        bool operator==(const WindowPlace& other) const {
-            return window == other.window && EqualRect(&rect, &other.rect) && minimized == other.minimized;
-        }
-    };
-    void WatchDesktop();
-    std::vector<WindowPlace> windows_;
-    // A tile drawn over by the desktop is back at most this long after the window over it went.
-    static constexpr unsigned kDesktopWatchMs = 250;
-    ui::Timer desktopWatch_{kDesktopWatchMs, [this] { WatchDesktop(); }, true};
 
     // A blink in progress: the tile, the halves still to show, the timer that shows them.
     composants::TLumeBtn* blinking_ = nullptr;
