@@ -59,6 +59,37 @@ std::wstring WindowText(HWND window) {
 
 } // namespace
 
+std::vector<HWND> ShownTileWindows(DWORD processId) {
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t className[64] = {};
+            GetClassNameW(window, className, 64);
+            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" &&
+                IsWindowVisible(window))
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND TileWindowAt(DWORD processId, POINT at) {
+    for (HWND window : ShownTileWindows(processId)) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        if (r.left == at.x && r.top == at.y)
+            return window;
+    }
+    return nullptr;
+}
+
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {

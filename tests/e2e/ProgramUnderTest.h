@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -21,6 +22,14 @@ using test_input::WaitUntilReleased;
 
 // Polls until the condition holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
+
+// The program's shown tile windows (their hosts).
+std::vector<HWND> ShownTileWindows(DWORD processId);
+// The shown tile window of the program whose top-left corner is at `at`; null when none is.
+HWND TileWindowAt(DWORD processId, POINT at);
+inline int VisibleTiles(DWORD processId) {
+    return static_cast<int>(ShownTileWindows(processId).size());
+}
 
 struct MessageDialog {
     HWND window = nullptr;

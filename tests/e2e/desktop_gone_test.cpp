@@ -4,6 +4,8 @@
 // session away: they run on their own, after the others.
 #include "ProgramUnderTest.h"
 
+#include "base/Handles.h"
+
 #include <gtest/gtest.h>
 
 using namespace e2e;
@@ -19,11 +21,10 @@ TEST(DesktopGone, TheProgramSavesAndEnds) {
     DWORD desktopProcess = 0;
     GetWindowThreadProcessId(GetDesktopWindow(), &desktopProcess);
     ASSERT_NE(desktopProcess, 0u);
-    HANDLE desktop = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, desktopProcess);
-    ASSERT_NE(desktop, nullptr);
-    TerminateProcess(desktop, 1);
-    WaitForSingleObject(desktop, 10000);
-    CloseHandle(desktop);
+    base::UniqueKernelHandle desktop(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, desktopProcess));
+    ASSERT_TRUE(desktop);
+    TerminateProcess(desktop.get(), 1);
+    WaitForSingleObject(desktop.get(), 10000);
 
     EXPECT_EQ(program.WaitForExit(15s), 0);
     EXPECT_NE(program.Settings().find("# Written by Tilescape"), std::string::npos) << program.Settings();

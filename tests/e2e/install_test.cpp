@@ -41,28 +41,6 @@ void ExpectBlueInstalled(const ProgramUnderTest& program) {
     EXPECT_EQ(files, 4u);
 }
 
-// The tile windows the program shows.
-int VisibleTiles(DWORD processId) {
-    struct Search {
-        DWORD processId;
-        int count;
-    } search{processId, 0};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" &&
-                IsWindowVisible(window))
-                ++s->count;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.count;
-}
-
 const char* const OneTile =
     "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\n"
     "resolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n\r\n[App0]\r\n"

@@ -99,35 +99,6 @@ std::map<int, SavedTile> SavedTiles(const std::string& file) {
     return tiles;
 }
 
-struct HostSearch {
-    DWORD processId;
-    POINT at;
-    HWND found;
-};
-
-// The shown tile window of the program whose top-left corner is at `at`.
-HWND TileAt(DWORD processId, POINT at) {
-    HostSearch search{processId, at, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<HostSearch*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            RECT r{};
-            GetWindowRect(window, &r);
-            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" &&
-                IsWindowVisible(window) && r.left == s->at.x && r.top == s->at.y) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 RECT Rect(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -191,7 +162,7 @@ class TileInteraction : public testing::Test {
         // The tiles come up after the main window; wait until the first one shows.
         for (const TestTile& t : tiles)
             if (t.visible) {
-                WaitFor([&] { return TileAt(program.ProcessId(), t.at) != nullptr; });
+                WaitFor([&] { return TileWindowAt(program.ProcessId(), t.at) != nullptr; });
                 break;
             }
         program.WaitForIdle();
@@ -200,7 +171,7 @@ class TileInteraction : public testing::Test {
 
     HWND Tile(POINT at) {
         HWND found = nullptr;
-        WaitFor([&] { return (found = TileAt(program.ProcessId(), at)) != nullptr; }, 5s);
+        WaitFor([&] { return (found = TileWindowAt(program.ProcessId(), at)) != nullptr; }, 5s);
         return found;
     }
 
@@ -408,7 +379,7 @@ TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClo
             .param = notePath}});
     HWND parent = Tile({300, 150});
     ASSERT_TRUE(parent);
-    ASSERT_EQ(TileAt(program.ProcessId(), {300, 260}), nullptr); // the group starts closed
+    ASSERT_EQ(TileWindowAt(program.ProcessId(), {300, 260}), nullptr); // the group starts closed
 
     LeftClick(Centre(Rect(parent)));
     HWND child = Tile({300, 260});
@@ -416,7 +387,7 @@ TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClo
     LeftClick(Centre(Rect(parent)));
     EXPECT_TRUE(WaitFor(
         [&] {
-            return TileAt(program.ProcessId(), {300, 260}) == nullptr;
+            return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr;
         },
         5s))
         << "a second click closes it";
@@ -429,7 +400,7 @@ TEST_F(TileInteraction, ClickTogglesTheGroupAndDoubleClickOpensTheDocumentAndClo
     EXPECT_NE(notepad, nullptr) << "the double click opens the document in notepad";
     EXPECT_TRUE(WaitFor(
         [&] {
-            return TileAt(program.ProcessId(), {300, 260}) == nullptr;
+            return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr;
         },
         5s))
         << "closegrp closes the group the tile belongs to";
@@ -442,18 +413,18 @@ TEST_F(TileInteraction, DoubleClickOnTheMainTileTogglesItsGroup) {
                        {.number = 3, .at = {500, 300}}});
     ASSERT_NE(main, nullptr);
     ASSERT_NE(Tile({500, 300}), nullptr);
-    ASSERT_EQ(TileAt(program.ProcessId(), {10, 200}), nullptr);
+    ASSERT_EQ(TileWindowAt(program.ProcessId(), {10, 200}), nullptr);
     DoubleClick(Centre(Rect(main)));
     EXPECT_NE(Tile({10, 200}), nullptr);
     EXPECT_NE(Tile({10, 240}), nullptr);
     DoubleClick(Centre(Rect(main)));
     EXPECT_TRUE(WaitFor(
         [&] {
-            return TileAt(program.ProcessId(), {10, 200}) == nullptr &&
-                   TileAt(program.ProcessId(), {10, 240}) == nullptr;
+            return TileWindowAt(program.ProcessId(), {10, 200}) == nullptr &&
+                   TileWindowAt(program.ProcessId(), {10, 240}) == nullptr;
         },
         5s));
-    EXPECT_NE(TileAt(program.ProcessId(), {500, 300}), nullptr); // not in the group
+    EXPECT_NE(TileWindowAt(program.ProcessId(), {500, 300}), nullptr); // not in the group
     // The group's state is kept with the tiles.
     EXPECT_EQ(program.Quit(), 0);
     const auto saved = SavedTiles(ReadApps());
@@ -472,7 +443,7 @@ TEST_F(TileInteraction, AutocloseClosesTheOtherOpenGroup) {
     ASSERT_NE(second, nullptr);
     LeftClick(Centre(Rect(second)));
     EXPECT_NE(Tile({600, 200}), nullptr);
-    EXPECT_TRUE(WaitFor([&] { return TileAt(program.ProcessId(), {300, 200}) == nullptr; }, 5s));
+    EXPECT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 200}) == nullptr; }, 5s));
 }
 
 struct DocumentCase {
@@ -675,7 +646,7 @@ TEST_F(OneClick, ASingleClickRunsATileWithoutChildren) {
     EXPECT_NE(opened, nullptr);
     EXPECT_TRUE(WaitFor(
         [&] {
-            return TileAt(program.ProcessId(), {300, 260}) == nullptr;
+            return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr;
         },
         5s))
         << "running it closes the group it belongs to (closegrp)";

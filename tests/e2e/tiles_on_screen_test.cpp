@@ -141,34 +141,6 @@ std::map<std::string, std::map<std::string, std::string>> ReadSections(const std
     return sections;
 }
 
-struct WindowAt {
-    DWORD process;
-    POINT at;
-    HWND found;
-};
-
-HWND TileWindowAt(DWORD process, POINT at) {
-    WindowAt search{process, at, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<WindowAt*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            RECT r{};
-            GetWindowRect(window, &r);
-            if (owner == s->process && std::wstring_view(className) == L"TTileHost" &&
-                IsWindowVisible(window) && r.left == s->at.x && r.top == s->at.y) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The pointer rests where no tile of the theme lies.
 const POINT kRest{520, 560};
 

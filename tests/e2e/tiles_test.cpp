@@ -14,27 +14,9 @@ namespace {
 const char* const TestSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
                                  "current_skin = Test\r\n\r\n[Options]\r\n";
 
-struct HostSearch {
-    DWORD processId;
-    std::vector<HWND> hosts;
-};
-
-BOOL CALLBACK CollectHost(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<HostSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (owner == search->processId && std::wstring_view(className) == L"TTileHost" && IsWindowVisible(window))
-        search->hosts.push_back(window);
-    return TRUE;
-}
-
 std::vector<RECT> TileRectangles(DWORD processId) {
-    HostSearch search{processId, {}};
-    EnumWindows(CollectHost, reinterpret_cast<LPARAM>(&search));
     std::vector<RECT> rectangles;
-    for (HWND host : search.hosts) {
+    for (HWND host : ShownTileWindows(processId)) {
         RECT rect{};
         GetWindowRect(host, &rect);
         rectangles.push_back(rect);
