@@ -157,18 +157,25 @@ bool ProgramUnderTest::Launch(const std::wstring& arguments, PROCESS_INFORMATION
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     info = PROCESS_INFORMATION{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.Path().c_str(), &startup, &info))
-        return false;
-    CloseHandle(info.hThread);
-    return true;
+    // Under Wine a start right after the program folder was copied is now and then refused; a user
+    // would start it again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           folder_.Path().c_str(), &startup, &info)) {
+            CloseHandle(info.hThread);
+            return true;
+        }
+        lastStartError_ = GetLastError();
+        std::this_thread::sleep_for(200ms);
+    }
+    return false;
 }
 
 DWORD ProgramUnderTest::Start(const std::wstring& arguments) {
     test_input::ReleaseHeldInput();
     PROCESS_INFORMATION info{};
     if (!Launch(arguments, info))
-        throw std::runtime_error("cannot start Tilescape.exe");
+        throw std::runtime_error("cannot start Tilescape.exe: error " + std::to_string(lastStartError_));
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
     return processId_;

@@ -75,6 +75,7 @@ class ProgramUnderTest {
     bool Launch(const std::wstring& arguments, PROCESS_INFORMATION& info) const;
 
     testing_support::TempFolder folder_;
+    mutable DWORD lastStartError_ = 0; // why the last start was refused
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
 };

@@ -593,6 +593,18 @@ TEST_F(TileInteraction, ControlPanelFromMyComputersMenuOpensAndTheDesktopStays) 
     EXPECT_EQ(program.Quit(), 0);
 }
 
+// A point of the screen where the desktop itself lies, none of the program's windows nor a menu.
+POINT BareDesktopPoint() {
+    for (POINT at : {POINT{1000, 740}, POINT{1000, 380}, POINT{520, 740}, POINT{20, 740}, POINT{700, 20}}) {
+        HWND window = WindowFromPoint(at);
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        if (window == GetDesktopWindow() || std::wstring_view(className) == L"#32769")
+            return at;
+    }
+    return {1000, 740};
+}
+
 // A theme handed over while a tile's shell-folder menu is open replaces every tile, the clicked
 // one too; closing the menu afterwards must not reach back into the tile that is gone.
 TEST_F(TileInteraction, ThemeHandedOverWhileATilesMenuIsOpenLoadsOnceTheMenuCloses) {
@@ -610,7 +622,9 @@ TEST_F(TileInteraction, ThemeHandedOverWhileATilesMenuIsOpenLoadsOnceTheMenuClos
         CopyFileW((testing_support::TestDataFolder() + L"\\Blue.tlx").c_str(), archive.c_str(), FALSE));
     EXPECT_EQ(program.RunSecondCopy(L"\"" + archive + L"\""), 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(tile); }, 10s)) << "the tiles of the old theme are gone";
-    XInput(" key Escape down key Escape up");
+    // Loading the theme took the keyboard away from the menu's window (its windows were hidden and
+    // shown again): the user closes the menu with a click beside it.
+    LeftClick(BareDesktopPoint());
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); }, 5s));
     program.WaitForIdle();
     EXPECT_TRUE(program.Running());
