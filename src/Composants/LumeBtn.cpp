@@ -725,10 +725,16 @@ LRESULT TLumeBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && ShowHint) {
         if (HWND tip = TooltipWindow()) {
-            MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
-            const DWORD at = GetMessagePos();
-            relayed.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-            SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+            // While a button is held (a click, a drag) the tip stays away: it would pop up under a
+            // hand that rests before letting go.
+            if (LOWORD(wParam) & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) {
+                SendMessageW(tip, TTM_POP, 0, 0);
+            } else {
+                MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+                const DWORD at = GetMessagePos();
+                relayed.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+                SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+            }
         }
     }
     if (message == WM_MOUSEMOVE && !entered_) {
