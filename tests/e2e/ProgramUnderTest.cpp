@@ -59,25 +59,29 @@ std::wstring WindowText(HWND window) {
 
 } // namespace
 
-std::vector<HWND> ShownTileWindows(DWORD processId) {
+std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className) {
     struct Search {
         DWORD processId;
+        const wchar_t* className;
         std::vector<HWND> found;
-    } search{processId, {}};
+    } search{processId, className, {}};
     EnumWindows(
         [](HWND window, LPARAM context) -> BOOL {
             auto* s = reinterpret_cast<Search*>(context);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (owner == s->processId && std::wstring_view(className) == L"TTileHost" &&
-                IsWindowVisible(window))
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == s->processId && _wcsicmp(name, s->className) == 0 && IsWindowVisible(window))
                 s->found.push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::vector<HWND> ShownTileWindows(DWORD processId) {
+    return ShownWindows(processId, L"TTileHost");
 }
 
 HWND TileWindowAt(DWORD processId, POINT at) {

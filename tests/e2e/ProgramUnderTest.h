@@ -23,6 +23,8 @@ using test_input::WaitUntilReleased;
 // Polls until the condition holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
 
+// The shown top-level windows of the process with that class name (letter case aside).
+std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className);
 // The program's shown tile windows (their hosts).
 std::vector<HWND> ShownTileWindows(DWORD processId);
 // The shown tile window of the program whose top-left corner is at `at`; null when none is.

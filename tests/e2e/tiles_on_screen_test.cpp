@@ -366,30 +366,15 @@ struct Tooltip {
 // The tooltip window the process shows now, with its text.
 Tooltip ShownTooltip(DWORD process) {
     Tooltip found;
-    auto* result = &found;
-    struct Search {
-        DWORD process;
-        Tooltip* result;
-    } search{process, result};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (owner != s->process || _wcsicmp(className, L"tooltips_class32") != 0 ||
-                !IsWindowVisible(window))
-                return TRUE;
-            wchar_t text[256] = {};
-            DWORD_PTR ignored = 0;
-            SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                                &ignored);
-            s->result->window = window;
-            s->result->text = text;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    for (HWND window : ShownWindows(process, L"tooltips_class32")) {
+        wchar_t text[256] = {};
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                            &ignored);
+        found.window = window;
+        found.text = text;
+        break;
+    }
     return found;
 }
 

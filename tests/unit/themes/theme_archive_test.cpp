@@ -1,6 +1,7 @@
 // Installing theme archives: archives made by Info-ZIP's zip as users receive them, and crafted
 // ones that try to write outside the theme folder, lie about their sizes or are damaged.
 #include "CraftedArchive.h"
+#include "FolderTree.h"
 #include "support/TempFolder.h"
 #include "themes/ThemeArchive.h"
 #include "ui/StatusWindow.h"
@@ -25,17 +26,6 @@ namespace {
 
 std::wstring TestData(const std::wstring& name) {
     return TestDataFolder() + L"\\" + name;
-}
-
-// Every file and folder below `folder`, as sorted relative paths with backslashes.
-std::vector<std::wstring> Tree(const std::wstring& folder) {
-    std::vector<std::wstring> paths;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        paths.push_back(std::filesystem::relative(entry.path(), folder).wstring());
-    for (std::wstring& path : paths)
-        std::replace(path.begin(), path.end(), L'/', L'\\');
-    std::sort(paths.begin(), paths.end());
-    return paths;
 }
 
 using Paths = std::vector<std::wstring>;

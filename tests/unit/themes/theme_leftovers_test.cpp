@@ -1,5 +1,6 @@
 // What an install or a save killed half way leaves in the themes folder, and the clean-up at the
 // next start that removes exactly that.
+#include "FolderTree.h"
 #include "support/TempFolder.h"
 #include "themes/ThemeArchive.h"
 
@@ -14,17 +15,6 @@ using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
 namespace {
-
-// Every file and folder below `folder`, as sorted relative paths with backslashes.
-std::vector<std::wstring> Tree(const std::wstring& folder) {
-    std::vector<std::wstring> paths;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        paths.push_back(std::filesystem::relative(entry.path(), folder).wstring());
-    for (std::wstring& path : paths)
-        std::replace(path.begin(), path.end(), L'/', L'\\');
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
 
 // A process id no process has: ids are multiples of four.
 constexpr unsigned long GoneProcess = 4294967293ul;
