@@ -2,6 +2,8 @@
 // archive) to the first and ends without showing anything.
 #include "app/HandOver.h"
 #include "app/MainWindow.h"
+#include "base/Paths.h"
+#include "desktop/MessageBoxes.h"
 #include "desktop/Power.h"
 #include "desktop/SystemVersion.h"
 
@@ -11,6 +13,7 @@
 
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,9 +44,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
+    // The desktop mouse hook library is part of the program: without it the program does not
+    // start, and says why rather than leaving that to the system's loader.
+    const std::wstring folder = base::ProgramFolder();
+    std::optional<app::DesktopHook> hook = app::DesktopHook::Bind(folder + app::HookLibraryName);
+    if (!hook) {
+        desktop::ShowError(app::HookLibraryMissingMessage(folder));
+        return 1;
+    }
+
     std::unique_ptr<app::TTILESCAPE> main;
     try {
-        main = std::make_unique<app::TTILESCAPE>(argument);
+        main = std::make_unique<app::TTILESCAPE>(argument, std::move(*hook));
     } catch (const app::StartAborted&) {
         return 1;
     }

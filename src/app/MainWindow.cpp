@@ -74,8 +74,8 @@ std::wstring DefaultThemesFolder() {
     return ProgramFolder() + L"Themes\\";
 }
 
-TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
-    : ui::Form(MainFormOptions()), argument_(std::move(commandLineArgument)) {
+TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
+    : ui::Form(MainFormOptions()), argument_(std::move(commandLineArgument)), hook_(std::move(hook)) {
     SetApplicationWindow(Handle());
     // The tile controls reach the desktop services through these.
     composants::SetIconLoaders({LoadIconFromIconFile, LoadIconFromModule});
@@ -344,6 +344,9 @@ bool TTILESCAPE::LitConfig() {
     }
     session_.settingsRead = true;
     RegisterSettingHotkeys();
+    // Bare-desktop clicks reach the main window from the hook library from now on.
+    if (session_.settings.deskpopup && !hook_.Install(Handle()))
+        ShowError(L"Tilescape Desktop Menu not installed !");
     // A malformed value stops the reading there: what comes after it in the file is not applied.
     if (malformed)
         return true;
@@ -507,6 +510,8 @@ void TTILESCAPE::OnHotkey(int id) {
 
 void TTILESCAPE::OnDestroy() {
     if (!session_.SkipSaveOnExit) {
+        if (hook_.IsSet())
+            hook_.Remove();
         if (!IconsHiddenAtStart)
             SetDesktopIconsHidden(false);
         try {

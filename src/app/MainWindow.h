@@ -4,6 +4,7 @@
 // where those parts are called in order.
 #pragma once
 
+#include "app/DesktopHook.h"
 #include "app/MainMenu.h"
 #include "base/Session.h"
 #include "desktop/DesktopWindows.h"
@@ -34,8 +35,9 @@ struct StartAborted {};
 
 class TTILESCAPE : public ui::Form, private tiles::DeskHost {
   public:
-    // The creation handler's work. commandLineArgument: the first argument, if any.
-    explicit TTILESCAPE(std::wstring commandLineArgument);
+    // The creation handler's work. commandLineArgument: the first argument, if any; hook: the
+    // desktop mouse hook library, bound before.
+    TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook);
     ~TTILESCAPE() override;
 
     // The show handler's work, run once at start: reads the settings and the theme, then shows
@@ -101,6 +103,7 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
 
     std::wstring argument_;
     base::Session session_;
+    DesktopHook hook_; // installed while deskpopup is on
 
     // Start-up observations restored at exit.
     RECT StartWorkArea{};

@@ -1,0 +1,330 @@
+// TLXHOOK.DLL on its own, loaded from the program folder as the program loads it: install counting,
+// the shared block as a second process sees it, and the reports that real clicks at the X server
+// make (over Wine's bare desktop and over a stand-in for the Windows shell's desktop window).
+#include "base/Handles.h"
+#include "base/Messages.h"
+#include "hook/SharedBlock.h"
+#include "hook/TlxHook.h"
+#include "support/XInput.h"
+#include "ui/Handles.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace test_input;
+
+std::wstring ExeFolder() {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe);
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+template <class Function> Function Export(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+struct HookLibrary {
+    base::UniqueModule module{LoadLibraryW((ExeFolder() + L"\\..\\dist\\TLXHOOK.DLL").c_str())};
+    InstallHookFunction install = Export<InstallHookFunction>(module.get(), "InstallHook");
+    RemoveHookFunction remove = Export<RemoveHookFunction>(module.get(), "RemoveHook");
+    IsHookSetFunction isSet = Export<IsHookSetFunction>(module.get(), "IsHookSet");
+    DWORD(WINAPI* monitorMessage)() = Export<DWORD(WINAPI*)()>(module.get(), "GetMonitorMouseMoveMsg");
+
+    bool Complete() const { return module && install && remove && isSet && monitorMessage; }
+};
+
+// The shared block as any process can see it, by its name.
+hook::SharedBlock ReadBlock() {
+    hook::SharedBlock copy{-1, 0, 0, 0};
+    base::UniqueKernelHandle mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, hook::SharedBlockName));
+    if (!mapping)
+        return copy;
+    if (const void* view = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, sizeof copy)) {
+        std::memcpy(&copy, view, sizeof copy);
+        UnmapViewOfFile(view);
+    }
+    return copy;
+}
+
+// The second process of the sharing test: it finds the first one's install in the block, counts
+// one of its own and takes it back. The exit code says which step failed.
+int RunSecondProcess() {
+    HookLibrary library;
+    if (!library.Complete())
+        return 10;
+    if (!library.isSet())
+        return 11;
+    if (library.monitorMessage() != RegisterWindowMessageW(hook::MonitorMouseMoveMessageName))
+        return 12;
+    if (!library.install(TRUE, 0, 0x5678))
+        return 13;
+    if (!library.remove())
+        return 14;
+    return 0;
+}
+
+class HookTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(library.Complete());
+        // A test that stopped half-way must not leave its installs to the next one.
+        ASSERT_FALSE(library.isSet());
+    }
+    void TearDown() override {
+        while (library.remove()) {
+        }
+    }
+
+    HookLibrary library;
+};
+
+TEST_F(HookTest, CountsInstallsAndRemovesTheHookWithTheLastOne) {
+    ASSERT_TRUE(library.install(TRUE, 0, 0x1234));
+    const hook::SharedBlock first = ReadBlock();
+    EXPECT_EQ(first.installCount, 1);
+    EXPECT_NE(first.hookHandle, 0u);
+    EXPECT_EQ(first.reportValue, 0x1234u);
+
+    // A second install only counts: the first report value stays.
+    ASSERT_TRUE(library.install(TRUE, 0, 0x9999));
+    EXPECT_EQ(ReadBlock().installCount, 2);
+    EXPECT_EQ(ReadBlock().reportValue, 0x1234u);
+    EXPECT_EQ(ReadBlock().hookHandle, first.hookHandle);
+
+    EXPECT_TRUE(library.remove());
+    EXPECT_TRUE(library.isSet());
+    EXPECT_TRUE(library.remove());
+    EXPECT_FALSE(library.isSet());
+    // The old handle stays in the block; the count alone says the hook is gone.
+    EXPECT_EQ(ReadBlock().hookHandle, first.hookHandle);
+
+    // Removing past the count changes nothing.
+    EXPECT_FALSE(library.remove());
+    EXPECT_EQ(ReadBlock().installCount, 0);
+    EXPECT_FALSE(library.isSet());
+
+    // And a new install starts over with its own report value.
+    ASSERT_TRUE(library.install(TRUE, 0, 0x4321));
+    EXPECT_EQ(ReadBlock().reportValue, 0x4321u);
+    EXPECT_TRUE(library.remove());
+}
+
+TEST_F(HookTest, ReportsTheRegisteredMonitorMessage) {
+    const DWORD message = library.monitorMessage();
+    EXPECT_GE(message, 0xC000u);
+    EXPECT_EQ(message, RegisterWindowMessageW(hook::MonitorMouseMoveMessageName));
+    EXPECT_EQ(ReadBlock().monitorMessage, message);
+}
+
+TEST_F(HookTest, TwoProcessesShareOneBlock) {
+    ASSERT_TRUE(library.install(TRUE, 0, 0x1234));
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" --second-process";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(
+        CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    base::UniqueKernelHandle process(info.hProcess);
+    base::UniqueKernelHandle thread(info.hThread);
+    ASSERT_EQ(WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(process.get(), &code);
+    EXPECT_EQ(code, 0u);
+
+    // The second process's install and removal leave this one's as it was.
+    EXPECT_TRUE(library.isSet());
+    EXPECT_EQ(ReadBlock().installCount, 1);
+    EXPECT_EQ(ReadBlock().reportValue, 0x1234u);
+    EXPECT_TRUE(library.remove());
+    EXPECT_FALSE(library.isSet());
+}
+
+// What a window of this process received.
+struct Received {
+    std::vector<std::pair<WPARAM, LPARAM>> reports; // TileNotify
+    int leftButtonUps = 0;
+    int rightButtonUps = 0;
+    // Set, the handler of a report hands the main window's name on to `successor` and then waits
+    // this long before it returns, as a hung program would.
+    DWORD hangMs = 0;
+    HWND successor = nullptr;
+    std::chrono::steady_clock::time_point lastReport{};
+};
+
+LRESULT CALLBACK NotingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* received = reinterpret_cast<Received*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (received && message == base::TileNotifyMessage) {
+        received->reports.emplace_back(wParam, lParam);
+        received->lastReport = std::chrono::steady_clock::now();
+        if (received->hangMs) {
+            SetWindowTextW(window, L"hung");
+            SetWindowTextW(received->successor, base::MainWindowCaption);
+            Sleep(received->hangMs);
+        }
+        return 0;
+    }
+    if (received && message == WM_LBUTTONUP)
+        ++received->leftButtonUps;
+    if (received && message == WM_RBUTTONUP)
+        ++received->rightButtonUps;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+ui::UniqueWindow NotingWindow(const wchar_t* className, const wchar_t* caption, Received& received,
+                              DWORD style, const RECT& bounds, HWND parent = nullptr) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = NotingProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+    ui::UniqueWindow window(CreateWindowExW(parent ? 0 : WS_EX_TOPMOST, className, caption, style,
+                                            bounds.left, bounds.top, bounds.right - bounds.left,
+                                            bounds.bottom - bounds.top, parent, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+    SetWindowLongPtrW(window.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&received));
+    return window;
+}
+
+// Stands in for the program's main window: the hook finds it by its class and caption.
+ui::UniqueWindow MainWindowStandIn(Received& received) {
+    return NotingWindow(base::MainWindowClass, base::MainWindowCaption, received, WS_POPUP,
+                        RECT{0, 0, 10, 10});
+}
+
+std::pair<WPARAM, LPARAM> Report(base::TileNotifyCode code) {
+    return {base::ToWParam(code), 0};
+}
+
+std::string ClickAt(POINT at, int button) {
+    return XMoveOnto(at) + XClick(button);
+}
+
+constexpr POINT BareDesktop{600, 450};
+
+TEST_F(HookTest, ReportsButtonReleasesOverTheBareDesktopOnly) {
+    // Wine has no "Progman": its bare desktop is the system's desktop window itself.
+    ASSERT_EQ(FindWindowW(L"Progman", L"Program Manager"), nullptr);
+    ASSERT_EQ(WindowFromPoint(BareDesktop), GetDesktopWindow());
+
+    Received main;
+    ui::UniqueWindow mainWindow = MainWindowStandIn(main);
+    Received other;
+    const RECT otherBounds{100, 100, 300, 250};
+    ui::UniqueWindow otherWindow =
+        NotingWindow(L"TilescapeHookTestOther", L"", other, WS_POPUP | WS_VISIBLE, otherBounds);
+    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint({150, 150}) == otherWindow.get(); }));
+    ASSERT_TRUE(library.install(TRUE, 0, HandleToULong(mainWindow.get())));
+
+    // A middle click and a move over the desktop, and a left and a right click on another window
+    // report nothing; the window still gets its clicks. Then a right click on the bare desktop.
+    PaceClick();
+    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 2) + XMove({620, 470}) + XMove(BareDesktop) +
+                       ClickAt({150, 150}, 1) + ClickAt({160, 160}, 3) + ClickAt(BareDesktop, 3)));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !main.reports.empty() && other.leftButtonUps == 1 && other.rightButtonUps == 1; }));
+    PumpFor(300);
+    EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick)}));
+
+    PaceClick();
+    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 1)));
+    ASSERT_TRUE(PumpUntil([&] { return main.reports.size() == 2; }));
+    EXPECT_EQ(main.reports.back(), Report(base::TileNotifyCode::DesktopLeftClick));
+    ASSERT_TRUE(WaitUntilReleased());
+}
+
+TEST_F(HookTest, ReportsNothingWithoutAReportValue) {
+    Received main;
+    ui::UniqueWindow mainWindow = MainWindowStandIn(main);
+    ASSERT_TRUE(library.install(TRUE, 0, 0));
+    PaceClick();
+    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 3)));
+    PumpFor(500);
+    EXPECT_TRUE(main.reports.empty());
+
+    // The same click with a report value is reported, so the one above reached the hook as well.
+    ASSERT_TRUE(library.remove());
+    ASSERT_TRUE(library.install(TRUE, 0, HandleToULong(mainWindow.get())));
+    PaceClick();
+    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 3)));
+    EXPECT_TRUE(PumpUntil([&] { return main.reports.size() == 1; }));
+    ASSERT_TRUE(WaitUntilReleased());
+}
+
+// Where the Windows shell's "Progman" exists, that window is the desktop: a click on it is
+// reported, one on its icon view (a child) is not, nor one on the system's desktop window.
+TEST_F(HookTest, TakesTheShellsProgmanWindowForTheDesktop) {
+    Received main;
+    ui::UniqueWindow mainWindow = MainWindowStandIn(main);
+    Received shell;
+    ui::UniqueWindow progman =
+        NotingWindow(L"Progman", L"Program Manager", shell, WS_POPUP | WS_VISIBLE, RECT{500, 300, 900, 700});
+    ui::UniqueWindow iconView = NotingWindow(L"SHELLDLL_DefView", L"", shell, WS_CHILD | WS_VISIBLE,
+                                             RECT{0, 200, 400, 400}, progman.get());
+    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint({600, 350}) == progman.get(); }));
+    ASSERT_EQ(WindowFromPoint({600, 600}), iconView.get());
+    ASSERT_TRUE(library.install(TRUE, 0, HandleToULong(mainWindow.get())));
+
+    PaceClick();
+    ASSERT_TRUE(XInput(ClickAt({200, 600}, 3) + ClickAt({600, 600}, 3) + ClickAt({600, 350}, 3)));
+    ASSERT_TRUE(PumpUntil([&] { return !main.reports.empty() && shell.rightButtonUps == 2; }));
+    PumpFor(500);
+    EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick)}));
+    ASSERT_TRUE(WaitUntilReleased());
+}
+
+// The report runs on the clicked program's thread: a main window that does not answer holds the
+// desktop only for a moment. The hung window hands its name on to a second one, which gets the
+// report of the next click as soon as the desktop takes that click.
+TEST_F(HookTest, AHungMainWindowDoesNotHoldTheDesktop) {
+    Received next;
+    ui::UniqueWindow nextWindow =
+        NotingWindow(base::MainWindowClass, L"next", next, WS_POPUP, RECT{0, 0, 10, 10});
+    Received hung;
+    hung.hangMs = 6000;
+    hung.successor = nextWindow.get();
+
+    base::UniqueKernelHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    HWND hungWindow = nullptr;
+    std::thread hungThread([&] {
+        ui::UniqueWindow window = MainWindowStandIn(hung);
+        hungWindow = window.get();
+        SetEvent(created.get());
+        PumpUntil([&] { return !hung.reports.empty(); }, 30000);
+    });
+    WaitForSingleObject(created.get(), 10000);
+    ASSERT_TRUE(library.install(TRUE, 0, HandleToULong(hungWindow)));
+
+    PaceClick();
+    const bool played = XInput(ClickAt(BareDesktop, 3) + " pause 200" + ClickAt({650, 500}, 1));
+    const bool nextReported = PumpUntil([&] { return !next.reports.empty(); }, 10000);
+    hungThread.join();
+    ASSERT_TRUE(played);
+    ASSERT_EQ(hung.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick)}));
+    ASSERT_TRUE(nextReported);
+    EXPECT_EQ(next.reports, (std::vector{Report(base::TileNotifyCode::DesktopLeftClick)}));
+    EXPECT_LT(next.lastReport - hung.lastReport, std::chrono::milliseconds(3000));
+    ASSERT_TRUE(WaitUntilReleased());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--second-process") == 0)
+        return RunSecondProcess();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
