@@ -1,0 +1,76 @@
+// Clicks on the bare desktop as a user makes them, and the desktop mouse hook library that brings
+// them to the program: installed only when the settings ask for it, removed on quitting, and the
+// program's refusal to start without the library.
+#include "Input.h"
+#include "ProgramUnderTest.h"
+
+#include "base/Handles.h"
+#include "hook/SharedBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+using namespace e2e;
+
+namespace {
+
+std::string Settings(const std::string& options) {
+    return "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\ncurrent_skin = "
+           "Test\r\n\r\n[Options]\r\n" +
+           options;
+}
+
+// The hook library's shared state as every process sees it; an empty block when none exists.
+hook::SharedBlock HookState() {
+    hook::SharedBlock copy{};
+    base::UniqueKernelHandle mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, hook::SharedBlockName));
+    if (!mapping)
+        return copy;
+    if (const void* view = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, sizeof copy)) {
+        std::memcpy(&copy, view, sizeof copy);
+        UnmapViewOfFile(view);
+    }
+    return copy;
+}
+
+} // namespace
+
+TEST(DesktopClick, TheHookIsInstalledWhileDeskpopupIsOn) {
+    ASSERT_EQ(HookState().installCount, 0);
+    {
+        ProgramUnderTest program(Settings("deskpopup = 0\r\n"));
+        program.Start();
+        ASSERT_NE(program.WaitForMainWindow(), nullptr);
+        EXPECT_EQ(HookState().installCount, 0);
+        EXPECT_EQ(program.Quit(), 0);
+    }
+    ProgramUnderTest program(Settings("deskpopup = 1\r\n"));
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    const hook::SharedBlock installed = HookState();
+    EXPECT_EQ(installed.installCount, 1);
+    EXPECT_NE(installed.hookHandle, 0u);
+    EXPECT_EQ(installed.reportValue, HandleToULong(main));
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(HookState().installCount, 0);
+}
+
+TEST(DesktopClick, WithoutTheHookLibraryTheProgramSaysWhyAndEnds) {
+    const std::string settings = Settings("deskpopup = 1\r\n");
+    ProgramUnderTest program(settings);
+    ASSERT_TRUE(DeleteFileW(program.File(L"TLXHOOK.DLL").c_str()));
+    program.Start();
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_NE(box.text.find(L"TLXHOOK.DLL is missing"), std::wstring::npos) << box.text;
+    box.Press(IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1);
+    // Nothing was started: no main window, no settings written.
+    EXPECT_EQ(FindMainWindow(program.ProcessId()), nullptr);
+    EXPECT_EQ(program.Settings(), settings);
+    EXPECT_FALSE(std::filesystem::exists(program.File(L"Tilescape.ini.tlxnew")));
+}
