@@ -36,6 +36,17 @@ hook::SharedBlock HookState() {
     return copy;
 }
 
+// A theme whose tile 1 at (300, 150) has its group, tile 2 at (300, 260), open.
+const char* const OpenGroup =
+    "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\n"
+    "resolY= 768\r\nautoclose = 1\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n"
+    "\r\n[App0]\r\nnumbtn = 1\r\nposbtn = 300,150\r\ncaption = Parent\r\n"
+    "\r\n[App1]\r\nnumbtn = 2\r\nstick2 = 1\r\nvisib = 1\r\nposbtn = 300,260\r\n"
+    "caption = Child\r\n";
+
+// Where no tile of the tests lies.
+constexpr POINT BareDesktop{700, 500};
+
 } // namespace
 
 TEST(DesktopClick, TheHookIsInstalledWhileDeskpopupIsOn) {
@@ -73,4 +84,21 @@ TEST(DesktopClick, WithoutTheHookLibraryTheProgramSaysWhyAndEnds) {
     EXPECT_EQ(FindMainWindow(program.ProcessId()), nullptr);
     EXPECT_EQ(program.Settings(), settings);
     EXPECT_FALSE(std::filesystem::exists(program.File(L"Tilescape.ini.tlxnew")));
+}
+
+// The road of a click from the desktop's process to the program: with autoclose, a left click on
+// the bare desktop closes the open groups.
+TEST(DesktopClick, ALeftClickOnTheBareDesktopClosesTheOpenGroup) {
+    ProgramUnderTest program(Settings("deskpopup = 1\r\n"));
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"), OpenGroup);
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 260}) != nullptr; }));
+    program.WaitForIdle();
+    ASSERT_EQ(WindowFromPoint(BareDesktop), GetDesktopWindow());
+
+    LeftClick(BareDesktop);
+    EXPECT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s));
+    EXPECT_NE(TileWindowAt(program.ProcessId(), {300, 150}), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
 }
