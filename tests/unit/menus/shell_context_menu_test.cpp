@@ -155,6 +155,29 @@ TEST_F(ShellContextMenuTest, PathTheShellCannotParseGivesFalseWithoutAMenu) {
     EXPECT_FALSE(FindWindowW(L"ICMCALLBACKWND", nullptr));
 }
 
+// Drives as the drive list names them, and folders with or without their trailing backslash, are
+// found: the menu opens (and is closed here without a choice, which is no success).
+TEST_F(ShellContextMenuTest, DrivesAndFoldersOpenTheirMenu) {
+    testing_support::TempFolder folder;
+    int opened = 0;
+    ui::Timer closer(
+        50,
+        [&] {
+            if (FindOwnWindow(L"#32768")) {
+                ++opened;
+                EndMenu();
+            }
+        },
+        true);
+    const std::vector<std::wstring> paths = {L"C:", L"C:\\", folder.Path(), folder.Path() + L"\\"};
+    for (const std::wstring& path : paths) {
+        opened = 0;
+        EXPECT_FALSE(menus::ShowShellContextMenu(nullptr, path)) << testing::PrintToString(path);
+        EXPECT_EQ(opened, 1) << testing::PrintToString(path);
+    }
+    EXPECT_FALSE(FindWindowW(L"ICMCALLBACKWND", nullptr));
+}
+
 // Wine's shell deletes into the desktop's trash of the Linux user; what the test put there goes.
 class TrashedFile {
   public:
