@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "base/SettingsFile.h"
 #include "base/Text.h"
+#include "support/HandleCounts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,37 @@ TEST(ReadMenuSkin, ItemPicturesStayWhenTheNextThemeHasNone) {
     EXPECT_EQ(pictures.divider.Width(), 64);
     EXPECT_EQ(pictures.divider.Height(), 48);
     EXPECT_EQ(pictures.normalItem.Width(), 120);
+
+    // A picture changed on disk shows at the next read.
+    third.Write(L"divider.bmp", PictureBytes(L"tile_task.bmp"));
+    ReadMenuSkin(third.Path(), skin, pictures);
+    EXPECT_EQ(pictures.divider.Width(), 120);
+}
+
+// The skin is read each time a root menu opens: reading it again, or another theme's in turn,
+// holds no further GDI object.
+TEST(ReadMenuSkin, ReadingAgainHoldsNoMoreObjects) {
+    TempFolder first;
+    first.Write(L"item.bmp", PictureBytes(L"tile_task.bmp"));
+    first.Write(L"divider.bmp", PictureBytes(L"logo.bmp"));
+    first.Write(MenuFileName, Section("NormalItemBMP = item.bmp\r\nSelectItemBMP = item.bmp\r\n"
+                                      "DividerBMP = divider.bmp\r\n"));
+    TempFolder second;
+    second.Write(L"item.bmp", PictureBytes(L"tile_face.bmp"));
+    second.Write(MenuFileName, Section("NormalItemBMP = item.bmp\r\nSelectItemBMP = item.bmp\r\n"));
+    MenuSkin skin;
+    MenuPictures pictures;
+    ReadMenuSkin(first.Path(), skin, pictures);
+    ReadMenuSkin(second.Path(), skin, pictures);
+    const unsigned objects = testing_support::GdiObjects();
+    for (int i = 0; i < 10; ++i) {
+        ReadMenuSkin(first.Path(), skin, pictures);
+        ReadMenuSkin(first.Path(), skin, pictures);
+        ReadMenuSkin(second.Path(), skin, pictures);
+    }
+    EXPECT_EQ(testing_support::GdiObjects(), objects);
+    EXPECT_EQ(pictures.selectItem.Width(), 80);
+    EXPECT_EQ(pictures.divider.Width(), 64);
 }
 
 // A skin with every value away from its default; the pictures are chosen in several places.
