@@ -36,6 +36,20 @@ std::string PictureBytes(const wchar_t* name) {
     return testing_support::ReadBytes(TestPicture(name));
 }
 
+std::vector<std::wstring> FileNames(const TempFolder& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder.Path() + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
 MenuSkin Read(const TempFolder& theme) {
     MenuSkin skin;
     MenuPictures pictures;
@@ -231,6 +245,13 @@ TEST(ReadMenuSkin, FileNameInAnyLetterCase) {
     theme.Write(L"TlXStart.Ini", Section("Title = Spelt otherwise\r\nDeskRootMenu = 28\r\n"));
     EXPECT_EQ(Read(theme).Title, L"Spelt otherwise");
     EXPECT_EQ(ReadDeskRootMenu(theme.Path()), L"28");
+
+    // Writing replaces that file rather than adding a second one beside it.
+    MenuSkin skin;
+    skin.Title = L"Written";
+    WriteMenuFile(theme.Path(), skin, L"28");
+    EXPECT_EQ(Read(theme).Title, L"Written");
+    EXPECT_EQ(FileNames(theme).size(), 1u) << testing::PrintToString(FileNames(theme));
 }
 
 TEST(ReadMenuSkin, PicturePathsAreLookedUpInTheThemeFolder) {
@@ -425,16 +446,7 @@ TEST(WriteMenuFile, WritesTheFileByteForByteAndCopiesPicturesWithoutOverwriting)
     EXPECT_FALSE(base::FileExists(theme.File(L"gone.bmp")));
     EXPECT_FALSE(base::FileExists(theme.File(L"select.bmp")));
     // Nothing is left over from the copies or the file's replacement.
-    WIN32_FIND_DATAW found{};
-    std::vector<std::wstring> names;
-    HANDLE search = FindFirstFileW((theme.Path() + L"\\*").c_str(), &found);
-    ASSERT_NE(search, INVALID_HANDLE_VALUE);
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    EXPECT_EQ(names.size(), 4u) << testing::PrintToString(names);
+    EXPECT_EQ(FileNames(theme).size(), 4u) << testing::PrintToString(FileNames(theme));
 }
 
 // What the program writes it reads back the same, "overlap" in lower case included.
