@@ -420,9 +420,7 @@ ItemLook LookOfEntry(const std::wstring& entry, const MenuFlags& flags, const Me
         std::wstring root = source;
         if (root.back() != L'\\')
             root += L'\\';
-        // A drive the shell does not know keeps its letter rather than showing an empty item.
-        if (std::wstring name = DriveDisplayName(root); !name.empty())
-            look.caption = std::move(name);
+        look.caption = DriveDisplayName(root);
         look.hintName = look.caption;
     }
 
