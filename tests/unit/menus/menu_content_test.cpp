@@ -4,6 +4,7 @@
 // commands, observed through a window that receives them.
 #include "menus/MenuContent.h"
 
+#include "base/Handles.h"
 #include "base/Messages.h"
 #include "desktop/Power.h"
 #include "desktop/SpecialFolders.h"
@@ -793,13 +794,12 @@ DWORD RunLogoffChild(const std::wstring& log) {
     SetEnvironmentVariableW(desktop::kSessionEndLogVariable, nullptr);
     if (!started)
         return DWORD(-1);
+    base::UniqueKernelHandle thread(process.hThread), child(process.hProcess);
     DWORD code = DWORD(-2);
-    if (WaitForSingleObject(process.hProcess, 60'000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
+    if (WaitForSingleObject(child.get(), 60'000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(child.get(), &code);
     else
-        TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+        TerminateProcess(child.get(), 99);
     return code;
 }
 
