@@ -468,6 +468,11 @@ TEST(ItemList, AContentListSetsContentModeAndItsMarkListsAFolderInstead) {
     EXPECT_EQ(filled.list.entries, (Entries{temp.Path() + L"\\Sub", temp.Path() + L"\\Notes.txt"}));
     EXPECT_EQ(filled.list.listedFolder, temp.Path() + L"\\");
 
+    // A path element names its folder in lower case: "...\Sub\" reads "sub".
+    filled = Fill(L"tq/menu," + temp.Path() + L"\\Sub\\");
+    ASSERT_EQ(filled.list.entries, Entries{listed + L"sub"});
+    EXPECT_EQ(menus::LookOfEntry(filled.list.entries[0], filled.flags, filled.skin).caption, L"sub");
+
     EXPECT_THROW(Fill(L"tq/menu,5,4"), std::runtime_error);
 }
 
