@@ -9,7 +9,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace menus {
 
@@ -31,14 +33,27 @@ int TextWidth(HDC dc, const std::wstring& text) {
     return size.cx;
 }
 
-void DrawKeyed(HDC target, int x, int y, ui::DibBitmap& picture, int maxWidth, int maxHeight) {
-    if (picture.Empty() || !picture.Dc())
+// Copies the picture's pixels that are not fuchsia onto the target at x, y, clipped to the given
+// size. Straight on the pixels: the system's transparent copy costs many times more.
+void DrawKeyed(ui::DibBitmap& target, int x, int y, ui::DibBitmap& picture, int maxWidth, int maxHeight) {
+    if (picture.Empty() || target.Empty())
         return;
-    const int width = std::min(picture.Width(), maxWidth - x);
-    const int height = std::min(picture.Height(), maxHeight - y);
-    if (width <= 0 || height <= 0)
+    const int width = std::min({picture.Width(), maxWidth - x, target.Width() - x});
+    const int height = std::min({picture.Height(), maxHeight - y, target.Height() - y});
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    if (width <= left || height <= top)
         return;
-    TransparentBlt(target, x, y, width, height, picture.Dc(), 0, 0, width, height, composants::clFuchsia);
+    const int sourceBytes = picture.BytesPerPixel(), targetBytes = target.BytesPerPixel();
+    for (int row = top; row < height; ++row) {
+        const std::uint8_t* from = picture.Row(row) + left * sourceBytes;
+        std::uint8_t* to = target.Row(y + row) + (x + left) * targetBytes;
+        for (int column = left; column < width; ++column, from += sourceBytes, to += targetBytes)
+            if (!(from[0] == 255 && from[1] == 0 && from[2] == 255)) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+            }
+    }
 }
 
 // The scroll item's two arrows, a down arrow at the left zone and an up arrow at the right one.
@@ -69,9 +84,19 @@ TMnuBtn::~TMnuBtn() {
     }
 }
 
+void TMnuBtn::InvalidateFaces() {
+    faces_[0].valid = faces_[1].valid = false;
+}
+
+void TMnuBtn::SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    InvalidateFaces();
+}
+
 void TMnuBtn::SetPath(const std::wstring& entry) {
     if (entry == path_ && !path_.empty())
         return;
+    InvalidateFaces();
     hintName_.clear();
     liveTimer_.reset();
     const ItemLook look = LookOfEntry(entry, window_.Flags(), window_.Cascade().Skin());
@@ -86,6 +111,7 @@ void TMnuBtn::SetPath(const std::wstring& entry) {
             1000,
             [this, live] {
                 caption_ = LiveCaption(live);
+                InvalidateFaces();
                 if (IsWindowVisible(Handle()))
                     Repaint();
             },
@@ -114,8 +140,19 @@ void TMnuBtn::SetShowIcon(bool value) {
         return;
     showIcon_ = value;
     icon_.reset();
-    if (value && !path_.empty())
-        icon_ = LoadItemIcon(path_);
+    iconPending_ = value && !path_.empty();
+    InvalidateFaces();
+}
+
+void TMnuBtn::LoadPendingIcon() {
+    if (!iconPending_)
+        return;
+    iconPending_ = false;
+    icon_ = LoadItemIcon(path_);
+    if (icon_) {
+        InvalidateFaces();
+        Invalidate();
+    }
 }
 
 void TMnuBtn::PrepareDriveHint() {
@@ -170,10 +207,10 @@ void TMnuBtn::Compose(int width, int height) {
     MenuPictures& pictures = window_.Cascade().DrawingPictures();
     const bool lit = select_ || fixed_;
     ui::DibBitmap& background = Divider ? pictures.divider : lit ? pictures.selectItem : pictures.normalItem;
-    DrawKeyed(dc, 0, 0, background, width, height);
+    DrawKeyed(buffer, 0, 0, background, width, height);
     if (Dir)
         if (ui::DibBitmap* arrow = window_.ArrowPicture(lit))
-            DrawKeyed(dc, OffsetXArrow, OffsetYIcon, *arrow, width, height);
+            DrawKeyed(buffer, OffsetXArrow, OffsetYIcon, *arrow, width, height);
     if (IsScrollItem()) {
         DrawScrollArrows(dc, skin.OffsetXText, height, FontColor);
         return;
@@ -236,9 +273,32 @@ void TMnuBtn::Compose(int width, int height) {
 }
 
 void TMnuBtn::Paint(HDC dc, const RECT& client) {
-    Compose(client.right, client.bottom);
-    BitBlt(dc, 0, 0, client.right, client.bottom, window_.PaintBuffer(client.right, client.bottom).Dc(), 0, 0,
-           SRCCOPY);
+    const int width = client.right, height = client.bottom;
+    Face& face = faces_[select_ || fixed_ ? 1 : 0];
+    if (!face.valid || face.width != width || face.height != height) {
+        Compose(width, height);
+        ui::DibBitmap& buffer = window_.PaintBuffer(width, height);
+        if (buffer.Empty())
+            return;
+        // Kept at 32 bits per pixel, the format of the screen: the copy is then a plain one.
+        face.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        std::uint8_t* to = face.pixels.data();
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from = buffer.Row(y);
+            for (int x = 0; x < width; ++x, from += 3, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = 0;
+            }
+        }
+        face.width = width;
+        face.height = height;
+        face.valid = true;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, face.pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 LRESULT TMnuBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -250,6 +310,13 @@ LRESULT TMnuBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         GetClientRect(Handle(), &client);
         if (paint.Dc() && client.right > 0 && client.bottom > 0)
             Paint(paint.Dc(), client);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        if (wParam && client.right > 0 && client.bottom > 0)
+            Paint(reinterpret_cast<HDC>(wParam), client);
         return 0;
     }
     case WM_NOTIFY: {

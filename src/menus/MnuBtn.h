@@ -9,8 +9,10 @@
 #include "ui/Handles.h"
 #include "ui/Timer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace menus {
 
@@ -29,7 +31,7 @@ class TMnuBtn : public ui::Control {
     void SetPath(const std::wstring& entry);
     const std::wstring& Path() const { return path_; }
     const std::wstring& Caption() const { return caption_; }
-    void SetCaption(const std::wstring& caption) { caption_ = caption; }
+    void SetCaption(const std::wstring& caption);
     const std::wstring& Hint() const { return hint_; }
 
     bool Dir = false;
@@ -47,8 +49,12 @@ class TMnuBtn : public ui::Control {
     bool Fixed() const { return fixed_; }
     void SetFixed(bool value);
     bool ShowIcon() const { return showIcon_; }
-    // Fetches the icon when the item may show one (not in task lists).
+    // Asks for the icon when the item may show one (not in task lists). The icon itself is fetched
+    // by LoadPendingIcon, which the menu window calls once the menu is on the screen: asking the
+    // shell for icons costs more than everything else in opening a menu.
     void SetShowIcon(bool value);
+    bool IconPending() const { return iconPending_; }
+    void LoadPendingIcon();
     bool HasIcon() const { return icon_.get() != nullptr; }
     bool IsLive() const { return liveTimer_ != nullptr; }
 
@@ -58,6 +64,7 @@ class TMnuBtn : public ui::Control {
 
   private:
     void Compose(int width, int height);
+    void InvalidateFaces();
     void PrepareDriveHint();
     void ShowHint();
 
@@ -65,7 +72,15 @@ class TMnuBtn : public ui::Control {
     int entryIndex_;
     std::wstring path_, caption_, hint_, hintName_, tipText_;
     bool select_ = false, fixed_ = false, showIcon_ = false, requestedIcon_ = false;
-    bool driveHintChecked_ = false, hintShown_ = false;
+    bool driveHintChecked_ = false, hintShown_ = false, iconPending_ = false;
+    // The item as painted, unlit and lit (32 bits per pixel, top-down rows): a repaint with nothing
+    // changed is one copy, and hovering switches between the two.
+    struct Face {
+        std::vector<std::uint8_t> pixels;
+        int width = 0, height = 0;
+        bool valid = false;
+    };
+    Face faces_[2];
     ui::UniqueIcon icon_;
     std::unique_ptr<ui::Timer> liveTimer_;
 };

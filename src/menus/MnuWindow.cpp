@@ -24,6 +24,8 @@ namespace {
 // a press on an item (wParam: button in the low byte, shift state above; lParam: x, y in the item).
 constexpr UINT OpenSubmenuMessage = WM_APP + 40;
 constexpr UINT ItemPressedMessage = WM_APP + 41;
+// Posted once the items are made: their icons are fetched after the menu has been painted.
+constexpr UINT LoadIconsMessage = WM_APP + 42;
 
 constexpr COLORREF ForegroundTaskColor = RGB(130, 20, 2);
 
@@ -134,6 +136,10 @@ class TMnuWindow::MenuForm : public ui::Form {
             // Closing a menu hides it; the cascade frees it.
             Hide();
             return 0;
+        case LoadIconsMessage:
+            if (owner_.LoadPendingIcons())
+                PostMessageW(Handle(), LoadIconsMessage, 0, 0);
+            return 0;
         case OpenSubmenuMessage:
             owner_.OpenSubmenu();
             return 0;
@@ -201,9 +207,8 @@ void TMnuWindow::SetLeft(int value) {
 }
 
 void TMnuWindow::Show() {
+    // Shown in front (the form is topmost from its creation), made the foreground window.
     form_->Show(true);
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(Handle());
     SetFocus(Handle());
 }
 
@@ -430,7 +435,24 @@ int TMnuWindow::BuildItems(int first) {
         y += itemHeight_;
         items_.push_back(std::move(scroll));
     }
+    if (std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IconPending(); }))
+        PostMessageW(Handle(), LoadIconsMessage, 0, 0);
     return y;
+}
+
+bool TMnuWindow::LoadPendingIcons() {
+    // Posted messages come before paints: the menu is painted first, then its icons come.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const ULONGLONG start = GetTickCount64();
+    for (const auto& item : items_) {
+        if (!item->IconPending())
+            continue;
+        // A slice short enough that the pointer's moves are not held up.
+        if (GetTickCount64() - start >= 15)
+            return true;
+        item->LoadPendingIcon();
+    }
+    return false;
 }
 
 void TMnuWindow::ItemEntered(TMnuBtn& item) {

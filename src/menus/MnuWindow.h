@@ -75,6 +75,9 @@ class TMnuWindow {
     void ItemEntered(TMnuBtn& item);
     void ItemLeft(TMnuBtn& item);
     void ItemPressed(TMnuBtn& item, ui::MouseButton button, ui::ShiftState state, int x, int y);
+    // Paints what waits to be painted, then fetches the icons of the items shown, a slice at a
+    // time; true while some are still to come.
+    bool LoadPendingIcons();
 
   private:
     class MenuForm;
