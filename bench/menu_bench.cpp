@@ -182,7 +182,7 @@ BENCH_CASE("menu: hovered item repaint") {
     ui::DibBitmap target(width, height, 32);
     const double paint = bench::SecondsPerCall(
         [&] {
-            SendMessageW(item.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Dc()), PRF_CLIENT);
+            item.PaintTo(target.Dc(), 0, 0);
             GdiFlush();
         },
         500);
@@ -199,7 +199,7 @@ BENCH_CASE("menu: hovered item repaint") {
     const double composed = bench::SecondsPerCall(
         [&] {
             item.SetCaption(caption);
-            SendMessageW(item.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Dc()), PRF_CLIENT);
+            item.PaintTo(target.Dc(), 0, 0);
             GdiFlush();
         },
         200);
@@ -209,7 +209,7 @@ BENCH_CASE("menu: hovered item repaint") {
     bench::ReportRatio("hovered item paint / BitBlt (goal <= 20)", paint, blit);
     bench::ReportRatio("hovered item composed and painted / BitBlt", composed, blit);
 
-    // The pointer going on and off the item, through the window system, against a plain child
+    // The pointer going on and off the item, painted by the menu's window, against a plain child
     // window of the same size and place that copies a picture at each repaint.
     const double hover = bench::SecondsPerCall(
                              [&] {
@@ -228,9 +228,7 @@ BENCH_CASE("menu: hovered item repaint") {
     }();
     (void)registered;
     copySource = &source;
-    RECT bounds{};
-    GetWindowRect(item.Handle(), &bounds);
-    MapWindowPoints(nullptr, menu.Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+    const RECT bounds = item.Bounds();
     ui::UniqueWindow plain(CreateWindowExW(0, L"TilescapeBenchMenuCopy", L"", WS_CHILD | WS_VISIBLE,
                                            bounds.left, bounds.top, width, height, menu.Handle(), nullptr,
                                            GetModuleHandleW(nullptr), nullptr));

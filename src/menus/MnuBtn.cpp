@@ -17,16 +17,6 @@ namespace menus {
 
 namespace {
 
-TOOLINFOW ToolOf(HWND item) {
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
-    tool.hwnd = item;
-    tool.uId = reinterpret_cast<UINT_PTR>(item);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    return tool;
-}
-
 int TextWidth(HDC dc, const std::wstring& text) {
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -72,16 +62,33 @@ void DrawScrollArrows(HDC dc, int offsetX, int height, COLORREF color) {
 } // namespace
 
 TMnuBtn::TMnuBtn(TMnuWindow& window, const RECT& bounds, int entryIndex)
-    : ui::Control(window.Handle(), bounds), window_(window), entryIndex_(entryIndex) {}
+    : Top(bounds.top), window_(window), bounds_(bounds), entryIndex_(entryIndex) {}
 
 TMnuBtn::~TMnuBtn() {
     liveTimer_.reset();
-    if (hintShown_ && Handle()) {
-        if (HWND tip = window_.Tooltip()) {
-            TOOLINFOW tool = ToolOf(Handle());
-            SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        }
-    }
+    if (hintShown_)
+        window_.RemoveHint(*this);
+}
+
+RECT TMnuBtn::ScreenBounds() const {
+    RECT screen = bounds_;
+    MapWindowPoints(window_.Handle(), nullptr, reinterpret_cast<POINT*>(&screen), 2);
+    return screen;
+}
+
+void TMnuBtn::Repaint() {
+    RedrawWindow(window_.Handle(), &bounds_, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TMnuBtn::Invalidate() {
+    InvalidateRect(window_.Handle(), &bounds_, FALSE);
+}
+
+const wchar_t* TMnuBtn::TipText() {
+    tipText_.clear();
+    for (wchar_t c : hint_)
+        tipText_ += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    return tipText_.c_str();
 }
 
 void TMnuBtn::InvalidateFaces() {
@@ -112,8 +119,7 @@ void TMnuBtn::SetPath(const std::wstring& entry) {
             [this, live] {
                 caption_ = LiveCaption(live);
                 InvalidateFaces();
-                if (IsWindowVisible(Handle()))
-                    Repaint();
+                Invalidate();
             },
             true);
     }
@@ -183,12 +189,8 @@ void TMnuBtn::PrepareDriveHint() {
 }
 
 void TMnuBtn::ShowHint() {
-    if (hintShown_ || !Handle())
-        return;
-    if (HWND tip = window_.Tooltip()) {
-        TOOLINFOW tool = ToolOf(Handle());
-        hintShown_ = SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
-    }
+    if (!hintShown_)
+        hintShown_ = window_.AddHint(*this);
 }
 
 void TMnuBtn::Compose(int width, int height) {
@@ -272,8 +274,10 @@ void TMnuBtn::Compose(int width, int height) {
     TextOutW(dc, OffsetX, ty, caption_.c_str(), length);
 }
 
-void TMnuBtn::Paint(HDC dc, const RECT& client) {
-    const int width = client.right, height = client.bottom;
+void TMnuBtn::PaintTo(HDC dc, int x, int y) {
+    const int width = Width(), height = Height();
+    if (width <= 0 || height <= 0)
+        return;
     Face& face = faces_[select_ || fixed_ ? 1 : 0];
     if (!face.valid || face.width != width || face.height != height) {
         Compose(width, height);
@@ -283,9 +287,9 @@ void TMnuBtn::Paint(HDC dc, const RECT& client) {
         // Kept at 32 bits per pixel, the format of the screen: the copy is then a plain one.
         face.pixels.resize(static_cast<std::size_t>(width) * height * 4);
         std::uint8_t* to = face.pixels.data();
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* from = buffer.Row(y);
-            for (int x = 0; x < width; ++x, from += 3, to += 4) {
+        for (int row = 0; row < height; ++row) {
+            const std::uint8_t* from = buffer.Row(row);
+            for (int column = 0; column < width; ++column, from += 3, to += 4) {
                 to[0] = from[0];
                 to[1] = from[1];
                 to[2] = from[2];
@@ -298,45 +302,7 @@ void TMnuBtn::Paint(HDC dc, const RECT& client) {
     }
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    SetDIBitsToDevice(dc, 0, 0, width, height, 0, 0, 0, height, face.pixels.data(), &info, DIB_RGB_COLORS);
-}
-
-LRESULT TMnuBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        // Straight from the window's shared buffer: no second buffer between it and the screen.
-        ui::PaintDc paint(Handle());
-        RECT client{};
-        GetClientRect(Handle(), &client);
-        if (paint.Dc() && client.right > 0 && client.bottom > 0)
-            Paint(paint.Dc(), client);
-        return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client{};
-        GetClientRect(Handle(), &client);
-        if (wParam && client.right > 0 && client.bottom > 0)
-            Paint(reinterpret_cast<HDC>(wParam), client);
-        return 0;
-    }
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header && header->code == TTN_GETDISPINFOW) {
-            auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-            tipText_.clear();
-            for (wchar_t c : hint_)
-                tipText_ += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
-            tip->lpszText = tipText_.data();
-            tip->szText[0] = L'\0';
-            tip->hinst = nullptr;
-            return 0;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return ui::Control::HandleMessage(message, wParam, lParam);
+    SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, face.pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 } // namespace menus

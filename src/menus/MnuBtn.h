@@ -1,11 +1,12 @@
-// One item of a skinned menu window: a child window that paints the menu picture under itself,
-// then its own background picture (fuchsia shows the menu through), the submenu arrow, the icon
-// and the caption with its shadow and outline. Live items (date, time, uptime) keep their caption
+// One item of a skinned menu window: a windowless part of the menu's form that paints the menu
+// picture under itself, then its own background picture (fuchsia shows the menu through), the submenu arrow,
+// the icon and the caption with its shadow and outline. Live items (date, time, uptime) keep their caption
 // current with a timer of their own; the icon and the timer go with the item.
 #pragma once
 
 #include "menus/MenuContent.h"
 #include "ui/Control.h"
+#include "ui/DibBitmap.h"
 #include "ui/Handles.h"
 #include "ui/Timer.h"
 
@@ -18,11 +19,26 @@ namespace menus {
 
 class TMnuWindow;
 
-class TMnuBtn : public ui::Control {
+class TMnuBtn {
   public:
-    // entryIndex: the item list entry the item stands for (-1 for the scroll item).
+    // bounds: in the menu form's client pixels. entryIndex: the item list entry the item stands for
+    // (-1 for the scroll item).
     TMnuBtn(TMnuWindow& window, const RECT& bounds, int entryIndex);
-    ~TMnuBtn() override;
+    ~TMnuBtn();
+    TMnuBtn(const TMnuBtn&) = delete;
+    TMnuBtn& operator=(const TMnuBtn&) = delete;
+
+    const RECT& Bounds() const { return bounds_; }
+    RECT ScreenBounds() const;
+    int Width() const { return bounds_.right - bounds_.left; }
+    int Height() const { return bounds_.bottom - bounds_.top; }
+    // Paints the item on its form now, or at the form's next paint.
+    void Repaint();
+    void Invalidate();
+    // Paints the item with its top-left corner at x, y.
+    void PaintTo(HDC dc, int x, int y);
+    // The hint as the tooltip shows it (its lines broken for the tooltip).
+    const wchar_t* TipText();
 
     int EntryIndex() const { return entryIndex_; }
     bool IsScrollItem() const { return entryIndex_ < 0; }
@@ -42,7 +58,7 @@ class TMnuBtn : public ui::Control {
     COLORREF HighColor = RGB(0, 255, 255);
     int OffsetX = 30, OffsetXArrow = 100, OffsetXIcon = 4, OffsetYIcon = 0;
     HWND Tag = nullptr; // the window a task item stands for
-    int Top = 0;        // top edge in the menu window
+    int Top = 0;        // top edge in the menu form
 
     bool Select() const { return select_; }
     void SetSelect(bool value);
@@ -58,10 +74,6 @@ class TMnuBtn : public ui::Control {
     bool HasIcon() const { return icon_.get() != nullptr; }
     bool IsLive() const { return liveTimer_ != nullptr; }
 
-  protected:
-    void Paint(HDC dc, const RECT& client) override;
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
   private:
     void Compose(int width, int height);
     void InvalidateFaces();
@@ -69,6 +81,7 @@ class TMnuBtn : public ui::Control {
     void ShowHint();
 
     TMnuWindow& window_;
+    RECT bounds_;
     int entryIndex_;
     std::wstring path_, caption_, hint_, hintName_, tipText_;
     bool select_ = false, fixed_ = false, showIcon_ = false, requestedIcon_ = false;

@@ -163,8 +163,7 @@ class MenuWindowTest : public testing::Test {
 
     // The middle of an item on the screen.
     static POINT ItemPoint(TMnuWindow&, const TMnuBtn& item, int x = -1) {
-        RECT bounds{};
-        GetWindowRect(item.Handle(), &bounds);
+        const RECT bounds = item.ScreenBounds();
         return POINT{x < 0 ? (bounds.left + bounds.right) / 2 : bounds.left + x,
                      (bounds.top + bounds.bottom) / 2};
     }
