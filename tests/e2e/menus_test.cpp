@@ -468,6 +468,24 @@ TEST_F(Menus, OpeningAndClosingFiftyTimesLeavesNoWindowBehind) {
     EXPECT_TRUE(AllWindows(id, MenuClass).empty());
 }
 
+TEST_F(Menus, AThemeHandedOverClosesTheMenus) {
+    Start();
+    MoveMouse(300, 200);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(main, base::TileNotifyMessage,
+                        base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
+                        &result);
+    ASSERT_NE(WaitForMenus(1), nullptr);
+    const std::wstring archive = program->File(L"Blue.tlx");
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestDataFolder() + L"\\Blue.tlx").c_str(), archive.c_str(), FALSE));
+    // The hand-over waits for the running copy, which loads the theme it installed.
+    EXPECT_EQ(program->RunSecondCopy(L"\"" + archive + L"\""), 0);
+    EXPECT_TRUE(AllWindows(program->ProcessId(), MenuClass).empty());
+    EXPECT_EQ(program->Quit(), 0);
+    EXPECT_NE(program->Settings().find("current_skin = Blue"), std::string::npos) << "the theme was loaded";
+}
+
 TEST_F(Menus, QuitTilescapeFromTheMenuEndsTheProgram) {
     Start();
     HWND menu = OpenTileMenu();
