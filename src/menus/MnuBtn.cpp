@@ -1,0 +1,275 @@
+// Menu items: caption, folder flag and live caption from the entry, and the painting of one item
+// over the menu picture, composed off screen and copied in one piece.
+#include "menus/MnuBtn.h"
+
+#include "Composants/Skin.h"
+#include "base/Paths.h"
+#include "menus/MenuLayout.h"
+#include "menus/MnuWindow.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+namespace menus {
+
+namespace {
+
+TOOLINFOW ToolOf(HWND item) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.hwnd = item;
+    tool.uId = reinterpret_cast<UINT_PTR>(item);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    return tool;
+}
+
+int TextWidth(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void DrawKeyed(HDC target, int x, int y, ui::DibBitmap& picture, int maxWidth, int maxHeight) {
+    if (picture.Empty() || !picture.Dc())
+        return;
+    const int width = std::min(picture.Width(), maxWidth - x);
+    const int height = std::min(picture.Height(), maxHeight - y);
+    if (width <= 0 || height <= 0)
+        return;
+    TransparentBlt(target, x, y, width, height, picture.Dc(), 0, 0, width, height, composants::clFuchsia);
+}
+
+// The scroll item's two arrows, a down arrow at the left zone and an up arrow at the right one.
+void DrawScrollArrows(HDC dc, int offsetX, int height, COLORREF color) {
+    ui::UniqueBrush brush(CreateSolidBrush(color));
+    ui::UniquePen pen(CreatePen(PS_SOLID, 1, color));
+    ui::SelectedObject selectBrush(dc, brush.get());
+    ui::SelectedObject selectPen(dc, pen.get());
+    const int middle = height / 2;
+    const POINT down[] = {{offsetX, middle - 2}, {offsetX + 8, middle - 2}, {offsetX + 4, middle + 2}};
+    const POINT up[] = {{offsetX + 16, middle + 2}, {offsetX + 24, middle + 2}, {offsetX + 20, middle - 2}};
+    Polygon(dc, down, 3);
+    Polygon(dc, up, 3);
+}
+
+} // namespace
+
+TMnuBtn::TMnuBtn(TMnuWindow& window, const RECT& bounds, int entryIndex)
+    : ui::Control(window.Handle(), bounds), window_(window), entryIndex_(entryIndex) {}
+
+TMnuBtn::~TMnuBtn() {
+    liveTimer_.reset();
+    if (hintShown_ && Handle()) {
+        if (HWND tip = window_.Tooltip()) {
+            TOOLINFOW tool = ToolOf(Handle());
+            SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+}
+
+void TMnuBtn::SetPath(const std::wstring& entry) {
+    if (entry == path_ && !path_.empty())
+        return;
+    hintName_.clear();
+    liveTimer_.reset();
+    const ItemLook look = LookOfEntry(entry, window_.Flags(), window_.Cascade().Skin());
+    path_ = entry;
+    caption_ = look.caption;
+    hintName_ = look.hintName;
+    Dir = look.dir;
+    if (look.live != LiveValue::None) {
+        const LiveValue live = look.live;
+        caption_ = LiveCaption(live);
+        liveTimer_ = std::make_unique<ui::Timer>(
+            1000,
+            [this, live] {
+                caption_ = LiveCaption(live);
+                if (IsWindowVisible(Handle()))
+                    Repaint();
+            },
+            true);
+    }
+}
+
+void TMnuBtn::SetSelect(bool value) {
+    if (select_ == value)
+        return;
+    select_ = value;
+    if (!IsScrollItem())
+        Repaint();
+}
+
+void TMnuBtn::SetFixed(bool value) {
+    if (fixed_ == value)
+        return;
+    fixed_ = value;
+    Repaint();
+}
+
+void TMnuBtn::SetShowIcon(bool value) {
+    requestedIcon_ = value;
+    if (value == showIcon_ || window_.Flags().TaskMode)
+        return;
+    showIcon_ = value;
+    icon_.reset();
+    if (value && !path_.empty())
+        icon_ = LoadItemIcon(path_);
+}
+
+void TMnuBtn::PrepareDriveHint() {
+    driveHintChecked_ = true;
+    if (!base::IsDriveRoot(path_))
+        return;
+    const wchar_t letter = static_cast<wchar_t>(towlower(path_[0]));
+    if (letter == L'a' || letter == L'b')
+        return;
+    const std::wstring root = path_.substr(0, 2) + L"\\";
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((root + L"*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    FindClose(search);
+    ULARGE_INTEGER available{}, total{};
+    if (!GetDiskFreeSpaceExW(root.c_str(), &available, &total, nullptr))
+        return;
+    constexpr double gigabyte = 1024.0 * 1024.0 * 1024.0, megabyte = 1024.0 * 1024.0;
+    const bool inGigabytes = static_cast<double>(available.QuadPart) >= gigabyte;
+    const double unit = inGigabytes ? gigabyte : megabyte;
+    wchar_t text[128] = {};
+    std::swprintf(text, std::size(text),
+                  inGigabytes ? L"Free : %2.2f GB\rTotal : %2.2f GB" : L"Free : %2.2f MB\rTotal : %2.2f MB",
+                  static_cast<double>(available.QuadPart) / unit, static_cast<double>(total.QuadPart) / unit);
+    hint_ = hintName_ + L"\r" + text;
+    ShowHint();
+}
+
+void TMnuBtn::ShowHint() {
+    if (hintShown_ || !Handle())
+        return;
+    if (HWND tip = window_.Tooltip()) {
+        TOOLINFOW tool = ToolOf(Handle());
+        hintShown_ = SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+    }
+}
+
+void TMnuBtn::Compose(int width, int height) {
+    ui::DibBitmap& buffer = window_.PaintBuffer(width, height);
+    HDC dc = buffer.Dc();
+    if (!dc)
+        return;
+    ui::DibBitmap& menuPicture = window_.Picture();
+    if (!menuPicture.Empty() && menuPicture.Dc()) {
+        BitBlt(dc, 0, 0, width, height, menuPicture.Dc(), 0, Top, SRCCOPY);
+    } else {
+        RECT all{0, 0, width, height};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+    }
+    const MenuSkin& skin = window_.Cascade().Skin();
+    MenuPictures& pictures = window_.Cascade().DrawingPictures();
+    const bool lit = select_ || fixed_;
+    ui::DibBitmap& background = Divider ? pictures.divider : lit ? pictures.selectItem : pictures.normalItem;
+    DrawKeyed(dc, 0, 0, background, width, height);
+    if (Dir)
+        if (ui::DibBitmap* arrow = window_.ArrowPicture(lit))
+            DrawKeyed(dc, OffsetXArrow, OffsetYIcon, *arrow, width, height);
+    if (IsScrollItem()) {
+        DrawScrollArrows(dc, skin.OffsetXText, height, FontColor);
+        return;
+    }
+    if (caption_.empty())
+        return;
+    ui::SelectedObject font(dc, window_.ItemFont());
+    SetBkMode(dc, TRANSPARENT);
+    const bool taskMode = window_.Flags().TaskMode;
+    int limit = skin.MaxPixElmt;
+    if (taskMode) {
+        SIZE letter{};
+        GetTextExtentPoint32W(dc, L"H", 1, &letter);
+        const int row = (height - letter.cy) / 2 + 4;
+        if (row >= 0 && row < height) {
+            const std::uint8_t* pixels = buffer.Row(row);
+            const int bytes = buffer.BytesPerPixel();
+            limit = TaskCaptionLimit(
+                [&](int x) {
+                    const std::uint8_t* pixel = pixels + x * bytes;
+                    return std::uint32_t(pixel[0]) | std::uint32_t(pixel[1]) << 8 |
+                           std::uint32_t(pixel[2]) << 16;
+                },
+                width, OffsetX, requestedIcon_, skin.MaxPixElmt);
+        }
+    }
+    if (hint_.empty()) {
+        if (!driveHintChecked_)
+            PrepareDriveHint();
+        if (hint_.empty()) {
+            auto shortened = ShortenCaption(caption_, limit,
+                                            [dc](const std::wstring& text) { return TextWidth(dc, text); });
+            if (shortened) {
+                hint_ = hintName_.empty() ? caption_ : hintName_;
+                caption_ = *shortened;
+                ShowHint();
+            }
+        }
+    }
+    if (showIcon_ && !taskMode && icon_)
+        DrawIconEx(dc, OffsetXIcon, OffsetYIcon, icon_.get(), 16, 16, 0, nullptr, DI_NORMAL);
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text);
+    const int ty = (height - text.cy) / 2;
+    const int length = static_cast<int>(caption_.size());
+    if (Shadow) {
+        SetTextColor(dc, window_.Cascade().Environment().shadowColor);
+        TextOutW(dc, OffsetX + ShadowVal, ty + ShadowVal, caption_.c_str(), length);
+        composants::BlurRect(buffer, OffsetX + ShadowVal, ty + 1 + ShadowVal,
+                             OffsetX + text.cx + ShadowVal + 1, ty + 1 + text.cy + ShadowVal - 2);
+    }
+    if (skin.Outline) {
+        SetTextColor(dc, skin.OutColor);
+        const POINT around[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+        for (POINT step : around)
+            TextOutW(dc, OffsetX + step.x, ty + step.y, caption_.c_str(), length);
+    }
+    SetTextColor(dc, lit ? HighColor : FontColor);
+    TextOutW(dc, OffsetX, ty, caption_.c_str(), length);
+}
+
+void TMnuBtn::Paint(HDC dc, const RECT& client) {
+    Compose(client.right, client.bottom);
+    BitBlt(dc, 0, 0, client.right, client.bottom, window_.PaintBuffer(client.right, client.bottom).Dc(), 0, 0,
+           SRCCOPY);
+}
+
+LRESULT TMnuBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        // Straight from the window's shared buffer: no second buffer between it and the screen.
+        ui::PaintDc paint(Handle());
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        if (paint.Dc() && client.right > 0 && client.bottom > 0)
+            Paint(paint.Dc(), client);
+        return 0;
+    }
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && header->code == TTN_GETDISPINFOW) {
+            auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            tipText_.clear();
+            for (wchar_t c : hint_)
+                tipText_ += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+            tip->lpszText = tipText_.data();
+            tip->szText[0] = L'\0';
+            tip->hinst = nullptr;
+            return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return ui::Control::HandleMessage(message, wParam, lParam);
+}
+
+} // namespace menus
