@@ -27,7 +27,7 @@ const char* const DefaultSettings = "# TILESCAPE Config File\r\n# test\r\n# DO N
                                     "current_skin = Default\r\n\r\n[Options]\r\nHover = 1\r\n";
 
 // The window class of a menu's form.
-constexpr wchar_t MenuClass[] = L"TMnuWindow";
+constexpr wchar_t MenuClass[] = L"TilescapeMenu";
 
 // The Default theme's Menu tile (TQAPPS.INI [App3]) and its place.
 constexpr POINT MenuTileAt{24, 222};
@@ -229,15 +229,16 @@ TEST_F(Menus, MenuTileOpensTheDefaultMenuBesideItKeepsTheListAndClosesOnASecondD
 
     // The skin's pictures are on the screen: the top picture around its title, a divider as drawn,
     // the bottom picture.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const Picture screen = Screenshot();
-            const int firstDivider = top.height + 3 * item.height;
-            return ShownShare(screen, {at.left, at.top}, top, 6) > 0.95 &&
-                   ShownShare(screen, {at.left, at.top + firstDivider}, divider) > 0.95 &&
-                   ShownShare(screen, {at.left, at.bottom - bottom.height}, bottom) > 0.95;
-        },
-        5s));
+    const int firstDivider = top.height + 3 * item.height;
+    double shares[3] = {};
+    auto skinShown = [&] {
+        const Picture screen = Screenshot();
+        shares[0] = ShownShare(screen, {at.left, at.top}, top, 0, 6);
+        shares[1] = ShownShare(screen, {at.left, at.top + firstDivider}, divider);
+        shares[2] = ShownShare(screen, {at.left, at.bottom - bottom.height}, bottom);
+        return shares[0] > 0.95 && shares[1] > 0.95 && shares[2] > 0.95;
+    };
+    ASSERT_TRUE(WaitFor(skinShown, 5s)) << shares[0] << " " << shares[1] << " " << shares[2];
     // An empty list opened the default one, which the tile keeps from now on.
     EXPECT_TRUE(WaitFor([&] {
         return testing_support::ReadBytes(theme + L"TQAPPS.INI")
@@ -393,7 +394,7 @@ TEST_F(Menus, TheTimeItemTicks) {
     ASSERT_NE(menu, nullptr);
     const RECT at = Rect(menu);
     const int timeRow = at.bottom - at.top - bottom.height - item.height;
-    ASSERT_TRUE(WaitFor([&] { return ShownShare(Screenshot(), {at.left, at.top}, top, 6) > 0.95; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return ShownShare(Screenshot(), {at.left, at.top}, top, 0, 6) > 0.95; }, 5s));
     const Picture first = ItemRow(menu, timeRow);
     EXPECT_TRUE(WaitFor([&] { return !SamePixels(ItemRow(menu, timeRow), first); }, 2500ms))
         << "the seconds go on";
