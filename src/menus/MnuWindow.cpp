@@ -109,15 +109,14 @@ class TMnuWindow::MenuForm : public ui::Form {
         case WM_LBUTTONDOWN:
             // The left button alone on the picture starts a drag.
             if (wParam == MK_LBUTTON && GetKeyState(VK_MENU) >= 0) {
-                GetCursorPos(&anchor_);
+                anchor_ = MessagePoint();
                 dragging_ = true;
                 SetCapture(Handle());
             }
             return 0;
         case WM_MOUSEMOVE:
             if (dragging_ && wParam == MK_LBUTTON) {
-                POINT now{};
-                GetCursorPos(&now);
+                const POINT now = MessagePoint();
                 const RECT bounds = Bounds();
                 owner_.SetLeft(bounds.left + now.x - anchor_.x);
                 owner_.SetTop(bounds.top + now.y - anchor_.y);
@@ -152,6 +151,12 @@ class TMnuWindow::MenuForm : public ui::Form {
     }
 
   private:
+    // Where the pointer was when the message was made: the cursor may be further by now.
+    static POINT MessagePoint() {
+        const DWORD position = GetMessagePos();
+        return POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    }
+
     TMnuWindow& owner_;
     POINT anchor_{};
     bool dragging_ = false;
