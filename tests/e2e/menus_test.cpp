@@ -192,6 +192,24 @@ class Menus : public testing::Test {
         const RECT r = Rect(menu);
         return Screenshot({r.left + 24, r.top + y + 2, r.right - 4, r.top + y + item.height - 2});
     }
+    // The item's row once it is painted: mostly the item picture with a caption on it (not what
+    // was behind the window before it drew itself), the same twice.
+    Picture PaintedItemRow(HWND menu, int y) const {
+        Picture row, previous;
+        WaitFor(
+            [&] {
+                previous = row;
+                row = ItemRow(menu, y);
+                int background = 0;
+                for (int py = 0; py < row.height; ++py)
+                    for (int px = 0; px < row.width; ++px)
+                        background += row.At(px, py) == item.At(24 + px, 2 + py);
+                const int all = row.width * row.height;
+                return background > all / 2 && background < all - 20 && SamePixels(row, previous);
+            },
+            5s);
+        return row;
+    }
 
     // A folder of the test's own with the given files (empty ones) in it.
     std::wstring MakeFolder(const std::wstring& name, const std::vector<std::wstring>& files) {
@@ -294,7 +312,7 @@ TEST_F(Menus, ALongFolderPagesDownAndUp) {
     // text's offset), its up arrow right of it.
     const int scrollY = at.bottom - bottom.height - item.height / 2;
     const int textX = at.left + 28;
-    const Picture firstPage = ItemRow(menu, top.height);
+    const Picture firstPage = PaintedItemRow(menu, top.height);
     LeftClick({textX + 5, scrollY});
     EXPECT_TRUE(WaitFor([&] { return !SamePixels(ItemRow(menu, top.height), firstPage); }, 5s))
         << "the down arrow shows the next page";
@@ -395,7 +413,7 @@ TEST_F(Menus, TheTimeItemTicks) {
     const RECT at = Rect(menu);
     const int timeRow = at.bottom - at.top - bottom.height - item.height;
     ASSERT_TRUE(WaitFor([&] { return ShownShare(Screenshot(), {at.left, at.top}, top, 0, 6) > 0.95; }, 5s));
-    const Picture first = ItemRow(menu, timeRow);
+    const Picture first = PaintedItemRow(menu, timeRow);
     EXPECT_TRUE(WaitFor([&] { return !SamePixels(ItemRow(menu, timeRow), first); }, 2500ms))
         << "the seconds go on";
 }
