@@ -9,6 +9,8 @@
 #include "base/SettingsFile.h"
 #include "base/Text.h"
 
+#include <cstring>
+#include <memory>
 #include <optional>
 
 namespace menus {
@@ -25,13 +27,30 @@ BYTE ColourPart(std::wstring_view text) {
     return value ? static_cast<BYTE>(*value & 0xFF) : 0;
 }
 
-// Keeps what the picture holds when the file is not there or cannot be loaded.
+bool SamePixels(const ui::DibBitmap& a, const ui::DibBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BitsPerPixel() != b.BitsPerPixel())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), static_cast<std::size_t>(a.Width()) * a.BytesPerPixel()) != 0)
+            return false;
+    return true;
+}
+
+// Keeps what the picture holds when the file is not there or cannot be loaded. The skin is read
+// each time a root menu opens: an unchanged file is decoded once and its picture left as it is.
 void LoadPictureKeeping(const std::wstring& path, ui::DibBitmap& picture) {
-    if (path.empty() || !base::FileExists(path))
+    if (path.empty())
         return;
-    ui::DibBitmap loaded = composants::LoadTextureBitmap(path);
-    if (!loaded.Empty())
-        picture = std::move(loaded);
+    const std::shared_ptr<ui::DibBitmap> loaded = composants::CachedTextureBitmap(path);
+    if (!loaded || SamePixels(*loaded, picture))
+        return;
+    ui::DibBitmap copy(loaded->Width(), loaded->Height(), loaded->BitsPerPixel());
+    if (copy.Empty())
+        return;
+    for (int y = 0; y < copy.Height(); ++y)
+        std::memcpy(copy.Row(y), loaded->Row(y),
+                    static_cast<std::size_t>(copy.Width()) * copy.BytesPerPixel());
+    picture = std::move(copy);
 }
 
 // Copies a picture into the theme folder unless a file of its name is there already. The copy is
@@ -88,8 +107,6 @@ COLORREF MenuColour(std::wstring_view value, COLORREF defaultColour) {
 }
 
 void ReadMenuSkin(const std::wstring& themeFolder, MenuSkin& skin, MenuPictures& pictures) {
-    // Dozens of values from one file: the file system is asked about it once.
-    base::IniReadBatch batch;
     const std::wstring file = MenuFilePath(themeFolder);
     auto value = [&](std::wstring_view key) { return base::ReadIniValue(file, MenuSection, key); };
     auto path = [&](std::wstring_view key) {
@@ -108,6 +125,10 @@ void ReadMenuSkin(const std::wstring& themeFolder, MenuSkin& skin, MenuPictures&
     LoadPictureKeeping(skin.NormalItemBMP, pictures.normalItem);
     LoadPictureKeeping(skin.DividerBMP, pictures.divider);
 
+    // The rest are thirty values from one file: the file system is asked about it once. (The paths
+    // above are read before, since a batch lists the whole theme folder to look a name up, which
+    // costs more than looking up seven names one by one.)
+    base::IniReadBatch batch;
     const MenuSkin defaults;
     skin.Title = value(L"Title");
     if (skin.Title.empty())

@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "base/SettingsFile.h"
 #include "base/Text.h"
+#include "support/HandleCounts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,20 @@ std::wstring TestPicture(const wchar_t* name) {
 
 std::string PictureBytes(const wchar_t* name) {
     return testing_support::ReadBytes(TestPicture(name));
+}
+
+std::vector<std::wstring> FileNames(const TempFolder& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder.Path() + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
 }
 
 MenuSkin Read(const TempFolder& theme) {
@@ -230,6 +245,13 @@ TEST(ReadMenuSkin, FileNameInAnyLetterCase) {
     theme.Write(L"TlXStart.Ini", Section("Title = Spelt otherwise\r\nDeskRootMenu = 28\r\n"));
     EXPECT_EQ(Read(theme).Title, L"Spelt otherwise");
     EXPECT_EQ(ReadDeskRootMenu(theme.Path()), L"28");
+
+    // Writing replaces that file rather than adding a second one beside it.
+    MenuSkin skin;
+    skin.Title = L"Written";
+    WriteMenuFile(theme.Path(), skin, L"28");
+    EXPECT_EQ(Read(theme).Title, L"Written");
+    EXPECT_EQ(FileNames(theme).size(), 1u) << testing::PrintToString(FileNames(theme));
 }
 
 TEST(ReadMenuSkin, PicturePathsAreLookedUpInTheThemeFolder) {
@@ -285,6 +307,37 @@ TEST(ReadMenuSkin, ItemPicturesStayWhenTheNextThemeHasNone) {
     EXPECT_EQ(pictures.divider.Width(), 64);
     EXPECT_EQ(pictures.divider.Height(), 48);
     EXPECT_EQ(pictures.normalItem.Width(), 120);
+
+    // A picture changed on disk shows at the next read.
+    third.Write(L"divider.bmp", PictureBytes(L"tile_task.bmp"));
+    ReadMenuSkin(third.Path(), skin, pictures);
+    EXPECT_EQ(pictures.divider.Width(), 120);
+}
+
+// The skin is read each time a root menu opens: reading it again, or another theme's in turn,
+// holds no further GDI object.
+TEST(ReadMenuSkin, ReadingAgainHoldsNoMoreObjects) {
+    TempFolder first;
+    first.Write(L"item.bmp", PictureBytes(L"tile_task.bmp"));
+    first.Write(L"divider.bmp", PictureBytes(L"logo.bmp"));
+    first.Write(MenuFileName, Section("NormalItemBMP = item.bmp\r\nSelectItemBMP = item.bmp\r\n"
+                                      "DividerBMP = divider.bmp\r\n"));
+    TempFolder second;
+    second.Write(L"item.bmp", PictureBytes(L"tile_face.bmp"));
+    second.Write(MenuFileName, Section("NormalItemBMP = item.bmp\r\nSelectItemBMP = item.bmp\r\n"));
+    MenuSkin skin;
+    MenuPictures pictures;
+    ReadMenuSkin(first.Path(), skin, pictures);
+    ReadMenuSkin(second.Path(), skin, pictures);
+    const unsigned objects = testing_support::GdiObjects();
+    for (int i = 0; i < 10; ++i) {
+        ReadMenuSkin(first.Path(), skin, pictures);
+        ReadMenuSkin(first.Path(), skin, pictures);
+        ReadMenuSkin(second.Path(), skin, pictures);
+    }
+    EXPECT_EQ(testing_support::GdiObjects(), objects);
+    EXPECT_EQ(pictures.selectItem.Width(), 80);
+    EXPECT_EQ(pictures.divider.Width(), 64);
 }
 
 // A skin with every value away from its default; the pictures are chosen in several places.
@@ -393,16 +446,7 @@ TEST(WriteMenuFile, WritesTheFileByteForByteAndCopiesPicturesWithoutOverwriting)
     EXPECT_FALSE(base::FileExists(theme.File(L"gone.bmp")));
     EXPECT_FALSE(base::FileExists(theme.File(L"select.bmp")));
     // Nothing is left over from the copies or the file's replacement.
-    WIN32_FIND_DATAW found{};
-    std::vector<std::wstring> names;
-    HANDLE search = FindFirstFileW((theme.Path() + L"\\*").c_str(), &found);
-    ASSERT_NE(search, INVALID_HANDLE_VALUE);
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    EXPECT_EQ(names.size(), 4u) << testing::PrintToString(names);
+    EXPECT_EQ(FileNames(theme).size(), 4u) << testing::PrintToString(FileNames(theme));
 }
 
 // What the program writes it reads back the same, "overlap" in lower case included.
