@@ -8,6 +8,7 @@
 #include "base/Messages.h"
 #include "desktop/Sound.h"
 #include "menus/MenuLayout.h"
+#include "menus/ShellContextMenu.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace menus {
-
-bool ShowShellContextMenu(HWND owner, const std::wstring& path);
 
 namespace {
 
