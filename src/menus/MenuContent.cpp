@@ -1,5 +1,6 @@
 #include "menus/MenuContent.h"
 
+#include "base/Handles.h"
 #include "base/Messages.h"
 #include "base/Paths.h"
 #include "base/Text.h"
@@ -276,15 +277,16 @@ void AddFoundNames(std::vector<std::wstring>& entries, const std::wstring& folde
 void ListFolderInto(std::vector<std::wstring>& entries, const std::wstring& folder, bool hideSys,
                     bool sortFiles) {
     std::vector<FoundName> found;
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do
-        found.push_back(FoundName{data.cFileName, data.dwFileAttributes});
-    while (FindNextFileW(search, &data));
-    FindClose(search);
+    {
+        WIN32_FIND_DATAW data;
+        base::UniqueFind search(FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &data,
+                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        if (!search)
+            return;
+        do
+            found.push_back(FoundName{data.cFileName, data.dwFileAttributes});
+        while (FindNextFileW(search.get(), &data));
+    }
     AddFoundNames(entries, folder, found, hideSys, sortFiles,
                   [](const std::wstring& entry) { return base::FolderExists(entry); });
 }
@@ -420,9 +422,7 @@ ItemLook LookOfEntry(const std::wstring& entry, const MenuFlags& flags, const Me
         std::wstring root = source;
         if (root.back() != L'\\')
             root += L'\\';
-        // A drive the shell does not know keeps its letter rather than showing an empty item.
-        if (std::wstring name = DriveDisplayName(root); !name.empty())
-            look.caption = std::move(name);
+        look.caption = DriveDisplayName(root);
         look.hintName = look.caption;
     }
 
