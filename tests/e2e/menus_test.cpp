@@ -10,6 +10,7 @@
 #include "Screen.h"
 
 #include "base/Messages.h"
+#include "menus/MenuCascade.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ namespace {
 const char* const DefaultSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
                                     "current_skin = Default\r\n\r\n[Options]\r\nHover = 1\r\n";
 
-// The window class of a menu's form.
-constexpr wchar_t MenuClass[] = L"TilescapeMenu";
+constexpr const wchar_t* MenuClass = menus::MenuWindowClass;
 
 // The Default theme's Menu tile (TQAPPS.INI [App3]) and its place.
 constexpr POINT MenuTileAt{24, 222};
@@ -265,7 +265,8 @@ TEST_F(Menus, MenuTileOpensTheDefaultMenuBesideItKeepsTheListAndClosesOnASecondD
 
     DoubleClick(Centre(tile));
     EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "a second double click closes it";
-    EXPECT_TRUE(AllWindows(program->ProcessId(), MenuClass).empty()) << "and frees its window";
+    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).empty(); }, 5s))
+        << "and frees its window";
     EXPECT_EQ(program->Quit(), 0);
 }
 
@@ -290,7 +291,8 @@ TEST_F(Menus, HoveringAFolderItemOpensItsSubmenuBesideItAndAFileItemClosesIt) {
 
     XInput(XMove(ItemCentre(root, 1)));
     EXPECT_TRUE(WaitFor([&] { return ShownMenus().size() == 1; }, 5s)) << "a file item closes the submenu";
-    EXPECT_EQ(AllWindows(program->ProcessId(), MenuClass).size(), 1u) << "which is freed";
+    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).size() == 1; }, 5s))
+        << "which is freed";
 }
 
 TEST_F(Menus, ALongFolderPagesDownAndUp) {
