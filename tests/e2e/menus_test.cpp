@@ -257,6 +257,10 @@ TEST_F(Menus, MenuTileOpensTheDefaultMenuBesideItKeepsTheListAndClosesOnASecondD
         return shares[0] > 0.95 && shares[1] > 0.95 && shares[2] > 0.95;
     };
     ASSERT_TRUE(WaitFor(skinShown, 5s)) << shares[0] << " " << shares[1] << " " << shares[2];
+    // The title is written on the top picture in the skin's title colour (white), over its shadow.
+    const Picture title = Screenshot({at.left, at.top, at.right, at.top + top.height});
+    const auto white = std::count(title.pixels.begin(), title.pixels.end(), 0xFFFFFFu);
+    EXPECT_GT(white, 30) << "the title in its own colour";
     // An empty list opened the default one, which the tile keeps from now on.
     EXPECT_TRUE(WaitFor([&] {
         return testing_support::ReadBytes(theme + L"TQAPPS.INI")
