@@ -498,10 +498,14 @@ void TMnuWindow::SetInitDir(const std::wstring& initText) {
 }
 
 void TMnuWindow::DrawTitle(const std::wstring& fullTitle) {
+    const MenuSkin& skin = cascade_.Skin();
+    // The shadow's blur works on a 24-bit picture: converted first, the picture keeps the device
+    // context that the title is written with after the blur.
+    if (skin.shadow)
+        picture_.SetBitsPerPixel(24);
     HDC dc = picture_.Dc();
     if (!dc)
         return;
-    const MenuSkin& skin = cascade_.Skin();
     ui::UniqueFont font = MakeFont(skin, skin.TitleB);
     ui::SelectedObject selected(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
@@ -520,7 +524,6 @@ void TMnuWindow::DrawTitle(const std::wstring& fullTitle) {
     if (skin.shadow) {
         SetTextColor(dc, cascade_.Environment().shadowColor);
         TextOutW(dc, x + shift, y + shift, title.c_str(), length);
-        // The blur works on a 24-bit picture; the shape and the copies take either.
         composants::BlurRect(picture_, x + shift, y + shift + 1, x + size.cx + shift + 1,
                              y + size.cy + shift - 2);
     }
