@@ -625,6 +625,9 @@ void TMnuWindow::ItemPressed(TMnuBtn&, ui::MouseButton button, ui::ShiftState st
 }
 
 void TMnuWindow::OpenSubmenu() {
+    // A hover that was still on its way when the menus were hidden opens nothing.
+    if (!Visible())
+        return;
     cascade_.CloseMenusBelow(level_);
     for (const auto& item : items_)
         item->SetFixed(false);

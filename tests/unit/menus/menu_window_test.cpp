@@ -440,6 +440,17 @@ TEST_F(MenuWindowTest, WhatATaskListSwitchesStaysWithIt) {
     EXPECT_TRUE(next.Items()[0]->Dir);
 }
 
+TEST_F(MenuWindowTest, AHoverThatArrivesAfterTheMenusWereHiddenOpensNothing) {
+    TMnuWindow& root = Open(tree_.Path() + L"\\");
+    TMnuBtn* alpha = ItemWithPath(root, tree_.File(L"Alpha"));
+    ASSERT_NE(alpha, nullptr);
+    alpha->SetSelect(true);
+    cascade_.HideAll();
+    root.OpenSubmenu();
+    EXPECT_EQ(cascade_.Count(), 1u);
+    EXPECT_EQ(root.Child(), nullptr);
+}
+
 TEST_F(MenuWindowTest, AClickOnAMinimizedTaskRestoresItAndHidesTheMenus) {
     ui::UniqueWindow task = PlainWindow(RECT{600, 500, 700, 560});
     SetWindowTextW(task.get(), L"A task");
