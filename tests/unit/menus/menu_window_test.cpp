@@ -111,6 +111,8 @@ class MenuWindowTest : public testing::Test {
     void SetUp() override {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         ASSERT_TRUE(ReleaseHeldInput());
+        // The pointer away from where the menus open: one left over an item would select it.
+        ASSERT_TRUE(XInput(XMove({20, 20})));
         MainCommands().clear();
         mainWindow_ = FakeMainWindow();
         theme_.Write(L"top.bmp", BitmapBytes(MenuWidth, TopHeight, TopColor, 4));
@@ -442,6 +444,7 @@ TEST_F(MenuWindowTest, WhatATaskListSwitchesStaysWithIt) {
 
 TEST_F(MenuWindowTest, AHoverThatArrivesAfterTheMenusWereHiddenOpensNothing) {
     TMnuWindow& root = Open(tree_.Path() + L"\\");
+    ASSERT_EQ(cascade_.Count(), 1u);
     TMnuBtn* alpha = ItemWithPath(root, tree_.File(L"Alpha"));
     ASSERT_NE(alpha, nullptr);
     alpha->SetSelect(true);
