@@ -135,14 +135,14 @@ class MenuWindowTest : public testing::Test {
         CoUninitialize();
     }
 
+    // The fixture's skin; the extra lines come first, as the first of two equal keys is the one read.
     void WriteSkin(const std::string& extra) {
-        theme_.Write(L"TLXStart.ini", "[TLXSTARTMENU]\r\n"
-                                      "StartMnuBMP =top.bmp\r\nNormalItemBMP =item.bmp\r\n"
-                                      "SelectItemBMP =select.bmp\r\nEndMnuBMP =bottom.bmp\r\n"
-                                      "DividerBMP =divider.bmp\r\nDirBMP =arrow.bmp\r\n"
-                                      "Transp = 1\r\nShowIcon = 0\r\nSortFiles = 1\r\nOffsetXText =28\r\n"
-                                      "FntColor =255,255,255\r\n" +
-                                          extra);
+        theme_.Write(L"TLXStart.ini", "[TLXSTARTMENU]\r\n" + extra +
+                                          "StartMnuBMP =top.bmp\r\nNormalItemBMP =item.bmp\r\n"
+                                          "SelectItemBMP =select.bmp\r\nEndMnuBMP =bottom.bmp\r\n"
+                                          "DividerBMP =divider.bmp\r\nDirBMP =arrow.bmp\r\n"
+                                          "Transp = 1\r\nShowIcon = 0\r\nSortFiles = 1\r\nOffsetXText =28\r\n"
+                                          "FntColor =255,255,255\r\n");
     }
 
     void SetEnvironment() {
@@ -381,7 +381,15 @@ TEST_F(MenuWindowTest, OpeningAndClosingLeavesNoWindowsOrGdiObjectsBehind) {
                 break;
             }
         EXPECT_EQ(cascade_.Count(), 2u);
-        PumpFor(20);
+        // Every icon fetched before the menus go.
+        EXPECT_TRUE(PumpUntil([&] {
+            for (TMnuWindow* window : cascade_.Windows())
+                for (const auto& item : window->Items())
+                    if (item->IconPending())
+                        return false;
+            return true;
+        }));
+        EXPECT_TRUE(cascade_.Windows()[1]->Items().front()->HasIcon());
         cascade_.CloseAllMenus();
         PumpFor(0);
     };
