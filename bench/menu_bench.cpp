@@ -134,11 +134,27 @@ BENCH_CASE("menu: submenu of a folder of 2000 files") {
         cascade.CloseMenusBelow(0);
         PumpMessages();
     }
+    // The same until every icon of the page is in (they come after the first paint).
+    double withIcons = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        const double start = Now();
+        root.OpenSubmenu();
+        PaintAll(cascade);
+        if (menus::TMnuWindow* child = root.Child())
+            while (child->LoadPendingIcons()) {
+            }
+        PaintAll(cascade);
+        withIcons = std::min(withIcons, Now() - start);
+        cascade.CloseMenusBelow(0);
+        PumpMessages();
+    }
     const double listing = ListWithFindFirstFile(folder);
     std::printf("  entries listed: %zu\n", entries);
     bench::Report("submenu of 2000 files, opened and painted", best);
     bench::Report("FindFirstFile listing of the same folder", listing);
     bench::ReportRatio("submenu opened and painted / FindFirstFile listing (goal <= 5)", best, listing);
+    bench::Report("the same with the page's icons fetched and painted", withIcons);
+    bench::ReportRatio("with icons / FindFirstFile listing", withIcons, listing);
     cascade.CloseAllMenus();
     PumpMessages();
 }
