@@ -49,6 +49,8 @@ class MenuCascade {
     // Called before every opening (and whenever the theme or its tile defaults change).
     void SetEnvironment(MenuEnvironment environment);
     const MenuSkin& Skin() const { return skin_; }
+    // The flags the opener set for the menus built from now on; each menu window starts from them
+    // and keeps its own copy as its content changes it (a task list's switches stay with it).
     MenuFlags& Flags() { return flags_; }
 
     // Destroys the cascade and reads the menu skin of the theme again.

@@ -113,6 +113,7 @@ void TMnuBtn::SetPath(const std::wstring& entry) {
     Dir = look.dir;
     if (look.live != LiveValue::None) {
         const LiveValue live = look.live;
+        live_ = live;
         caption_ = LiveCaption(live);
         liveTimer_ = std::make_unique<ui::Timer>(
             1000,
@@ -122,6 +123,17 @@ void TMnuBtn::SetPath(const std::wstring& entry) {
                 Invalidate();
             },
             true);
+    }
+}
+
+void TMnuBtn::SetLiveTicking(bool ticking) {
+    if (!liveTimer_ || liveTimer_->Enabled() == ticking)
+        return;
+    liveTimer_->SetEnabled(ticking);
+    if (ticking && live_ != LiveValue::None) {
+        caption_ = LiveCaption(live_);
+        InvalidateFaces();
+        Invalidate();
     }
 }
 

@@ -73,6 +73,9 @@ class TMnuBtn {
     void LoadPendingIcon();
     bool HasIcon() const { return icon_.get() != nullptr; }
     bool IsLive() const { return liveTimer_ != nullptr; }
+    // A live caption changes only while its menu is shown.
+    bool LiveTicking() const { return liveTimer_ && liveTimer_->Enabled(); }
+    void SetLiveTicking(bool ticking);
 
   private:
     void Compose(int width, int height);
@@ -96,6 +99,7 @@ class TMnuBtn {
     Face faces_[2];
     ui::UniqueIcon icon_;
     std::unique_ptr<ui::Timer> liveTimer_;
+    LiveValue live_ = LiveValue::None;
 };
 
 } // namespace menus

@@ -174,7 +174,7 @@ class TMnuWindow::MenuForm : public ui::Form {
         }
         case WM_CLOSE:
             // Closing a menu hides it; the cascade frees it.
-            Hide();
+            owner_.Hide();
             return 0;
         case LoadIconsMessage:
             if (owner_.LoadPendingIcons())
@@ -276,10 +276,15 @@ void TMnuWindow::Show() {
     // Shown in front (the form is topmost from its creation), made the foreground window.
     form_->Show(true);
     SetFocus(Handle());
+    for (const auto& item : items_)
+        item->SetLiveTicking(true);
 }
 
 void TMnuWindow::Hide() {
     form_->Hide();
+    // Nothing runs for a hidden menu.
+    for (const auto& item : items_)
+        item->SetLiveTicking(false);
 }
 
 void TMnuWindow::DropChild() {

@@ -530,6 +530,10 @@ TEST_F(MenuWindowTest, ALiveTimeItemTicks) {
     const std::wstring first = time.Caption();
     EXPECT_FALSE(first.empty());
     EXPECT_TRUE(PumpUntil([&] { return time.Caption() != first; }, 3000));
+    // Hidden with the others, it stops; nothing runs for menus nobody sees.
+    EXPECT_TRUE(time.LiveTicking());
+    cascade_.HideAll();
+    EXPECT_FALSE(time.LiveTicking());
 }
 
 } // namespace
