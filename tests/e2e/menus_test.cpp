@@ -470,6 +470,12 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
 }
 
 TEST_F(Menus, OpeningAndClosingFiftyTimesLeavesNoWindowBehind) {
+    // The desktop menu also lists a file whose name is too long for its item: the item is
+    // shortened and shows the whole name as a hint, which takes a window of its own.
+    const std::wstring folder =
+        MakeFolder(L"long names", {L"a file whose name is far too long for a menu item.txt"});
+    SetSkinValue("DeskRootMenu", "1,5,10,0,11,13,0,12,17,0,28," + Narrow(folder) +
+                                     "\\a file whose name is far too long for a menu item.txt");
     Start();
     const DWORD id = program->ProcessId();
     MoveMouse(300, 200);
@@ -478,13 +484,16 @@ TEST_F(Menus, OpeningAndClosingFiftyTimesLeavesNoWindowBehind) {
         SendMessageTimeoutW(main, base::TileNotifyMessage,
                             base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
                             &result);
-        const bool shown = WaitForMenus(1) != nullptr;
+        HWND menu = WaitForMenus(1);
+        // Painted before it closes, as a menu a user sees is.
+        if (menu)
+            RedrawWindow(menu, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         SendMessageTimeoutW(main, base::TileNotifyMessage,
                             base::ToWParam(base::TileNotifyCode::DesktopLeftClick), 0, SMTO_BLOCK, 10000,
                             &result);
-        return shown;
+        return menu != nullptr;
     };
-    // The first opening may make what the program keeps for good (tooltips, caches).
+    // The first opening may make what the program keeps for good (caches).
     ASSERT_TRUE(cycle());
     const std::size_t before = WindowCount(id);
     for (int i = 0; i < 50; ++i)
