@@ -274,6 +274,25 @@ TEST_F(Menus, MenuTileOpensTheDefaultMenuBesideItKeepsTheListAndClosesOnASecondD
     EXPECT_EQ(program->Quit(), 0);
 }
 
+TEST_F(Menus, APopupMenuTileAtTheRightEdgeOpensItsMenuOnItsLeft) {
+    // The theme's "System" tile, near the right edge, made a popup-menu tile.
+    const std::wstring path = theme + L"TQAPPS.INI";
+    testing_support::WriteBytes(path,
+                                WithValue(testing_support::ReadBytes(path), "[App4]", "TypeApp", " 254"));
+    Start();
+    HWND tile = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return (tile = TileWindowAt(program->ProcessId(), {880, 24})) != nullptr;
+        },
+        10s));
+    DoubleClick(Centre(Rect(tile)));
+    HWND menu = WaitForMenus(1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Rect(menu).right, Rect(tile).left) << "on the left of the tile";
+    EXPECT_EQ(Rect(menu).top, Rect(tile).top);
+}
+
 TEST_F(Menus, HoveringAFolderItemOpensItsSubmenuBesideItAndAFileItemClosesIt) {
     const std::wstring tree = MakeFolder(L"tree", {L"one.txt", L"two.txt"});
     MakeFolder(L"tree\\inner", {});
