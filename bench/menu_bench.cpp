@@ -55,7 +55,8 @@ std::wstring LargeFolder(int count) {
     const std::wstring folder = std::wstring(temp) + L"tilescape-bench-menu-" + std::to_wstring(count);
     CreateDirectoryW(folder.c_str(), nullptr);
     for (int i = 0; i < count; ++i) {
-        const std::wstring file = folder + L"\\document " + std::to_wstring(100000 + (i * 7919) % 100000) + L".txt";
+        const std::wstring file =
+            folder + L"\\document " + std::to_wstring(100000 + (i * 7919) % 100000) + L".txt";
         if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
             continue;
         HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -107,8 +108,8 @@ BENCH_CASE("menu: submenu of a folder of 2000 files") {
     menus::MenuCascade cascade;
     cascade.SetEnvironment(menus::MenuEnvironment{});
     const RECT work = WorkArea();
-    cascade.OpenRootMenu(theme, L"tq/menu," + folder, true, menus::RootPlacement::AtPoint, RECT{50, 50, 50, 50},
-                         work);
+    cascade.OpenRootMenu(theme, L"tq/menu," + folder, true, menus::RootPlacement::AtPoint,
+                         RECT{50, 50, 50, 50}, work);
     PumpMessages();
     if (cascade.Count() != 1) {
         std::printf("  the menu did not open\n");
@@ -142,6 +143,20 @@ BENCH_CASE("menu: submenu of a folder of 2000 files") {
     PumpMessages();
 }
 
+// A child window that paints one copy of a picture: the floor of a repaint through the window system.
+ui::DibBitmap* copySource = nullptr;
+LRESULT CALLBACK CopyProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        if (copySource)
+            BitBlt(dc, 0, 0, copySource->Width(), copySource->Height(), copySource->Dc(), 0, 0, SRCCOPY);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 BENCH_CASE("menu: hovered item repaint") {
     const std::wstring theme = DefaultTheme();
     if (theme.empty()) {
@@ -150,24 +165,80 @@ BENCH_CASE("menu: hovered item repaint") {
     }
     menus::MenuCascade cascade;
     cascade.SetEnvironment(menus::MenuEnvironment{});
-    cascade.OpenRootMenu(theme, L"tq/menu,10,11,12,13", true, menus::RootPlacement::AtPoint, RECT{50, 50, 50, 50},
-                         WorkArea());
+    cascade.OpenRootMenu(theme, L"tq/menu,10,11,12,13", true, menus::RootPlacement::AtPoint,
+                         RECT{50, 50, 50, 50}, WorkArea());
     PumpMessages();
     if (cascade.Count() != 1 || cascade.Windows().front()->Items().empty()) {
         std::printf("  the menu did not open\n");
         return;
     }
-    menus::TMnuBtn& item = *cascade.Windows().front()->Items().front();
-    item.SetSelect(true);
+    menus::TMnuWindow& menu = *cascade.Windows().front();
+    menus::TMnuBtn& item = *menu.Items().front();
     const int width = item.Width(), height = item.Height();
-    const double repaint = bench::SecondsPerCall([&] { item.Repaint(); }, 200);
+    std::printf("  item %dx%d\n", width, height);
+
+    // The item's own painting, into a picture as the tiles' paint is measured.
+    item.SetSelect(true);
+    ui::DibBitmap target(width, height, 32);
+    const double paint = bench::SecondsPerCall(
+        [&] {
+            item.PaintTo(target.Dc(), 0, 0);
+            GdiFlush();
+        },
+        500);
     ui::DibBitmap source(width, height, 32);
-    ui::WindowDc target(item.Handle());
+    source.Dc();
     const double blit = bench::SecondsPerCall(
-        [&] { BitBlt(target.get(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY); }, 200);
-    bench::Report("hovered item repainted", repaint);
+        [&] {
+            BitBlt(target.Dc(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY);
+            GdiFlush();
+        },
+        2000);
+    // The same after its caption changed (a live item's tick): the face is composed again.
+    const std::wstring caption = item.Caption();
+    const double composed = bench::SecondsPerCall(
+        [&] {
+            item.SetCaption(caption);
+            item.PaintTo(target.Dc(), 0, 0);
+            GdiFlush();
+        },
+        200);
+    bench::Report("hovered item painted", paint);
+    bench::Report("hovered item composed again and painted", composed);
     bench::Report("BitBlt of the item's size", blit);
-    bench::ReportRatio("hovered item repaint / BitBlt (goal <= 20)", repaint, blit);
+    bench::ReportRatio("hovered item paint / BitBlt (goal <= 20)", paint, blit);
+    bench::ReportRatio("hovered item composed and painted / BitBlt", composed, blit);
+
+    // The pointer going on and off the item, painted by the menu's window, against a plain child
+    // window of the same size and place that copies a picture at each repaint.
+    const double hover = bench::SecondsPerCall(
+                             [&] {
+                                 item.SetSelect(false);
+                                 item.SetSelect(true);
+                             },
+                             200) /
+                         2;
+    static const bool registered = [] {
+        WNDCLASSEXW description{};
+        description.cbSize = sizeof description;
+        description.lpfnWndProc = CopyProcedure;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.lpszClassName = L"TilescapeBenchMenuCopy";
+        return RegisterClassExW(&description) != 0;
+    }();
+    (void)registered;
+    copySource = &source;
+    const RECT bounds = item.Bounds();
+    ui::UniqueWindow plain(CreateWindowExW(0, L"TilescapeBenchMenuCopy", L"", WS_CHILD | WS_VISIBLE,
+                                           bounds.left, bounds.top, width, height, menu.Handle(), nullptr,
+                                           GetModuleHandleW(nullptr), nullptr));
+    const double plainRepaint = bench::SecondsPerCall(
+        [&] { RedrawWindow(plain.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }, 200);
+    plain.reset();
+    copySource = nullptr;
+    bench::Report("hover on or off, repainted by the window", hover);
+    bench::Report("plain child window repainted with one copy", plainRepaint);
+    bench::ReportRatio("hover repaint / plain window repaint", hover, plainRepaint);
     cascade.CloseAllMenus();
     PumpMessages();
 }
@@ -198,8 +269,8 @@ double PlainPopup(int width, int height) {
     double best = 1e30;
     for (int round = 0; round < 7; ++round) {
         const double start = Now();
-        ui::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"TilescapeBenchMenuPlain", L"",
-                                                WS_POPUP, 50, 50, width, height, nullptr, nullptr,
+        ui::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"TilescapeBenchMenuPlain",
+                                                L"", WS_POPUP, 50, 50, width, height, nullptr, nullptr,
                                                 GetModuleHandleW(nullptr), nullptr));
         ShowWindow(window.get(), SW_SHOW);
         SetForegroundWindow(window.get());
@@ -225,7 +296,8 @@ BENCH_CASE("menu: the bundled theme's desktop menu") {
     int width = 0, height = 0;
     for (int round = 0; round < 7; ++round) {
         const double start = Now();
-        cascade.OpenRootMenu(theme, content, true, menus::RootPlacement::AtPoint, RECT{50, 50, 50, 50}, WorkArea());
+        cascade.OpenRootMenu(theme, content, true, menus::RootPlacement::AtPoint, RECT{50, 50, 50, 50},
+                             WorkArea());
         PaintAll(cascade);
         best = std::min(best, Now() - start);
         if (cascade.Count() == 1) {

@@ -9,21 +9,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace menus {
 
 namespace {
-
-TOOLINFOW ToolOf(HWND item) {
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
-    tool.hwnd = item;
-    tool.uId = reinterpret_cast<UINT_PTR>(item);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    return tool;
-}
 
 int TextWidth(HDC dc, const std::wstring& text) {
     SIZE size{};
@@ -31,14 +23,27 @@ int TextWidth(HDC dc, const std::wstring& text) {
     return size.cx;
 }
 
-void DrawKeyed(HDC target, int x, int y, ui::DibBitmap& picture, int maxWidth, int maxHeight) {
-    if (picture.Empty() || !picture.Dc())
+// Copies the picture's pixels that are not fuchsia onto the target at x, y, clipped to the given
+// size. Straight on the pixels: the system's transparent copy costs many times more.
+void DrawKeyed(ui::DibBitmap& target, int x, int y, ui::DibBitmap& picture, int maxWidth, int maxHeight) {
+    if (picture.Empty() || target.Empty())
         return;
-    const int width = std::min(picture.Width(), maxWidth - x);
-    const int height = std::min(picture.Height(), maxHeight - y);
-    if (width <= 0 || height <= 0)
+    const int width = std::min({picture.Width(), maxWidth - x, target.Width() - x});
+    const int height = std::min({picture.Height(), maxHeight - y, target.Height() - y});
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    if (width <= left || height <= top)
         return;
-    TransparentBlt(target, x, y, width, height, picture.Dc(), 0, 0, width, height, composants::clFuchsia);
+    const int sourceBytes = picture.BytesPerPixel(), targetBytes = target.BytesPerPixel();
+    for (int row = top; row < height; ++row) {
+        const std::uint8_t* from = picture.Row(row) + left * sourceBytes;
+        std::uint8_t* to = target.Row(y + row) + (x + left) * targetBytes;
+        for (int column = left; column < width; ++column, from += sourceBytes, to += targetBytes)
+            if (!(from[0] == 255 && from[1] == 0 && from[2] == 255)) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+            }
+    }
 }
 
 // The scroll item's two arrows, a down arrow at the left zone and an up arrow at the right one.
@@ -57,21 +62,48 @@ void DrawScrollArrows(HDC dc, int offsetX, int height, COLORREF color) {
 } // namespace
 
 TMnuBtn::TMnuBtn(TMnuWindow& window, const RECT& bounds, int entryIndex)
-    : ui::Control(window.Handle(), bounds), window_(window), entryIndex_(entryIndex) {}
+    : Top(bounds.top), window_(window), bounds_(bounds), entryIndex_(entryIndex) {}
 
 TMnuBtn::~TMnuBtn() {
     liveTimer_.reset();
-    if (hintShown_ && Handle()) {
-        if (HWND tip = window_.Tooltip()) {
-            TOOLINFOW tool = ToolOf(Handle());
-            SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        }
-    }
+    if (hintShown_)
+        window_.RemoveHint(*this);
+}
+
+RECT TMnuBtn::ScreenBounds() const {
+    RECT screen = bounds_;
+    MapWindowPoints(window_.Handle(), nullptr, reinterpret_cast<POINT*>(&screen), 2);
+    return screen;
+}
+
+void TMnuBtn::Repaint() {
+    RedrawWindow(window_.Handle(), &bounds_, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TMnuBtn::Invalidate() {
+    InvalidateRect(window_.Handle(), &bounds_, FALSE);
+}
+
+const wchar_t* TMnuBtn::TipText() {
+    tipText_.clear();
+    for (wchar_t c : hint_)
+        tipText_ += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    return tipText_.c_str();
+}
+
+void TMnuBtn::InvalidateFaces() {
+    faces_[0].valid = faces_[1].valid = false;
+}
+
+void TMnuBtn::SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    InvalidateFaces();
 }
 
 void TMnuBtn::SetPath(const std::wstring& entry) {
     if (entry == path_ && !path_.empty())
         return;
+    InvalidateFaces();
     hintName_.clear();
     liveTimer_.reset();
     const ItemLook look = LookOfEntry(entry, window_.Flags(), window_.Cascade().Skin());
@@ -86,8 +118,8 @@ void TMnuBtn::SetPath(const std::wstring& entry) {
             1000,
             [this, live] {
                 caption_ = LiveCaption(live);
-                if (IsWindowVisible(Handle()))
-                    Repaint();
+                InvalidateFaces();
+                Invalidate();
             },
             true);
     }
@@ -114,8 +146,19 @@ void TMnuBtn::SetShowIcon(bool value) {
         return;
     showIcon_ = value;
     icon_.reset();
-    if (value && !path_.empty())
-        icon_ = LoadItemIcon(path_);
+    iconPending_ = value && !path_.empty();
+    InvalidateFaces();
+}
+
+void TMnuBtn::LoadPendingIcon() {
+    if (!iconPending_)
+        return;
+    iconPending_ = false;
+    icon_ = LoadItemIcon(path_);
+    if (icon_) {
+        InvalidateFaces();
+        Invalidate();
+    }
 }
 
 void TMnuBtn::PrepareDriveHint() {
@@ -146,12 +189,8 @@ void TMnuBtn::PrepareDriveHint() {
 }
 
 void TMnuBtn::ShowHint() {
-    if (hintShown_ || !Handle())
-        return;
-    if (HWND tip = window_.Tooltip()) {
-        TOOLINFOW tool = ToolOf(Handle());
-        hintShown_ = SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
-    }
+    if (!hintShown_)
+        hintShown_ = window_.AddHint(*this);
 }
 
 void TMnuBtn::Compose(int width, int height) {
@@ -170,10 +209,10 @@ void TMnuBtn::Compose(int width, int height) {
     MenuPictures& pictures = window_.Cascade().DrawingPictures();
     const bool lit = select_ || fixed_;
     ui::DibBitmap& background = Divider ? pictures.divider : lit ? pictures.selectItem : pictures.normalItem;
-    DrawKeyed(dc, 0, 0, background, width, height);
+    DrawKeyed(buffer, 0, 0, background, width, height);
     if (Dir)
         if (ui::DibBitmap* arrow = window_.ArrowPicture(lit))
-            DrawKeyed(dc, OffsetXArrow, OffsetYIcon, *arrow, width, height);
+            DrawKeyed(buffer, OffsetXArrow, OffsetYIcon, *arrow, width, height);
     if (IsScrollItem()) {
         DrawScrollArrows(dc, skin.OffsetXText, height, FontColor);
         return;
@@ -235,41 +274,35 @@ void TMnuBtn::Compose(int width, int height) {
     TextOutW(dc, OffsetX, ty, caption_.c_str(), length);
 }
 
-void TMnuBtn::Paint(HDC dc, const RECT& client) {
-    Compose(client.right, client.bottom);
-    BitBlt(dc, 0, 0, client.right, client.bottom, window_.PaintBuffer(client.right, client.bottom).Dc(), 0, 0,
-           SRCCOPY);
-}
-
-LRESULT TMnuBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        // Straight from the window's shared buffer: no second buffer between it and the screen.
-        ui::PaintDc paint(Handle());
-        RECT client{};
-        GetClientRect(Handle(), &client);
-        if (paint.Dc() && client.right > 0 && client.bottom > 0)
-            Paint(paint.Dc(), client);
-        return 0;
-    }
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header && header->code == TTN_GETDISPINFOW) {
-            auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-            tipText_.clear();
-            for (wchar_t c : hint_)
-                tipText_ += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
-            tip->lpszText = tipText_.data();
-            tip->szText[0] = L'\0';
-            tip->hinst = nullptr;
-            return 0;
+void TMnuBtn::PaintTo(HDC dc, int x, int y) {
+    const int width = Width(), height = Height();
+    if (width <= 0 || height <= 0)
+        return;
+    Face& face = faces_[select_ || fixed_ ? 1 : 0];
+    if (!face.valid || face.width != width || face.height != height) {
+        Compose(width, height);
+        ui::DibBitmap& buffer = window_.PaintBuffer(width, height);
+        if (buffer.Empty())
+            return;
+        // Kept at 32 bits per pixel, the format of the screen: the copy is then a plain one.
+        face.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        std::uint8_t* to = face.pixels.data();
+        for (int row = 0; row < height; ++row) {
+            const std::uint8_t* from = buffer.Row(row);
+            for (int column = 0; column < width; ++column, from += 3, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = 0;
+            }
         }
-        break;
+        face.width = width;
+        face.height = height;
+        face.valid = true;
     }
-    default:
-        break;
-    }
-    return ui::Control::HandleMessage(message, wParam, lParam);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, face.pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 } // namespace menus

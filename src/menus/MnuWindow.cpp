@@ -11,6 +11,7 @@
 #include "menus/ShellContextMenu.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace {
 // a press on an item (wParam: button in the low byte, shift state above; lParam: x, y in the item).
 constexpr UINT OpenSubmenuMessage = WM_APP + 40;
 constexpr UINT ItemPressedMessage = WM_APP + 41;
+// Posted once the items are made: their icons are fetched after the menu has been painted.
+constexpr UINT LoadIconsMessage = WM_APP + 42;
 
 constexpr COLORREF ForegroundTaskColor = RGB(130, 20, 2);
 
@@ -93,34 +96,61 @@ class TMnuWindow::MenuForm : public ui::Form {
             return 1;
         case WM_PAINT: {
             ui::PaintDc paint(Handle());
-            RECT client{};
-            GetClientRect(Handle(), &client);
-            ui::DibBitmap& picture = owner_.picture_;
-            if (paint.Dc() && !picture.Empty() && picture.Dc())
-                BitBlt(paint.Dc(), 0, 0, picture.Width(), picture.Height(), picture.Dc(), 0, 0, SRCCOPY);
-            // A later page can reach lower than the first one the picture was drawn for.
-            if (paint.Dc() && client.bottom > picture.Height()) {
-                RECT below{0, picture.Height(), client.right, client.bottom};
-                FillRect(paint.Dc(), &below, GetSysColorBrush(COLOR_MENU));
-            }
+            if (paint.Dc())
+                owner_.PaintForm(paint.Dc());
             return 0;
         }
+        case WM_PRINTCLIENT:
+            if (wParam)
+                owner_.PaintForm(reinterpret_cast<HDC>(wParam));
+            return 0;
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: {
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            const ui::MouseButton button =
+                message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? ui::MouseButton::Left
+                : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? ui::MouseButton::Right
+                                                                           : ui::MouseButton::Middle;
+            const bool twice =
+                message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+            if (TMnuBtn* item = owner_.ItemAt(at)) {
+                const RECT& bounds = item->Bounds();
+                owner_.ItemPressed(*item, button, StateOf(wParam) | (twice ? ui::ssDouble : 0),
+                                   at.x - bounds.left, at.y - bounds.top);
+                return 0;
+            }
             // The left button alone on the picture starts a drag.
-            if (wParam == MK_LBUTTON && GetKeyState(VK_MENU) >= 0) {
+            if (message == WM_LBUTTONDOWN && wParam == MK_LBUTTON && GetKeyState(VK_MENU) >= 0) {
                 anchor_ = MessagePoint();
                 dragging_ = true;
                 SetCapture(Handle());
             }
             return 0;
+        }
         case WM_MOUSEMOVE:
-            if (dragging_ && wParam == MK_LBUTTON) {
-                const POINT now = MessagePoint();
-                const RECT bounds = Bounds();
-                owner_.SetLeft(bounds.left + now.x - anchor_.x);
-                owner_.SetTop(bounds.top + now.y - anchor_.y);
-                anchor_ = now;
+            if (dragging_) {
+                if (wParam == MK_LBUTTON) {
+                    const POINT now = MessagePoint();
+                    const RECT bounds = Bounds();
+                    owner_.SetLeft(bounds.left + now.x - anchor_.x);
+                    owner_.SetTop(bounds.top + now.y - anchor_.y);
+                    anchor_ = now;
+                }
+                return 0;
             }
+            if (!tracking_) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+                tracking_ = TrackMouseEvent(&track) != FALSE;
+            }
+            owner_.PointerAt(owner_.ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+            return 0;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            owner_.PointerAt(nullptr);
             return 0;
         case WM_LBUTTONUP:
             dragging_ = false;
@@ -130,9 +160,25 @@ class TMnuWindow::MenuForm : public ui::Form {
         case WM_CAPTURECHANGED:
             dragging_ = false;
             return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header && header->code == TTN_GETDISPINFOW) {
+                auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                TMnuBtn* item = owner_.ItemOfHint(header->idFrom);
+                tip->lpszText = const_cast<wchar_t*>(item ? item->TipText() : L"");
+                tip->szText[0] = L'\0';
+                tip->hinst = nullptr;
+                return 0;
+            }
+            return DefaultHandling(message, wParam, lParam);
+        }
         case WM_CLOSE:
             // Closing a menu hides it; the cascade frees it.
             Hide();
+            return 0;
+        case LoadIconsMessage:
+            if (owner_.LoadPendingIcons())
+                PostMessageW(Handle(), LoadIconsMessage, 0, 0);
             return 0;
         case OpenSubmenuMessage:
             owner_.OpenSubmenu();
@@ -150,6 +196,24 @@ class TMnuWindow::MenuForm : public ui::Form {
     }
 
   private:
+    static ui::ShiftState StateOf(WPARAM keys) {
+        ui::ShiftState state = 0;
+        if (keys & MK_SHIFT)
+            state |= ui::ssShift;
+        if (keys & MK_CONTROL)
+            state |= ui::ssCtrl;
+        if (keys & MK_LBUTTON)
+            state |= ui::ssLeft;
+        if (keys & MK_RBUTTON)
+            state |= ui::ssRight;
+        if (keys & MK_MBUTTON)
+            state |= ui::ssMiddle;
+        // Mouse messages do not carry Alt.
+        if (GetKeyState(VK_MENU) < 0)
+            state |= ui::ssAlt;
+        return state;
+    }
+
     // Where the pointer was when the message was made: the cursor may be further by now.
     static POINT MessagePoint() {
         const DWORD position = GetMessagePos();
@@ -159,6 +223,7 @@ class TMnuWindow::MenuForm : public ui::Form {
     TMnuWindow& owner_;
     POINT anchor_{};
     bool dragging_ = false;
+    bool tracking_ = false;
 };
 
 TMnuWindow::TMnuWindow(MenuCascade& cascade, TMnuWindow* parent, const MenuFlags& flags)
@@ -201,9 +266,8 @@ void TMnuWindow::SetLeft(int value) {
 }
 
 void TMnuWindow::Show() {
+    // Shown in front (the form is topmost from its creation), made the foreground window.
     form_->Show(true);
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(Handle());
     SetFocus(Handle());
 }
 
@@ -255,7 +319,96 @@ HWND TMnuWindow::Tooltip() {
 }
 
 void TMnuWindow::ClearItems() {
+    hot_ = nullptr;
     items_.clear();
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+TMnuBtn* TMnuWindow::ItemAt(POINT at) const {
+    for (const auto& item : items_)
+        if (PtInRect(&item->Bounds(), at))
+            return item.get();
+    return nullptr;
+}
+
+void TMnuWindow::PointerAt(TMnuBtn* item) {
+    if (item == hot_)
+        return;
+    TMnuBtn* left = hot_;
+    hot_ = item;
+    if (left)
+        ItemLeft(*left);
+    if (item)
+        ItemEntered(*item);
+}
+
+void TMnuWindow::PaintForm(HDC dc) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    RECT update{};
+    if (GetClipBox(dc, &update) == ERROR)
+        update = client;
+    // Each pixel is drawn once: the items, then the picture around them when they leave any of
+    // the area to paint uncovered (a hovered item repaints itself alone).
+    long covered = 0;
+    for (const auto& item : items_) {
+        RECT overlap{};
+        if (IntersectRect(&overlap, &item->Bounds(), &update))
+            covered += static_cast<long>(overlap.right - overlap.left) * (overlap.bottom - overlap.top);
+    }
+    const bool pictureShows =
+        covered < static_cast<long>(update.right - update.left) * (update.bottom - update.top);
+    const int saved = pictureShows ? SaveDC(dc) : 0;
+    for (const auto& item : items_) {
+        RECT overlap{};
+        if (!IntersectRect(&overlap, &item->Bounds(), &update))
+            continue;
+        const RECT& bounds = item->Bounds();
+        item->PaintTo(dc, bounds.left, bounds.top);
+        if (pictureShows)
+            ExcludeClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    }
+    if (!pictureShows)
+        return;
+    if (!picture_.Empty() && picture_.Dc())
+        BitBlt(dc, 0, 0, picture_.Width(), picture_.Height(), picture_.Dc(), 0, 0, SRCCOPY);
+    // A later page can reach lower than the first one the picture was drawn for.
+    if (client.bottom > picture_.Height()) {
+        RECT below{0, picture_.Height(), client.right, client.bottom};
+        FillRect(dc, &below, GetSysColorBrush(COLOR_MENU));
+    }
+    RestoreDC(dc, saved);
+}
+
+bool TMnuWindow::AddHint(TMnuBtn& item) {
+    HWND tip = Tooltip();
+    if (!tip)
+        return false;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(&item);
+    tool.rect = item.Bounds();
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    return SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+}
+
+void TMnuWindow::RemoveHint(TMnuBtn& item) {
+    if (!tooltip_)
+        return;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(&item);
+    SendMessageW(tooltip_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+TMnuBtn* TMnuWindow::ItemOfHint(UINT_PTR id) const {
+    for (const auto& item : items_)
+        if (reinterpret_cast<UINT_PTR>(item.get()) == id)
+            return item.get();
+    return nullptr;
 }
 
 void TMnuWindow::SetInitDir(const std::wstring& initText) {
@@ -398,11 +551,6 @@ int TMnuWindow::BuildItems(int first) {
         item.ShadowVal = skin.ShVal == 0 ? 1 : skin.ShVal;
         item.Shadow = skin.shadow;
         item.Top = y;
-        item.Mouse().enter = [this, &item] { ItemEntered(item); };
-        item.Mouse().leave = [this, &item] { ItemLeft(item); };
-        item.Mouse().down = [this, &item](ui::MouseButton button, ui::ShiftState state, int x, int yy) {
-            ItemPressed(item, button, state, x, yy);
-        };
     };
     const int count = static_cast<int>(entries_.size());
     for (int index = first; index < first + pageSize_ && index < count; ++index) {
@@ -433,7 +581,24 @@ int TMnuWindow::BuildItems(int first) {
         y += itemHeight_;
         items_.push_back(std::move(scroll));
     }
+    if (std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IconPending(); }))
+        PostMessageW(Handle(), LoadIconsMessage, 0, 0);
     return y;
+}
+
+bool TMnuWindow::LoadPendingIcons() {
+    // Posted messages come before paints: the menu is painted first, then its icons come.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const ULONGLONG start = GetTickCount64();
+    for (const auto& item : items_) {
+        if (!item->IconPending())
+            continue;
+        // A slice short enough that the pointer's moves are not held up.
+        if (GetTickCount64() - start >= 15)
+            return true;
+        item->LoadPendingIcon();
+    }
+    return false;
 }
 
 void TMnuWindow::ItemEntered(TMnuBtn& item) {
@@ -511,13 +676,14 @@ void TMnuWindow::PageUp() {
 void TMnuWindow::ResizeForm() {
     SetWindowPos(Handle(), nullptr, 0, 0, picture_.Width(), pictureHeight_,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The new scroll item lies under the pointer that clicked the old one: it is the selected item
-    // until the pointer moves, as a second click there must page again.
+    // The new items are entered by a pointer that does not move: the one under it is selected, as
+    // a second click on the scroll item must page again.
     POINT cursor{};
     GetCursorPos(&cursor);
-    if (!items_.empty() && items_.back()->IsScrollItem() &&
-        WindowFromPoint(cursor) == items_.back()->Handle())
-        items_.back()->SetSelect(true);
+    if (WindowFromPoint(cursor) == Handle()) {
+        ScreenToClient(Handle(), &cursor);
+        PointerAt(ItemAt(cursor));
+    }
 }
 
 void TMnuWindow::RunItem(TMnuBtn& item) {

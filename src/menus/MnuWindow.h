@@ -75,6 +75,18 @@ class TMnuWindow {
     void ItemEntered(TMnuBtn& item);
     void ItemLeft(TMnuBtn& item);
     void ItemPressed(TMnuBtn& item, ui::MouseButton button, ui::ShiftState state, int x, int y);
+    // The item under a point of the form, if any.
+    TMnuBtn* ItemAt(POINT at) const;
+    // The pointer is over this item now (none: over no item or off the form).
+    void PointerAt(TMnuBtn* item);
+    void PaintForm(HDC dc);
+    // Tooltips of the items whose caption was shortened, and of drives.
+    bool AddHint(TMnuBtn& item);
+    void RemoveHint(TMnuBtn& item);
+    TMnuBtn* ItemOfHint(UINT_PTR id) const;
+    // Paints what waits to be painted, then fetches the icons of the items shown, a slice at a
+    // time; true while some are still to come.
+    bool LoadPendingIcons();
 
   private:
     class MenuForm;
@@ -104,6 +116,7 @@ class TMnuWindow {
     ui::DibBitmap paintBuffer_;
     ui::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TMnuBtn>> items_;
+    TMnuBtn* hot_ = nullptr; // the item under the pointer
     std::unique_ptr<TMnuWindow> child_;
 };
 

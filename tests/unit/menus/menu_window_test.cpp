@@ -3,6 +3,7 @@
 #include "menus/MenuCascade.h"
 #include "menus/MnuWindow.h"
 #include "support/TempFolder.h"
+#include "ui/Timer.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -145,15 +146,16 @@ class MenuWindowTest : public testing::Test {
     void SetEnvironment() {
         menus::MenuEnvironment environment;
         environment.mainWindow = mainWindow_.get();
+        environment.taskWindows = [this] { return taskWindows_; };
         cascade_.SetEnvironment(environment);
     }
 
-    TMnuWindow& Open(const std::wstring& initText, POINT at = {100, 80}) {
+    TMnuWindow& Open(const std::wstring& initText, POINT at = {100, 80}, bool browseFolders = true) {
         SetEnvironment();
         const RECT anchor{at.x, at.y, at.x, at.y};
         RECT work{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        cascade_.OpenRootMenu(theme_.Path(), initText, true, RootPlacement::AtPoint, anchor, work);
+        cascade_.OpenRootMenu(theme_.Path(), initText, browseFolders, RootPlacement::AtPoint, anchor, work);
         EXPECT_EQ(cascade_.Count(), 1u);
         TMnuWindow& root = *cascade_.Windows().front();
         EXPECT_TRUE(PumpUntil([&] { return root.Visible(); }));
@@ -163,8 +165,7 @@ class MenuWindowTest : public testing::Test {
 
     // The middle of an item on the screen.
     static POINT ItemPoint(TMnuWindow&, const TMnuBtn& item, int x = -1) {
-        RECT bounds{};
-        GetWindowRect(item.Handle(), &bounds);
+        const RECT bounds = item.ScreenBounds();
         return POINT{x < 0 ? (bounds.left + bounds.right) / 2 : bounds.left + x,
                      (bounds.top + bounds.bottom) / 2};
     }
@@ -179,6 +180,7 @@ class MenuWindowTest : public testing::Test {
     TempFolder theme_;
     TempFolder tree_;
     ui::UniqueWindow mainWindow_;
+    std::vector<HWND> taskWindows_;
     MenuCascade cascade_;
 };
 
@@ -387,6 +389,114 @@ TEST_F(MenuWindowTest, OpeningAndClosingLeavesNoWindowsOrGdiObjectsBehind) {
         cycle();
     EXPECT_EQ(UserObjects(), windows);
     EXPECT_EQ(GdiObjects(), gdi);
+}
+
+// Opens the submenu of the first item with this path as hovering does, without the pointer.
+TMnuWindow* OpenSubmenuOf(TMnuWindow& window, const std::wstring& path) {
+    for (const auto& item : window.Items())
+        if (item->Path() == path) {
+            item->SetSelect(true);
+            window.OpenSubmenu();
+            item->SetSelect(false);
+            return window.Child();
+        }
+    return nullptr;
+}
+
+TEST_F(MenuWindowTest, WhatATaskListSwitchesStaysWithIt) {
+    ui::UniqueWindow task = PlainWindow(RECT{600, 500, 700, 560});
+    SetWindowTextW(task.get(), L"A task");
+    taskWindows_ = {task.get()};
+    // The desktop menu with the Tasks item and a folder: the task list turns folder browsing off
+    // and task mode on for itself, not for the folder opened from the same menu afterwards.
+    TMnuWindow& root = Open(L"tq/menu,18," + tree_.Path());
+    TMnuWindow* tasks = OpenSubmenuOf(root, L"TQ/TSK");
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_TRUE(tasks->Flags().TaskMode);
+    EXPECT_FALSE(tasks->Flags().BrowseFolders);
+    ASSERT_EQ(tasks->Items().size(), 1u);
+    EXPECT_EQ(tasks->Items()[0]->Caption(), L"A task");
+    std::wstring lowered = tree_.Path(); // content-list paths are lower-cased
+    CharLowerBuffW(lowered.data(), static_cast<DWORD>(lowered.size()));
+    TMnuWindow* folder = OpenSubmenuOf(root, lowered);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(cascade_.Count(), 2u);
+    EXPECT_FALSE(folder->Flags().TaskMode);
+    EXPECT_TRUE(folder->Flags().BrowseFolders);
+    ASSERT_FALSE(folder->Items().empty());
+    EXPECT_TRUE(folder->Items()[0]->Dir) << "the folder Alpha still opens a submenu";
+
+    // A member list of a task tile turns Click2Open on and lists windows; the next root menu
+    // starts from the skin and the opener's choice again.
+    TMnuWindow& list =
+        Open(L"TQ/TASK," + std::to_wstring(reinterpret_cast<UINT_PTR>(task.get())), {100, 80}, false);
+    EXPECT_TRUE(list.Flags().TaskMode);
+    EXPECT_TRUE(cascade_.Skin().Click2Open);
+    TMnuWindow& next = Open(tree_.Path() + L"\\");
+    EXPECT_FALSE(next.Flags().TaskMode);
+    EXPECT_TRUE(next.Flags().BrowseFolders);
+    EXPECT_FALSE(cascade_.Skin().Click2Open);
+    EXPECT_TRUE(next.Items()[0]->Dir);
+}
+
+TEST_F(MenuWindowTest, AClickOnAMinimizedTaskRestoresItAndHidesTheMenus) {
+    ui::UniqueWindow task = PlainWindow(RECT{600, 500, 700, 560});
+    SetWindowTextW(task.get(), L"A task");
+    ShowWindow(task.get(), SW_MINIMIZE);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(task.get()) != FALSE; }));
+    TMnuWindow& list =
+        Open(L"TQ/TASK," + std::to_wstring(reinterpret_cast<UINT_PTR>(task.get())), {100, 80}, false);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0]->Tag, task.get());
+    PaceClick();
+    ASSERT_TRUE(XInput(XMove({20, 20}) + XMove(ItemPoint(list, *list.Items()[0])) + XClick()));
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(task.get()); }));
+    ASSERT_TRUE(PumpUntil([] { return !MainCommands().empty(); }));
+    EXPECT_EQ(MainCommands()[0].first, 10u);
+}
+
+TEST_F(MenuWindowTest, AShortenedCaptionKeepsItsFullTextAsHint) {
+    tree_.Write(L"a rather long file name for a menu.txt", "x");
+    WriteSkin("MaxPixElmt =60\r\n");
+    TMnuWindow& root = Open(tree_.Path() + L"\\");
+    TMnuBtn* item = ItemWithPath(root, tree_.File(L"a rather long file name for a menu.txt"));
+    ASSERT_NE(item, nullptr);
+    // Shortened at its first paint.
+    EXPECT_TRUE(PumpUntil([&] { return !item->Hint().empty(); }));
+    EXPECT_EQ(item->Hint(), L"a rather long file name for a menu");
+    ASSERT_GT(item->Caption().size(), 3u);
+    EXPECT_EQ(item->Caption().substr(item->Caption().size() - 3), L"...");
+    EXPECT_LT(item->Caption().size(), item->Hint().size());
+    // With no room at all the caption is the ellipsis alone, and painting ends.
+    WriteSkin("MaxPixElmt =0\r\n");
+    TMnuWindow& none = Open(tree_.Path() + L"\\");
+    for (const auto& each : none.Items())
+        each->Repaint();
+    for (const auto& each : none.Items())
+        EXPECT_EQ(each->Caption(), L"...");
+}
+
+TEST_F(MenuWindowTest, ARightClickShowsTheShellMenuOfTheItem) {
+    TMnuWindow& root = Open(tree_.Path() + L"\\");
+    TMnuBtn* file = ItemWithPath(root, tree_.File(L"first.txt"));
+    ASSERT_NE(file, nullptr);
+    // The shell's menu runs its own loop: a timer sees it there and closes it.
+    bool shown = false;
+    ui::Timer watch(50, [&] {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if (menu && IsWindowVisible(menu)) {
+            shown = true;
+            EndMenu();
+        }
+    });
+    watch.SetEnabled(true);
+    PaceClick();
+    ASSERT_TRUE(XInput(XMove({20, 20}) + XMove(ItemPoint(root, *file)) + XClick(3)));
+    EXPECT_TRUE(PumpUntil([&] { return shown; }));
+    ASSERT_TRUE(WaitUntilReleased());
+    // Nothing was chosen: the menu stays as it was.
+    EXPECT_TRUE(root.Visible());
+    EXPECT_TRUE(MainCommands().empty());
 }
 
 TEST_F(MenuWindowTest, ALiveTimeItemTicks) {
