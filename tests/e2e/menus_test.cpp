@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace e2e;
@@ -537,6 +538,40 @@ TEST_F(Menus, AThemeHandedOverClosesTheMenus) {
     EXPECT_TRUE(AllWindows(program->ProcessId(), MenuClass).empty());
     EXPECT_EQ(program->Quit(), 0);
     EXPECT_NE(program->Settings().find("current_skin = Blue"), std::string::npos) << "the theme was loaded";
+}
+
+TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
+    DEVMODEW original{};
+    original.dmSize = sizeof(original);
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &original));
+    auto changeTo = [](DWORD width, DWORD height) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = width;
+        mode.dmPelsHeight = height;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        return ChangeDisplaySettingsW(&mode, 0);
+    };
+    Start();
+    MoveMouse(300, 200);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(main, base::TileNotifyMessage,
+                        base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
+                        &result);
+    ASSERT_NE(WaitForMenus(1), nullptr);
+    // The change waits while the program asks whether to load the theme for the new size.
+    std::thread change([&] { changeTo(800, 600); });
+    MessageDialog box = WaitForMessageBox(program->ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    box.Press(IDYES);
+    change.join();
+    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).empty(); }, 5s));
+    std::thread back([&] { changeTo(original.dmPelsWidth, original.dmPelsHeight); });
+    MessageDialog again = WaitForMessageBox(program->ProcessId());
+    if (again.window)
+        again.Press(IDNO);
+    back.join();
+    EXPECT_EQ(program->Quit(), 0);
 }
 
 TEST_F(Menus, QuitTilescapeFromTheMenuEndsTheProgram) {
