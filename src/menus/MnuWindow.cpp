@@ -123,8 +123,10 @@ class TMnuWindow::MenuForm : public ui::Form {
                                    at.x - bounds.left, at.y - bounds.top);
                 return 0;
             }
-            // The left button alone on the picture starts a drag.
-            if (message == WM_LBUTTONDOWN && wParam == MK_LBUTTON && GetKeyState(VK_MENU) >= 0) {
+            // The left button alone on the picture starts a drag. A press that the system took for
+            // the second of a double click is a press all the same.
+            if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && wParam == MK_LBUTTON &&
+                GetKeyState(VK_MENU) >= 0) {
                 anchor_ = MessagePoint();
                 dragging_ = true;
                 SetCapture(Handle());
@@ -133,13 +135,8 @@ class TMnuWindow::MenuForm : public ui::Form {
         }
         case WM_MOUSEMOVE:
             if (dragging_) {
-                if (wParam == MK_LBUTTON) {
-                    const POINT now = MessagePoint();
-                    const RECT bounds = Bounds();
-                    owner_.SetLeft(bounds.left + now.x - anchor_.x);
-                    owner_.SetTop(bounds.top + now.y - anchor_.y);
-                    anchor_ = now;
-                }
+                if (wParam == MK_LBUTTON)
+                    DragTo(MessagePoint());
                 return 0;
             }
             if (!tracking_) {
@@ -153,6 +150,9 @@ class TMnuWindow::MenuForm : public ui::Form {
             owner_.PointerAt(nullptr);
             return 0;
         case WM_LBUTTONUP:
+            // Moves made just before the release may have been merged into it.
+            if (dragging_)
+                DragTo(MessagePoint());
             dragging_ = false;
             if (GetCapture() == Handle())
                 ReleaseCapture();
@@ -212,6 +212,13 @@ class TMnuWindow::MenuForm : public ui::Form {
         if (GetKeyState(VK_MENU) < 0)
             state |= ui::ssAlt;
         return state;
+    }
+
+    void DragTo(POINT now) {
+        const RECT bounds = Bounds();
+        owner_.SetLeft(bounds.left + now.x - anchor_.x);
+        owner_.SetTop(bounds.top + now.y - anchor_.y);
+        anchor_ = now;
     }
 
     // Where the pointer was when the message was made: the cursor may be further by now.

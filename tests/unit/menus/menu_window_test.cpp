@@ -331,6 +331,7 @@ TEST_F(MenuWindowTest, DraggingTheTitleMovesTheMenu) {
     TMnuWindow& root = Open(tree_.Path() + L"\\");
     const RECT before = root.Form().Bounds();
     const POINT title{before.left + 20, before.top + 10};
+    PaceClick();
     ASSERT_TRUE(XInput(XMove(title) + XButton(1, true) + XMove({title.x + 20, title.y + 15}) +
                        XMove({title.x + 40, title.y + 30}) + XButton(1, false)));
     ASSERT_TRUE(WaitUntilReleased());
