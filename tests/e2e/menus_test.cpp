@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace e2e;
@@ -274,6 +275,25 @@ TEST_F(Menus, MenuTileOpensTheDefaultMenuBesideItKeepsTheListAndClosesOnASecondD
     EXPECT_EQ(program->Quit(), 0);
 }
 
+TEST_F(Menus, APopupMenuTileAtTheRightEdgeOpensItsMenuOnItsLeft) {
+    // The theme's "System" tile, near the right edge, made a popup-menu tile.
+    const std::wstring path = theme + L"TQAPPS.INI";
+    testing_support::WriteBytes(path,
+                                WithValue(testing_support::ReadBytes(path), "[App4]", "TypeApp", " 254"));
+    Start();
+    HWND tile = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return (tile = TileWindowAt(program->ProcessId(), {880, 24})) != nullptr;
+        },
+        10s));
+    DoubleClick(Centre(Rect(tile)));
+    HWND menu = WaitForMenus(1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Rect(menu).right, Rect(tile).left) << "on the left of the tile";
+    EXPECT_EQ(Rect(menu).top, Rect(tile).top);
+}
+
 TEST_F(Menus, HoveringAFolderItemOpensItsSubmenuBesideItAndAFileItemClosesIt) {
     const std::wstring tree = MakeFolder(L"tree", {L"one.txt", L"two.txt"});
     MakeFolder(L"tree\\inner", {});
@@ -470,6 +490,12 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
 }
 
 TEST_F(Menus, OpeningAndClosingFiftyTimesLeavesNoWindowBehind) {
+    // The desktop menu also lists a file whose name is too long for its item: the item is
+    // shortened and shows the whole name as a hint, which takes a window of its own.
+    const std::wstring folder =
+        MakeFolder(L"long names", {L"a file whose name is far too long for a menu item.txt"});
+    SetSkinValue("DeskRootMenu", "1,5,10,0,11,13,0,12,17,0,28," + Narrow(folder) +
+                                     "\\a file whose name is far too long for a menu item.txt");
     Start();
     const DWORD id = program->ProcessId();
     MoveMouse(300, 200);
@@ -478,13 +504,16 @@ TEST_F(Menus, OpeningAndClosingFiftyTimesLeavesNoWindowBehind) {
         SendMessageTimeoutW(main, base::TileNotifyMessage,
                             base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
                             &result);
-        const bool shown = WaitForMenus(1) != nullptr;
+        HWND menu = WaitForMenus(1);
+        // Painted before it closes, as a menu a user sees is.
+        if (menu)
+            RedrawWindow(menu, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         SendMessageTimeoutW(main, base::TileNotifyMessage,
                             base::ToWParam(base::TileNotifyCode::DesktopLeftClick), 0, SMTO_BLOCK, 10000,
                             &result);
-        return shown;
+        return menu != nullptr;
     };
-    // The first opening may make what the program keeps for good (tooltips, caches).
+    // The first opening may make what the program keeps for good (caches).
     ASSERT_TRUE(cycle());
     const std::size_t before = WindowCount(id);
     for (int i = 0; i < 50; ++i)
@@ -509,6 +538,40 @@ TEST_F(Menus, AThemeHandedOverClosesTheMenus) {
     EXPECT_TRUE(AllWindows(program->ProcessId(), MenuClass).empty());
     EXPECT_EQ(program->Quit(), 0);
     EXPECT_NE(program->Settings().find("current_skin = Blue"), std::string::npos) << "the theme was loaded";
+}
+
+TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
+    DEVMODEW original{};
+    original.dmSize = sizeof(original);
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &original));
+    auto changeTo = [](DWORD width, DWORD height) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = width;
+        mode.dmPelsHeight = height;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        return ChangeDisplaySettingsW(&mode, 0);
+    };
+    Start();
+    MoveMouse(300, 200);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(main, base::TileNotifyMessage,
+                        base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
+                        &result);
+    ASSERT_NE(WaitForMenus(1), nullptr);
+    // The change waits while the program asks whether to load the theme for the new size.
+    std::thread change([&] { changeTo(800, 600); });
+    MessageDialog box = WaitForMessageBox(program->ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    box.Press(IDYES);
+    change.join();
+    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).empty(); }, 5s));
+    std::thread back([&] { changeTo(original.dmPelsWidth, original.dmPelsHeight); });
+    MessageDialog again = WaitForMessageBox(program->ProcessId());
+    if (again.window)
+        again.Press(IDNO);
+    back.join();
+    EXPECT_EQ(program->Quit(), 0);
 }
 
 TEST_F(Menus, QuitTilescapeFromTheMenuEndsTheProgram) {
