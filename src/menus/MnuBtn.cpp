@@ -205,7 +205,7 @@ void TMnuBtn::ShowHint() {
         hintShown_ = window_.AddHint(*this);
 }
 
-void TMnuBtn::Compose(int width, int height) {
+void TMnuBtn::Compose(int width, int height, bool lit) {
     ui::DibBitmap& buffer = window_.PaintBuffer(width, height);
     HDC dc = buffer.Dc();
     if (!dc)
@@ -219,7 +219,6 @@ void TMnuBtn::Compose(int width, int height) {
     }
     const MenuSkin& skin = window_.Cascade().Skin();
     MenuPictures& pictures = window_.Cascade().DrawingPictures();
-    const bool lit = select_ || fixed_;
     ui::DibBitmap& background = Divider ? pictures.divider : lit ? pictures.selectItem : pictures.normalItem;
     DrawKeyed(buffer, 0, 0, background, width, height);
     if (Dir)
@@ -286,32 +285,46 @@ void TMnuBtn::Compose(int width, int height) {
     TextOutW(dc, OffsetX, ty, caption_.c_str(), length);
 }
 
+bool TMnuBtn::FillFace(bool lit) {
+    const int width = Width(), height = Height();
+    Face& face = faces_[lit ? 1 : 0];
+    if (width <= 0 || height <= 0 || (face.valid && face.width == width && face.height == height))
+        return false;
+    Compose(width, height, lit);
+    ui::DibBitmap& buffer = window_.PaintBuffer(width, height);
+    if (buffer.Empty())
+        return false;
+    // Kept at 32 bits per pixel, the format of the screen: the copy is then a plain one.
+    face.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    std::uint8_t* to = face.pixels.data();
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* from = buffer.Row(row);
+        for (int column = 0; column < width; ++column, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0;
+        }
+    }
+    face.width = width;
+    face.height = height;
+    face.valid = true;
+    return true;
+}
+
+bool TMnuBtn::PrepareFaces() {
+    const bool unlit = FillFace(false);
+    const bool lit = !IsScrollItem() && FillFace(true);
+    return unlit || lit;
+}
+
 void TMnuBtn::PaintTo(HDC dc, int x, int y) {
     const int width = Width(), height = Height();
-    if (width <= 0 || height <= 0)
+    const bool lit = select_ || fixed_;
+    FillFace(lit);
+    const Face& face = faces_[lit ? 1 : 0];
+    if (!face.valid)
         return;
-    Face& face = faces_[select_ || fixed_ ? 1 : 0];
-    if (!face.valid || face.width != width || face.height != height) {
-        Compose(width, height);
-        ui::DibBitmap& buffer = window_.PaintBuffer(width, height);
-        if (buffer.Empty())
-            return;
-        // Kept at 32 bits per pixel, the format of the screen: the copy is then a plain one.
-        face.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-        std::uint8_t* to = face.pixels.data();
-        for (int row = 0; row < height; ++row) {
-            const std::uint8_t* from = buffer.Row(row);
-            for (int column = 0; column < width; ++column, from += 3, to += 4) {
-                to[0] = from[0];
-                to[1] = from[1];
-                to[2] = from[2];
-                to[3] = 0;
-            }
-        }
-        face.width = width;
-        face.height = height;
-        face.valid = true;
-    }
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, face.pixels.data(), &info, DIB_RGB_COLORS);

@@ -37,6 +37,9 @@ class TMnuBtn {
     void Invalidate();
     // Paints the item with its top-left corner at x, y.
     void PaintTo(HDC dc, int x, int y);
+    // Composes the faces not composed yet, so that the first hover costs one copy too; true when
+    // there was one to compose.
+    bool PrepareFaces();
     // The hint as the tooltip shows it (its lines broken for the tooltip).
     const wchar_t* TipText();
 
@@ -78,7 +81,10 @@ class TMnuBtn {
     void SetLiveTicking(bool ticking);
 
   private:
-    void Compose(int width, int height);
+    // Draws the item, lit (selected or with its submenu open) or not, into the window's buffer.
+    void Compose(int width, int height, bool lit);
+    // Composes a face unless it is there already; true when it was composed.
+    bool FillFace(bool lit);
     void InvalidateFaces();
     void PrepareDriveHint();
     void ShowHint();

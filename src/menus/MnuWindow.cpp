@@ -25,7 +25,8 @@ namespace {
 // a press on an item (wParam: button in the low byte, shift state above; lParam: x, y in the item).
 constexpr UINT OpenSubmenuMessage = WM_APP + 40;
 constexpr UINT ItemPressedMessage = WM_APP + 41;
-// Posted once the items are made: their icons are fetched after the menu has been painted.
+// Posted once the items are made: their icons are fetched, and their faces made ready, after the
+// menu has been painted.
 constexpr UINT LoadIconsMessage = WM_APP + 42;
 
 constexpr COLORREF ForegroundTaskColor = RGB(130, 20, 2);
@@ -593,22 +594,30 @@ int TMnuWindow::BuildItems(int first) {
         y += itemHeight_;
         items_.push_back(std::move(scroll));
     }
-    if (std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IconPending(); }))
-        PostMessageW(Handle(), LoadIconsMessage, 0, 0);
+    PostMessageW(Handle(), LoadIconsMessage, 0, 0);
     return y;
 }
 
 bool TMnuWindow::LoadPendingIcons() {
-    // Posted messages come before paints: the menu is painted first, then its icons come.
+    // Posted messages come before paints: the menu is painted first, then its icons come, then
+    // the faces of the items not painted yet (the lit ones above all) are made ready.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const ULONGLONG start = GetTickCount64();
+    // A slice short enough that the pointer's moves are not held up.
+    auto sliceOver = [start] { return GetTickCount64() - start >= 15; };
     for (const auto& item : items_) {
         if (!item->IconPending())
             continue;
-        // A slice short enough that the pointer's moves are not held up.
-        if (GetTickCount64() - start >= 15)
+        if (sliceOver())
             return true;
         item->LoadPendingIcon();
+    }
+    // Icons that came have invalidated faces: what they show is painted first.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (const auto& item : items_) {
+        if (sliceOver())
+            return true;
+        item->PrepareFaces();
     }
     return false;
 }

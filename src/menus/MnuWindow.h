@@ -84,8 +84,8 @@ class TMnuWindow {
     bool AddHint(TMnuBtn& item);
     void RemoveHint(TMnuBtn& item);
     TMnuBtn* ItemOfHint(UINT_PTR id) const;
-    // Paints what waits to be painted, then fetches the icons of the items shown, a slice at a
-    // time; true while some are still to come.
+    // Paints what waits to be painted, then fetches the icons of the items shown and makes their
+    // faces ready, a slice at a time; true while some work is still to come.
     bool LoadPendingIcons();
 
   private:

@@ -333,13 +333,24 @@ TEST_F(MenuWindowTest, DraggingTheTitleMovesTheMenu) {
     TMnuWindow& root = Open(tree_.Path() + L"\\");
     const RECT before = root.Form().Bounds();
     const POINT title{before.left + 20, before.top + 10};
+    auto isAt = [&](int dx, int dy) {
+        const RECT now = root.Form().Bounds();
+        return now.left == before.left + dx && now.top == before.top + dy;
+    };
+    // Each step comes to rest before the next: under Wine a pointer event made while the moved
+    // window has not reached the X server yet is placed one step too far.
     PaceClick();
-    ASSERT_TRUE(XInput(XMove(title) + XButton(1, true) + XMove({title.x + 20, title.y + 15}) +
-                       XMove({title.x + 40, title.y + 30}) + XButton(1, false)));
+    ASSERT_TRUE(XInput(XMove(title) + XButton(1, true) + XMove({title.x + 20, title.y + 15})));
+    EXPECT_TRUE(PumpUntil([&] { return isAt(20, 15); }));
+    ASSERT_TRUE(XInput(XMove({title.x + 40, title.y + 30})));
+    EXPECT_TRUE(PumpUntil([&] { return isAt(40, 30); }));
+    PumpFor(100);
+    ASSERT_TRUE(XInput(XButton(1, false)));
     ASSERT_TRUE(WaitUntilReleased());
-    EXPECT_TRUE(PumpUntil([&] { return root.Form().Bounds().left == before.left + 40; }));
-    EXPECT_EQ(root.Form().Bounds().top, before.top + 30);
+    PumpFor(100);
+    EXPECT_TRUE(isAt(40, 30));
     EXPECT_EQ(root.Left(), before.left + 40);
+    EXPECT_EQ(root.Top(), before.top + 30);
 }
 
 TEST_F(MenuWindowTest, ASkinWithoutPicturesStillShowsReadableItems) {
