@@ -24,8 +24,10 @@
 #include <vector>
 
 namespace menus {
+class MenuCascade;
+struct MenuEnvironment;
 class TMenuSys;
-}
+} // namespace menus
 
 namespace app {
 
@@ -61,6 +63,12 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void SaveBeforeQuit();
     void MnuOnTopClick();
     void SetGrp(bool force) { desk_->SetGrp(force); }
+    // The skinned popup menus: the cascade reset and the menu skin read again before a root menu
+    // opens; every menu window closed.
+    void InitPopupMenu();
+    void CloseAllMenus() override;
+    // The desktop menu at the cursor (a right click on the bare desktop).
+    void OpenDesktopMenu();
 
     const base::Session& Session() const { return session_; }
 
@@ -73,11 +81,15 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void ShowMainMenu(POINT at) override;
     void RunTileCommand(int code, const RECT& anchor) override;
     void SaveAppsReporting() override;
+    bool MenusVisible() const override;
+    std::wstring OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) override;
 
     void OnMainMenuCommand(MainMenuCommand command);
     void OpenShellFolderMenu(int code, POINT at);
     void EndSession(desktop::ExitAction action, bool forceAtOnce);
     void OnMainCommand(WPARAM command);
+    // What the menus need from the program and its theme, as they are now.
+    menus::MenuEnvironment MenuEnvironmentNow() const;
     LRESULT OnTileNotify(WPARAM wParam, LPARAM lParam);
 
     void OnCopyData(const COPYDATASTRUCT& data);
@@ -129,6 +141,8 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     // Keeps "On Top" on top, and ends the program when the desktop goes.
     std::unique_ptr<desktop::DesktopWatch> desktopWatch_;
     std::unique_ptr<menus::TMenuSys> MnuSys;
+    // The open skinned menus (MenuCascade), the root menu first.
+    std::unique_ptr<menus::MenuCascade> menus_;
 };
 
 // The program folder's "Themes\" folder.
