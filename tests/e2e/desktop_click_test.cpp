@@ -3,15 +3,18 @@
 // program's refusal to start without the library.
 #include "Input.h"
 #include "ProgramUnderTest.h"
+#include "Screen.h"
 
 #include "base/Handles.h"
 #include "hook/SharedBlock.h"
+#include "menus/MenuCascade.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace e2e;
 
@@ -43,6 +46,38 @@ const char* const OpenGroup =
     "\r\n[App0]\r\nnumbtn = 1\r\nposbtn = 300,150\r\ncaption = Parent\r\n"
     "\r\n[App1]\r\nnumbtn = 2\r\nstick2 = 1\r\nvisib = 1\r\nposbtn = 300,260\r\n"
     "caption = Child\r\n";
+
+const char* const DefaultThemeWithDesktopMenu =
+    "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\ncurrent_skin = Default\r\n\r\n[Options]\r\n"
+    "deskpopup = 1\r\n";
+
+void RightClick(POINT at) {
+    PaceClick();
+    XInput(XMove(at) + " button 3 down button 3 up");
+    WaitUntilReleased();
+}
+
+RECT Rect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// Whether the screen shows the first rows of the menu's top picture (its title aside) at the
+// menu's place: the menu is not only there, it is drawn.
+bool MenuTopShown(HWND menu, const Picture& top) {
+    const RECT at = Rect(menu);
+    const Picture screen = Screenshot({at.left, at.top, at.left + top.width, at.top + 6});
+    int inside = 0, same = 0;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width && x < top.width; ++x) {
+            if (top.At(x, y) == 0xFF00FF)
+                continue;
+            ++inside;
+            same += screen.At(x, y) == top.At(x, y);
+        }
+    return inside > 0 && same > inside * 95 / 100;
+}
 
 // Where no tile of the tests lies.
 constexpr POINT BareDesktop{700, 500};
@@ -100,5 +135,50 @@ TEST(DesktopClick, ALeftClickOnTheBareDesktopClosesTheOpenGroup) {
     LeftClick(BareDesktop);
     EXPECT_TRUE(WaitFor([&] { return TileWindowAt(program.ProcessId(), {300, 260}) == nullptr; }, 5s));
     EXPECT_NE(TileWindowAt(program.ProcessId(), {300, 150}), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+// The desktop menu as a user opens it, clicking at the X server: a right click on the bare desktop
+// opens it at the pointer, or as near as the work area lets it near the right and bottom edges,
+// in place of the one open before; a left click on the bare desktop closes it.
+TEST(DesktopClick, ARightClickOpensTheDesktopMenuAtThePointerAndALeftClickClosesIt) {
+    ProgramUnderTest program(DefaultThemeWithDesktopMenu, L"Default");
+    MoveMouse(BareDesktop.x, BareDesktop.y);
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    program.WaitForIdle();
+    const DWORD id = program.ProcessId();
+    const Picture top = LoadPicture(program.File(L"Themes\\Default\\menu-top.bmp"));
+    ASSERT_GT(top.height, 6);
+    auto waitForOneMenu = [&] {
+        std::vector<HWND> shown;
+        WaitFor([&] { return (shown = ShownWindows(id, menus::MenuWindowClass)).size() == 1; }, 10s);
+        return shown.size() == 1 ? shown.front() : nullptr;
+    };
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const POINT open{300, 100};
+    const POINT corner{workArea.right - 10, workArea.bottom - 10};
+    for (POINT at : {open, corner, BareDesktop})
+        ASSERT_EQ(WindowFromPoint(at), GetDesktopWindow()) << at.x << "," << at.y << " is not bare desktop";
+
+    RightClick(open);
+    HWND menu = waitForOneMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Rect(menu).left, open.x);
+    EXPECT_EQ(Rect(menu).top, open.y);
+    EXPECT_TRUE(WaitFor([&] { return MenuTopShown(menu, top); }, 5s));
+
+    RightClick(corner);
+    ASSERT_TRUE(
+        WaitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu) || Rect(menu).left != open.x; }));
+    menu = waitForOneMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Rect(menu).right, workArea.right);
+    EXPECT_EQ(Rect(menu).bottom, workArea.bottom);
+    EXPECT_TRUE(WaitFor([&] { return MenuTopShown(menu, top); }, 5s));
+
+    LeftClick(BareDesktop);
+    EXPECT_TRUE(WaitFor([&] { return ShownWindows(id, menus::MenuWindowClass).empty(); }, 5s));
     EXPECT_EQ(program.Quit(), 0);
 }
