@@ -24,7 +24,8 @@
 
 namespace menus {
 class TMenuSys;
-}
+class TDragFromShell;
+} // namespace menus
 
 namespace app {
 
@@ -59,6 +60,9 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void SaveBeforeQuit();
     void MnuOnTopClick();
     void SetGrp(bool force) { desk_->SetGrp(force); }
+    // The flat look of the program's own popup menus (the SkinMenu setting), and the plain one.
+    void ApplyMenuSkin();
+    void RemoveMenuSkin();
 
     const base::Session& Session() const { return session_; }
 
@@ -71,6 +75,12 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void ShowMainMenu(POINT at) override;
     void RunTileCommand(int code, const RECT& anchor) override;
     void SaveAppsReporting() override;
+    const ui::ImageList* MenuImages() const override { return ImgLst.get(); }
+    ui::MenuLook OwnMenuLook() const override { return MenuLook; }
+    void InstallDroppedTheme(const std::wstring& archive) override;
+    // ShellDnD's drop: taken up from the message loop once the drag has ended.
+    void ShellDnDShellDragDrop(const std::wstring& Filename, const std::wstring& URL);
+    void TakeUpShellDrops();
 
     void OnMainMenuCommand(MainMenuCommand command);
     void OpenShellFolderMenu(int code, POINT at);
@@ -118,14 +128,22 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::optional<std::vector<std::wstring>> PlugInSections; // none: TQPLUG.INI was not read
 
     std::deque<std::wstring> PendingHandOvers;
+    struct ShellDrop {
+        std::wstring Filename, URL;
+        bool shift = false;
+    };
+    std::deque<ShellDrop> PendingShellDrops;
     int ThemeWork = 0; // theme loads and installs under way
 
     std::unique_ptr<ui::ImageList> ImgLst;
+    ui::MenuLook MenuLook = ui::MenuLook::Plain; // set by ApplyMenuSkin and RemoveMenuSkin
     std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
     std::unique_ptr<tiles::TileDesk> desk_;
     // Keeps "On Top" on top, and ends the program when the desktop goes.
     std::unique_ptr<desktop::DesktopWatch> desktopWatch_;
     std::unique_ptr<menus::TMenuSys> MnuSys;
+    // Files and Internet shortcuts dropped on the main window (the main tile).
+    std::unique_ptr<menus::TDragFromShell> ShellDnD;
 };
 
 // The program folder's "Themes\" folder.
