@@ -137,7 +137,7 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
 
     std::unique_ptr<ui::ImageList> ImgLst;
     ui::MenuLook MenuLook = ui::MenuLook::Plain; // set by ApplyMenuSkin and RemoveMenuSkin
-    std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
+    std::unique_ptr<ui::PopupMenu> MnuLM;        // built anew each time it opens
     std::unique_ptr<tiles::TileDesk> desk_;
     // Keeps "On Top" on top, and ends the program when the desktop goes.
     std::unique_ptr<desktop::DesktopWatch> desktopWatch_;
