@@ -450,7 +450,7 @@ void TTILESCAPE::OnDropFiles(HDROP drop) {
 void TTILESCAPE::ShellDnDShellDragDrop(const std::wstring& Filename, const std::wstring& URL) {
     // The drop is answered at once; the work (a theme install with its messages, new tiles) waits
     // until the program that dragged has its drag loop behind it.
-    PendingShellDrops.push_back({Filename, URL, GetAsyncKeyState(VK_SHIFT) < 0});
+    PendingShellDrops.push_back({Filename, URL, ShellDnD && (ShellDnD->KeyState() & MK_SHIFT) != 0});
     PostMessageW(Handle(), base::ShellDropPendingMessage, 0, 0);
 }
 

@@ -151,14 +151,14 @@ class TDragFromShell::Target : public IDropTarget {
         return left;
     }
 
-    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-        Report(data, &TDragFromShell::OnShellDragEnter);
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL, DWORD* effect) override {
+        Report(data, keys, &TDragFromShell::OnShellDragEnter);
         return Link(effect);
     }
     HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override { return Link(effect); }
     HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-        Report(data, &TDragFromShell::OnShellDragDrop);
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL, DWORD* effect) override {
+        Report(data, keys, &TDragFromShell::OnShellDragDrop);
         return Link(effect);
     }
 
@@ -171,13 +171,14 @@ class TDragFromShell::Target : public IDropTarget {
         return S_OK;
     }
 
-    void Report(IDataObject* data, TShellDragEvent TDragFromShell::*event) {
+    void Report(IDataObject* data, DWORD keys, TShellDragEvent TDragFromShell::*event) {
         // Nothing thrown crosses back into the system's drag loop.
         try {
             if (!owner_ || !(owner_->*event))
                 return;
             if (std::optional<ShellDragData> drag = ReadShellDrag(data)) {
                 TShellDragEvent handler = owner_->*event;
+                owner_->keyState_ = keys;
                 handler(drag->Filename, drag->URL);
             }
         } catch (...) {

@@ -39,12 +39,16 @@ class TDragFromShell {
 
     TShellDragEvent OnShellDragDrop;
     TShellDragEvent OnShellDragEnter;
+    // While an event runs: the keys and buttons held at that moment (MK_SHIFT, MK_CONTROL, ...),
+    // as the drag reported them.
+    DWORD KeyState() const { return keyState_; }
 
   private:
     class Target;
     HWND owner_ = nullptr;
     Target* target_ = nullptr; // one reference held here; the system holds its own while registered
     bool oleInitialized_ = false;
+    DWORD keyState_ = 0;
 };
 
 } // namespace menus

@@ -266,15 +266,16 @@ TEST_F(TileMenuConfirming, DuplicateAndDeleteAreSavedAndADeletedParentFreesItsCh
     EXPECT_EQ(program.Quit(), 0);
 }
 
-// Drags the file from a drag source at `from` onto `to` as a hand does, with the real OLE drag
-// of another program; the source's exit code (0: dropped).
-long DragFile(const std::wstring& file, POINT from, POINT to) {
+// Drags what the drag source is told to drag (its arguments before the point) from `from` onto
+// `to` as a hand does, with the real OLE drag of another program, Shift held at the drop when
+// asked; the source's exit code (0: dropped).
+long DragWith(const std::wstring& arguments, POINT from, POINT to, bool shift = false) {
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring helper(exe);
     helper = helper.substr(0, helper.find_last_of(L'\\') + 1) + L"ole_drag.exe";
     std::wstring command =
-        L"\"" + helper + L"\" \"" + file + L"\" " + std::to_wstring(from.x) + L" " + std::to_wstring(from.y);
+        L"\"" + helper + L"\" " + arguments + L" " + std::to_wstring(from.x) + L" " + std::to_wstring(from.y);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -289,7 +290,8 @@ long DragFile(const std::wstring& file, POINT from, POINT to) {
     });
     PaceClick();
     XInput(XMove(from) + " pause 100 button 1 down pause 300" + XPath(from, to, 12) + XRestAt(to) +
-           " button 1 up");
+           (shift ? XShift(true) + std::string(" pause 150") : std::string()) + " button 1 up" +
+           (shift ? XShift(false) : ""));
     WaitUntilReleased();
     DWORD code = static_cast<DWORD>(-1);
     if (WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0)
@@ -298,6 +300,10 @@ long DragFile(const std::wstring& file, POINT from, POINT to) {
         TerminateProcess(process.hProcess, 9);
     CloseHandle(process.hProcess);
     return static_cast<long>(code);
+}
+
+long DragFile(const std::wstring& file, POINT from, POINT to, bool shift = false) {
+    return DragWith(L"\"" + file + L"\"", from, to, shift);
 }
 
 TEST_F(TileMenu, AFileDraggedOntoTheMainTileBecomesADockedTileBelowIt) {
@@ -344,6 +350,57 @@ TEST_F(TileMenu, AThemeArchiveDraggedOntoTheMainTileIsInstalledAndLoaded) {
         << program.Settings();
     EXPECT_NE(GetFileAttributesW(archive.c_str()), INVALID_FILE_ATTRIBUTES)
         << "the archive stays where it was";
+}
+
+// A link dragged from a browser: a tile named by the shortcut's title, with the address as target
+// and the icon of the program for ".htm" files.
+TEST_F(TileMenu, AnInternetShortcutDraggedOntoTheMainTileBecomesAWebTile) {
+    HWND main = Start({});
+    ASSERT_NE(main, nullptr);
+    const RECT m = Rect(main);
+    EXPECT_EQ(DragWith(L"--url http://example.org/page \"Example page\"", {700, 600}, Centre(m)), 0);
+    ASSERT_NE(Tile({m.left, m.bottom}), nullptr);
+    std::map<int, std::map<std::string, std::string>> saved;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            saved = Saved();
+            return saved.count(1) == 1;
+        },
+        10s))
+        << ReadApps();
+    EXPECT_EQ(saved[1]["caption"], "Example page");
+    EXPECT_EQ(saved[1]["exepath"], "http://example.org/page");
+    EXPECT_EQ(saved[1]["icopath"], ".htm");
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+// Pictures change the main tile instead: a bitmap becomes its texture, with Shift its hover
+// texture; both are kept in the theme.
+TEST_F(TileMenu, ABitmapDraggedOntoTheMainTileBecomesItsTextureOrWithShiftItsHoverTexture) {
+    HWND main = Start({});
+    ASSERT_NE(main, nullptr);
+    const std::wstring face = program.File(L"face.bmp"), hover = program.File(L"hover.bmp");
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestDataFolder() + L"\\tile_face.bmp").c_str(), face.c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestDataFolder() + L"\\tile_hover.bmp").c_str(), hover.c_str(), FALSE));
+    const RECT before = Rect(main);
+    EXPECT_EQ(DragFile(face, {700, 600}, Centre(before)), 0);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return testing_support::ReadBytes(program.File(L"Themes\\Test\\TQAPPS.INI"))
+                       .find("\r\ntexture = face.bmp\r\n") != std::string::npos;
+        },
+        10s))
+        << ReadApps();
+    EXPECT_EQ(DragFile(hover, {700, 600}, Centre(Rect(main)), true), 0);
+    EXPECT_TRUE(
+        WaitFor([&] { return ReadApps().find("\r\nHoverBMP = hover.bmp\r\n") != std::string::npos; }, 10s))
+        << ReadApps();
+    EXPECT_EQ(SavedTiles(ReadApps()).size(), 0u) << "no tile was made";
+    EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Test\\face.bmp")),
+              testing_support::ReadBytes(face));
+    EXPECT_EQ(program.Quit(), 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // on its command line with DoDragDrop. The test moves the pointer and lets go at the X server.
 //
 // Usage: ole_drag.exe FILE X Y
+//        ole_drag.exe --url ADDRESS TITLE X Y   an Internet shortcut as a browser drags it: the
+//                                                address and a virtual file "TITLE.url"
 // Exit code: 0 the file was dropped, 1 the drag ended without a drop, 2 wrong use or no data
 // object, 3 nothing pressed in time.
 #include <windows.h>
@@ -11,6 +13,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,14 +53,40 @@ IDataObject* ShellDataObject(const std::wstring& path) {
     return data;
 }
 
-std::wstring g_file;
+// An Internet shortcut in the two formats browsers give it, in the system's own data object (the
+// clipboard's).
+IDataObject* ShortcutDataObject(const std::wstring& address, const std::wstring& title) {
+    auto global = [](const void* bytes, std::size_t size) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        memcpy(GlobalLock(memory), bytes, size);
+        GlobalUnlock(memory);
+        return memory;
+    };
+    const std::string url(address.begin(), address.end());
+    FILEGROUPDESCRIPTORA group{};
+    group.cItems = 1;
+    WideCharToMultiByte(CP_ACP, 0, (title + L".url").c_str(), -1, group.fgd[0].cFileName, MAX_PATH, nullptr,
+                        nullptr);
+    if (!OpenClipboard(nullptr))
+        return nullptr;
+    EmptyClipboard();
+    SetClipboardData(RegisterClipboardFormatW(L"UniformResourceLocator"),
+                     global(url.c_str(), url.size() + 1));
+    SetClipboardData(RegisterClipboardFormatW(L"FileGroupDescriptor"), global(&group, sizeof group));
+    CloseClipboard();
+    IDataObject* data = nullptr;
+    OleGetClipboard(&data);
+    return data;
+}
+
+std::wstring g_file, g_url;
 int g_result = 3;
 
 LRESULT CALLBACK SourceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN: {
         KillTimer(window, 1);
-        IDataObject* data = ShellDataObject(g_file);
+        IDataObject* data = g_url.empty() ? ShellDataObject(g_file) : ShortcutDataObject(g_url, g_file);
         if (!data) {
             g_result = 2;
         } else {
@@ -89,8 +118,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments || count < 4)
         return 2;
-    g_file = arguments[1];
-    const int x = _wtoi(arguments[2]), y = _wtoi(arguments[3]);
+    int next = 1;
+    if (std::wstring(arguments[1]) == L"--url") {
+        if (count < 6)
+            return 2;
+        g_url = arguments[2];
+        next = 3;
+    }
+    g_file = arguments[next];
+    const int x = _wtoi(arguments[next + 1]), y = _wtoi(arguments[next + 2]);
     LocalFree(arguments);
     if (FAILED(OleInitialize(nullptr)))
         return 2;
