@@ -403,4 +403,36 @@ TEST_F(TileMenu, ABitmapDraggedOntoTheMainTileBecomesItsTextureOrWithShiftItsHov
     EXPECT_EQ(program.Quit(), 0);
 }
 
+// On the main tile a right press opens the main menu; the tile menu comes with the context-menu
+// request made otherwise (the menu key), and acts on the main tile.
+TEST_F(TileMenu, OnTheMainTileItChangesTheMainTileAndCannotDeleteIt) {
+    HWND main = Start({{.number = 1, .at = {600, 300}}});
+    ASSERT_NE(main, nullptr);
+    HWND mainTile = FindWindowExW(main, nullptr, L"TilescapeControl", nullptr);
+    ASSERT_NE(mainTile, nullptr);
+    // The user's hand has been on the program (the keys go to it); the pointer then rests away from
+    // where the menu opens, so that only the keys pick items.
+    LeftClick(Centre(Rect(main)));
+    XInput(XMove({900, 700}));
+    auto open = [&] {
+        PostMessageW(mainTile, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(mainTile), -1);
+        return WaitFor([&] { return OpenMenuOf(program.ProcessId()) != nullptr; }, 10s);
+    };
+    ASSERT_TRUE(open());
+    XInput(Keys({QUICK, "Down", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) == nullptr; }, 10s));
+    // "Delete tile" is there but unavailable: Enter on it chooses nothing (Wine closes the menu).
+    ASSERT_TRUE(open());
+    XInput(Keys({"Down", "Down", "Down", "Down", "Down", "Down", "Return", "Escape"}));
+    ASSERT_TRUE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) == nullptr; }, 10s));
+    program.WaitForIdle();
+    EXPECT_NE(Tile({600, 300}), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+    const std::string saved = ReadApps();
+    EXPECT_NE(saved.find("\r\n[MainBtn]\r\n"), std::string::npos);
+    // The main tile had its border (the key was missing): "Border" took it away.
+    EXPECT_NE(saved.find("\r\nborder =0\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(SavedTiles(saved).count(1), 1u);
+}
+
 } // namespace
