@@ -435,4 +435,31 @@ TEST_F(TileMenu, OnTheMainTileItChangesTheMainTileAndCannotDeleteIt) {
     EXPECT_EQ(SavedTiles(saved).count(1), 1u);
 }
 
+class TileMenuSkinned : public TileMenu {
+  protected:
+    TileMenuSkinned() : TileMenu(std::string(TestSettings) + "SkinMenu = 1\r\n") {}
+};
+
+// With SkinMenu on the program's own menus draw flat: the tile menu shows its grey gutter on the
+// screen; without it the menu is drawn in the system's colours.
+TEST_F(TileMenuSkinned, TheTileMenuShowsTheFlatGutter) {
+    Start({{.number = 1, .at = {300, 300}}});
+    HWND tile = Tile({300, 300});
+    ASSERT_NE(tile, nullptr);
+    HWND menu = RightClick(tile);
+    ASSERT_NE(menu, nullptr);
+    const RECT m = Rect(menu);
+    auto gutterPixel = [&] {
+        HDC screen = GetDC(nullptr);
+        const COLORREF seen = GetPixel(screen, m.left + 10, m.top + 8);
+        ReleaseDC(nullptr, screen);
+        return seen;
+    };
+    EXPECT_TRUE(WaitFor([&] { return gutterPixel() == RGB(219, 216, 209); }, 5s))
+        << std::hex << gutterPixel();
+    XInput(Keys({"Escape"}));
+    EXPECT_TRUE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) == nullptr; }, 10s));
+    EXPECT_EQ(program.Quit(), 0);
+}
+
 } // namespace
