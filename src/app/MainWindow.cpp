@@ -558,6 +558,9 @@ void TTILESCAPE::OnHotkey(int id) {
 }
 
 void TTILESCAPE::OnDestroy() {
+    // The window stops taking drops while it still exists to be revoked.
+    ShellDnD.reset();
+    PendingShellDrops.clear();
     if (!session_.SkipSaveOnExit) {
         if (!IconsHiddenAtStart)
             SetDesktopIconsHidden(false);
