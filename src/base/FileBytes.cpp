@@ -37,6 +37,11 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::wstring_view path, uint64
 unsigned long WriteFileReplacing(std::wstring_view path, std::span<const uint8_t> bytes) {
     std::wstring target(path);
     std::wstring temporary = target + ReplacingSuffix;
+    // Windows refuses to replace a read-only file; Wine replaces it. A read-only file is one the
+    // user has said must not change, on both.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return ERROR_ACCESS_DENIED;
     {
         base::UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -89,6 +89,13 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(folder.Read(L"locked.ini"), "[A]\r\nkey = old\r\n");
     EXPECT_EQ(GetFileAttributesW((path + L".tlxnew").c_str()), INVALID_FILE_ATTRIBUTES);
 
+    // A read-only file stays as it is (Windows refuses to replace it; Wine would).
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(file.Save(path), SettingsWriteError);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(folder.Read(L"locked.ini"), "[A]\r\nkey = old\r\n");
+    EXPECT_EQ(GetFileAttributesW((path + L".tlxnew").c_str()), INVALID_FILE_ATTRIBUTES);
+
     EXPECT_THROW(file.Save(folder.File(L"no folder\\x.ini")), SettingsWriteError);
 }
 
