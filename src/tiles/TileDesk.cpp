@@ -45,7 +45,7 @@ TileDesk::TileDesk(DeskHost& host, const base::Session& session)
     };
     // A right press opens the main menu, which takes the release: the tile menu comes up on the
     // main tile when its context menu is asked for otherwise (the menu key, Shift+F10).
-    NBtn->Mouse().contextMenu = [this](POINT at) { OpenTileMenu(*NBtn, at); };
+    NBtn->Mouse().contextMenu = [this](POINT at) { OpenBtMnu(*NBtn, at); };
 }
 
 TileDesk::~TileDesk() {

@@ -96,7 +96,7 @@ class TileDesk {
     void AttachTileHandlers(composants::TLumeBtn& tile);
     // The tile menu (BtMnu) on a tile or the main tile; its items act on the tile they were
     // opened on, found again by its host window when chosen.
-    void OpenTileMenu(composants::TLumeBtn& sender, POINT at);
+    void OpenBtMnu(composants::TLumeBtn& sender, POINT at);
     void MnuClick(int tag, bool onMainTile, HWND tileWindow);
     void MnuAssocClick(HWND tileWindow);
     void MnuDetachClick(HWND tileWindow);

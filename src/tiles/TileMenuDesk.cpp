@@ -79,7 +79,7 @@ void ApplyLookChange(composants::TLumeBtn& tile, const QuickLook& before, const 
 
 } // namespace
 
-void TileDesk::OpenTileMenu(composants::TLumeBtn& sender, POINT at) {
+void TileDesk::OpenBtMnu(composants::TLumeBtn& sender, POINT at) {
     const bool onMain = &sender == NBtn.get();
     HWND tileWindow = nullptr;
     TileMenuTarget target = TargetOf(sender);
