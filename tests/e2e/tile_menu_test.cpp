@@ -26,6 +26,8 @@ struct MenuTile {
     int Stick2 = -1;
     bool visible = true;
     bool pictures = false; // a texture and a hover texture (tile_face.bmp, tile_hover.bmp)
+    int TypeApp = 0;
+    int ZOrder = 0;
 };
 
 std::string TileListText(const std::vector<MenuTile>& tiles) {
@@ -38,7 +40,8 @@ std::string TileListText(const std::vector<MenuTile>& tiles) {
         s << "\r\n[App" << i << "]\r\nnumbtn = " << t.number << "\r\nstick2 = " << t.Stick2
           << "\r\nstick2dock = 0\r\nvisib = " << (t.visible ? 1 : 0) << "\r\nposbtn = " << t.at.x << ","
           << t.at.y << "\r\ncaption = Tile " << t.number
-          << "\r\nshowcap = 1\r\nicosize = 32\r\nsize2ico = 1\r\nTypeApp = 0\r\n";
+          << "\r\nshowcap = 1\r\nicosize = 32\r\nsize2ico = 1\r\nTypeApp = " << t.TypeApp
+          << "\r\nZOrder = " << t.ZOrder << "\r\n";
         if (t.pictures)
             s << "texture = tile_face.bmp\r\nHoverBMP = tile_hover.bmp\r\n";
     }
@@ -460,6 +463,25 @@ TEST_F(TileMenuSkinned, TheTileMenuShowsTheFlatGutter) {
     XInput(Keys({"Escape"}));
     EXPECT_TRUE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) == nullptr; }, 10s));
     EXPECT_EQ(program.Quit(), 0);
+}
+
+// A tile laid on a decoration is associated with it, and detached again.
+TEST_F(TileMenu, AssociateMakesTheOverlappingDecorationTheParentAndDetachUndoesIt) {
+    Start({{.number = 5, .at = {250, 250}, .TypeApp = 255, .ZOrder = 2}, {.number = 1, .at = {256, 256}}});
+    HWND tile = Tile({256, 256});
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(Choose(tile, {POSITION, "Down"})) << "Associate";
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(Saved()[1]["stick2"], "5") << ReadApps();
+
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    program.WaitForIdle();
+    tile = Tile({256, 256});
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(Choose(tile, {POSITION, "Down", "Down"})) << "Detach";
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(Saved()[1]["stick2"], "-1") << ReadApps();
 }
 
 } // namespace
