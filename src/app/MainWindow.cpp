@@ -17,9 +17,11 @@
 #include "desktop/ShellLaunch.h"
 #include "desktop/ShellLink.h"
 #include "desktop/ThemeFileType.h"
-#include "themes/ArchiveNames.h"
 #include "menus/DragFromShell.h"
+#include "menus/MenuCascade.h"
 #include "menus/MenuSys.h"
+#include "taskbar/TaskWindows.h"
+#include "themes/ArchiveNames.h"
 #include "themes/ThemeArchive.h"
 #include "themes/ThemeFolderSteps.h"
 #include "tiles/DocumentTypes.h"
@@ -118,6 +120,7 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument)
     desktopEvents.desktopGone = [this] { PostMessageW(Handle(), WM_CLOSE, 0, 0); };
     desktopWatch_ = std::make_unique<DesktopWatch>(std::move(desktopEvents));
     ImgLst = CreateMenuImages();
+    menus_ = std::make_unique<menus::MenuCascade>();
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);
     DragAcceptFiles(Handle(), TRUE);
@@ -292,7 +295,6 @@ void TTILESCAPE::GetIniResolution() {
 }
 
 void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
-    (void)closeMenus; // the program's own menus are modal and closed by the time this runs
     BeginThemeWork();
     AtScopeEnd workDone([this] { EndThemeWork(); });
     try {
@@ -305,6 +307,8 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
         return;
     }
     RemoveAllTiles();
+    if (closeMenus)
+        CloseAllMenus();
     bool restore = false;
     if (!name.empty()) {
         if (name[0] == L'>') {
@@ -532,6 +536,7 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
         // goes back to what the system had at start.
         RemoveAllTiles();
         SetWorkArea(StartWorkArea);
+        CloseAllMenus();
         GetIniResolution();
         LitApps();
         SetGrp(false);
@@ -577,15 +582,73 @@ void TTILESCAPE::OnDestroy() {
         if (!session_.ThemeFolder.empty())
             tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", width);
     }
+    // Whatever ended the program, no menu window outlives it.
+    CloseAllMenus();
     ui::StatusWindow::Close();
     PostQuitMessage(0);
 }
 
 LRESULT TTILESCAPE::OnTileNotify(WPARAM wParam, LPARAM lParam) {
-    if (!desk_->OnTileNotify(wParam, lParam))
+    const auto code = static_cast<base::TileNotifyCode>(static_cast<INT_PTR>(wParam));
+    const bool desktopClick =
+        code == base::TileNotifyCode::DesktopRightClick || code == base::TileNotifyCode::DesktopLeftClick;
+    // A click on the bare desktop closes the menus before the tiles' groups close, and a right
+    // click opens the desktop menu in their place; the theme debug mode takes such clicks instead.
+    if (desktopClick && !session_.ThemeDebugMode)
+        CloseAllMenus();
+    if (!desk_->OnTileNotify(wParam, lParam)) {
+        if (code == base::TileNotifyCode::DesktopRightClick)
+            OpenDesktopMenu();
         return 1;
+    }
     SaveAppsReporting();
     return 0;
+}
+
+menus::MenuEnvironment TTILESCAPE::MenuEnvironmentNow() const {
+    menus::MenuEnvironment environment;
+    environment.mainWindow = Handle();
+    environment.shadowColor = desk_->Defaults().ShadowCol;
+    environment.soundOpen = desk_->Theme().mnusndopen;
+    environment.soundClose = desk_->Theme().mnusndclose;
+    environment.alphaBlend = session_.settings.alphablend;
+    environment.alphaValue = session_.settings.alphaval;
+    // The front window is told apart in task lists once tasks are tracked.
+    environment.lastForegroundWindow = nullptr;
+    environment.taskWindows = taskbar::TaskWindows;
+    return environment;
+}
+
+void TTILESCAPE::InitPopupMenu() {
+    menus_->SetEnvironment(MenuEnvironmentNow());
+    menus_->InitPopupMenu(session_.ThemeFolder);
+}
+
+void TTILESCAPE::CloseAllMenus() {
+    // While the configuration dialog is open the menus stay; that dialog does not exist yet.
+    menus_->CloseAllMenus();
+}
+
+bool TTILESCAPE::MenusVisible() const {
+    return menus_->RootVisible();
+}
+
+void TTILESCAPE::OpenDesktopMenu() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    menus_->SetEnvironment(MenuEnvironmentNow());
+    menus_->OpenRootMenu(session_.ThemeFolder,
+                         std::wstring(menus::ContentListMark) + menus::ReadDeskRootMenu(session_.ThemeFolder),
+                         true, menus::RootPlacement::AtPoint, RECT{cursor.x, cursor.y, cursor.x, cursor.y},
+                         StartWorkArea);
+}
+
+std::wstring TTILESCAPE::OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) {
+    const std::wstring list = contentList.empty() ? std::wstring(menus::DefaultContentList) : contentList;
+    menus_->SetEnvironment(MenuEnvironmentNow());
+    menus_->OpenRootMenu(session_.ThemeFolder, menus::ContentListMark + list, true,
+                         menus::RootPlacement::BesideTile, tileWindow, StartWorkArea);
+    return list;
 }
 
 LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace menus {
+class MenuCascade;
+struct MenuEnvironment;
 class TMenuSys;
 class TDragFromShell;
 } // namespace menus
@@ -63,6 +65,12 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     // The flat look of the program's own popup menus (the SkinMenu setting), and the plain one.
     void ApplyMenuSkin();
     void RemoveMenuSkin();
+    // The skinned popup menus: the cascade reset and the menu skin read again before a root menu
+    // opens; every menu window closed.
+    void InitPopupMenu();
+    void CloseAllMenus() override;
+    // The desktop menu at the cursor (a right click on the bare desktop).
+    void OpenDesktopMenu();
 
     const base::Session& Session() const { return session_; }
 
@@ -81,11 +89,15 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     // ShellDnD's drop: taken up from the message loop once the drag has ended.
     void ShellDnDShellDragDrop(const std::wstring& Filename, const std::wstring& URL);
     void TakeUpShellDrops();
+    bool MenusVisible() const override;
+    std::wstring OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) override;
 
     void OnMainMenuCommand(MainMenuCommand command);
     void OpenShellFolderMenu(int code, POINT at);
     void EndSession(desktop::ExitAction action, bool forceAtOnce);
     void OnMainCommand(WPARAM command);
+    // What the menus need from the program and its theme, as they are now.
+    menus::MenuEnvironment MenuEnvironmentNow() const;
     LRESULT OnTileNotify(WPARAM wParam, LPARAM lParam);
 
     void OnCopyData(const COPYDATASTRUCT& data);
@@ -144,6 +156,8 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::unique_ptr<menus::TMenuSys> MnuSys;
     // Files and Internet shortcuts dropped on the main window (the main tile).
     std::unique_ptr<menus::TDragFromShell> ShellDnD;
+    // The open skinned menus (MenuCascade), the root menu first.
+    std::unique_ptr<menus::MenuCascade> menus_;
 };
 
 // The program folder's "Themes\" folder.

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "base/Messages.h"
+#include "menus/MenuCascade.h"
 #include "menus/MenuSys.h"
 #include "desktop/ShellLaunch.h"
 #include "desktop/SystemDialogs.h"
@@ -147,8 +148,16 @@ void TTILESCAPE::OnMainCommand(WPARAM command) {
     case MainCommandCode::Quit:
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         break;
+    case MainCommandCode::HideMenus:
+        // Sent by a menu whose item ran: the windows stay until the next opening frees them.
+        menus_->HideAll();
+        break;
+    case MainCommandCode::Configuration:
+    case MainCommandCode::ThemeManager:
+    case MainCommandCode::MenuEditor:
+        // These open the settings dialogs, which do not exist yet.
+        break;
     default:
-        // 3 to 5 open dialogs and 10 hides the skinned menus: they come with those parts.
         break;
     }
 }

@@ -17,6 +17,9 @@ namespace menus {
 
 class TMnuWindow;
 
+// The window class of every menu window.
+inline constexpr wchar_t MenuWindowClass[] = L"TilescapeMenu";
+
 // What the menus need from the program and its theme beyond the menu file.
 struct MenuEnvironment {
     HWND mainWindow = nullptr;                 // receives MainCommand (hide menus, quit, dialogs)
@@ -46,6 +49,8 @@ class MenuCascade {
     // Called before every opening (and whenever the theme or its tile defaults change).
     void SetEnvironment(MenuEnvironment environment);
     const MenuSkin& Skin() const { return skin_; }
+    // The flags the opener set for the menus built from now on; each menu window starts from them
+    // and keeps its own copy as its content changes it (a task list's switches stay with it).
     MenuFlags& Flags() { return flags_; }
 
     // Destroys the cascade and reads the menu skin of the theme again.
@@ -70,11 +75,15 @@ class MenuCascade {
     // --- used by the menu windows ---
     const MenuEnvironment& Environment() const { return environment_; }
     const MenuPictures& Pictures() const { return pictures_; }
+    // The same pictures as sources for drawing (their device contexts are made on first use).
+    MenuPictures& DrawingPictures() { return pictures_; }
     MenuSkin& MutableSkin() { return skin_; }
     // Adds an opened submenu; its level is the count after adding plus 1.
     int Append(TMnuWindow* window);
     // Frees every window below the one of this level (level 0 counts as 2).
     void CloseMenusBelow(int level);
+    // Takes a window that is being freed off the list.
+    void Forget(TMnuWindow* window);
     // The windows, root first (for tests and for the windows themselves).
     const std::vector<TMnuWindow*>& Windows() const { return windows_; }
 

@@ -35,8 +35,10 @@ void TileDesk::RunTile() {
 }
 
 void TileDesk::OpenTileTarget(int code, const std::wstring& target, const std::wstring& parameters) {
-    if (code == PopupMenuTile)
-        return; // the skinned popup menu of a menu tile comes with the menu engine
+    if (code == PopupMenuTile) {
+        OpenPopupMenuTile();
+        return;
+    }
     if (code != 0 && (code < 100 || code > 253))
         return;
     const std::wstring extension = TargetExtension(code, target);
@@ -45,6 +47,27 @@ void TileDesk::OpenTileTarget(int code, const std::wstring& target, const std::w
     const std::wstring program = desktop::FindAssociatedProgram(L"h" + extension);
     if (!program.empty())
         desktop::ShellOpen(program, parameters, L"");
+}
+
+void TileDesk::OpenPopupMenuTile() {
+    // A second click on the tile while its menu (or any other) shows closes it.
+    if (host_.MenusVisible()) {
+        host_.CloseAllMenus();
+        return;
+    }
+    if (!CurrentTile || !CurrentTile->Tile || !CurrentTile->Window())
+        return;
+    TAppBtn& entry = *CurrentTile;
+    RECT window{};
+    GetWindowRect(entry.Window(), &window);
+    const unsigned generation = tiles_.Generation();
+    const std::wstring opened = host_.OpenTileMenu(entry.Tile->Path, window);
+    // A tile without a list keeps the default one it opened, so the theme says what it shows. A
+    // message box about a menu that could not be built may have let a theme load free the tile.
+    if (tiles_.Generation() != generation || !entry.Tile || !entry.Tile->Path.empty() || opened.empty())
+        return;
+    entry.Tile->Path = opened;
+    host_.SaveAppsReporting();
 }
 
 } // namespace tiles

@@ -173,7 +173,7 @@ bool TileDesk::OnTileNotify(WPARAM wParam, LPARAM lParam) {
             debugSelection_ = -1;
             ui::StatusWindow::SetText(L"Click to select child");
         } else {
-            // Menus opened from the desktop come with the desktop menu; a left click closes groups.
+            // The program closes the menus and opens the desktop menu; a left click closes groups.
             if (code == static_cast<INT_PTR>(TileNotifyCode::DesktopLeftClick) && theme_.autoclose)
                 CloseOtherGroups(nullptr);
             return false;

@@ -35,6 +35,12 @@ class DeskHost {
     virtual ui::MenuLook OwnMenuLook() const = 0;
     // A theme archive dropped on the main tile: installed, then loaded.
     virtual void InstallDroppedTheme(const std::wstring& archive) = 0;
+    // The program's skinned popup menus, which popup-menu tiles open and close.
+    virtual bool MenusVisible() const = 0;
+    virtual void CloseAllMenus() = 0;
+    // Opens a root menu of the content list beside the tile's window (screen); returns the list
+    // it opened, which is the default list when contentList is empty.
+    virtual std::wstring OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) = 0;
 
   protected:
     ~DeskHost() = default;
@@ -87,6 +93,8 @@ class TileDesk {
     void OpenTileTarget(int code, const std::wstring& target, const std::wstring& parameters);
 
   private:
+    // The current tile as a popup-menu tile: opens its menu, or closes the menus that are open.
+    void OpenPopupMenuTile();
     // Mouse gestures on the main tile and on tiles.
     void NBtnMouseDown(ui::MouseButton button, ui::ShiftState shift);
     void NBtnMouseMove(ui::ShiftState shift);
@@ -145,7 +153,6 @@ class TileDesk {
 
     // The left button went down on the main tile and is still down.
     bool mainPressed_ = false;
-
 
     // A blink in progress: the tile, the halves still to show, the timer that shows them.
     composants::TLumeBtn* blinking_ = nullptr;

@@ -4,6 +4,7 @@
 // and shape and still show the wallpaper, so the test reads the screen's pixels.
 #include "Input.h"
 #include "ProgramUnderTest.h"
+#include "Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,56 +23,6 @@ namespace {
 
 const char* const DefaultSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
                                     "current_skin = Default\r\n\r\n[Options]\r\nHover = 1\r\nusewp = 1\r\n";
-
-// A picture as 0xRRGGBB values, rows top down.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-Picture ReadBitmap(HBITMAP bitmap, int width, int height) {
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(static_cast<std::size_t>(width) * height);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, height, picture.pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    for (auto& pixel : picture.pixels)
-        pixel &= 0xFFFFFF;
-    return picture;
-}
-
-Picture LoadPicture(const std::wstring& path) {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    if (!bitmap)
-        return {};
-    BITMAP header{};
-    GetObject(bitmap, sizeof header, &header);
-    Picture picture = ReadBitmap(bitmap, header.bmWidth, std::abs(header.bmHeight));
-    DeleteObject(bitmap);
-    return picture;
-}
-
-// What the screen shows now, all of it.
-Picture Screenshot() {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT);
-    SelectObject(memory, previous);
-    Picture picture = ReadBitmap(bitmap, width, height);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
-}
 
 // A tile of the theme: its window and the pictures it shows (its texture, or its hover texture
 // while the pointer is on it).

@@ -1,0 +1,604 @@
+// The skinned popup menus as a user meets them in the running program: the Default theme's Menu
+// tile opens its menu beside it and closes it again, folder items open submenus beside their menu
+// (on hover, or on a click with Click2Open), a long folder pages down and up, a file item runs and
+// hides the menus, a right click brings the shell's context menu, the title drags the menu, the
+// time item ticks, the desktop clicks and menu commands the mouse hook and the menus send are
+// obeyed, and opening and closing many times leaves no window behind. Input is made at the X
+// server and what shows is read from the screen's pixels.
+#include "Input.h"
+#include "ProgramUnderTest.h"
+#include "Screen.h"
+
+#include "base/Messages.h"
+#include "menus/MenuCascade.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+const char* const DefaultSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
+                                    "current_skin = Default\r\n\r\n[Options]\r\nHover = 1\r\n";
+
+constexpr const wchar_t* MenuClass = menus::MenuWindowClass;
+
+// The Default theme's Menu tile (TQAPPS.INI [App3]) and its place.
+constexpr POINT MenuTileAt{24, 222};
+// The pointer rests where no tile and no menu of the theme lies.
+constexpr POINT Rest{520, 600};
+
+RECT Rect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+POINT Centre(const RECT& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Every top-level window of the process, shown or not.
+std::vector<HWND> AllWindows(DWORD processId, const wchar_t* className = nullptr) {
+    struct Search {
+        DWORD processId;
+        const wchar_t* className;
+        std::vector<HWND> found;
+    } search{processId, className, {}};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == s->processId && (!s->className || _wcsicmp(name, s->className) == 0))
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Every window of the process, children included.
+std::size_t WindowCount(DWORD processId) {
+    std::size_t count = 0;
+    for (HWND window : AllWindows(processId)) {
+        ++count;
+        EnumChildWindows(
+            window,
+            [](HWND, LPARAM counter) -> BOOL {
+                ++*reinterpret_cast<std::size_t*>(counter);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+    }
+    return count;
+}
+
+// Replaces the value of `key` in the section of an INI text (the first line "key =" or "key=" after
+// the section header, whatever the spacing).
+std::string WithValue(std::string text, const std::string& section, const std::string& key,
+                      const std::string& value) {
+    std::size_t at = text.find(section);
+    if (at == std::string::npos)
+        return text;
+    for (;;) {
+        at = text.find("\n", at);
+        if (at == std::string::npos)
+            return text;
+        ++at;
+        std::size_t end = text.find("\r\n", at);
+        std::string line = text.substr(at, end - at);
+        std::string name = line.substr(0, line.find('='));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (_stricmp(name.c_str(), key.c_str()) == 0) {
+            text.replace(at, end - at, line.substr(0, line.find('=') + 1) + value);
+            return text;
+        }
+    }
+}
+
+// The share of a picture's pixels (fuchsia ones aside, which the menu cuts away) that the screen
+// shows at `at`; only its rows from firstRow to endRow when given.
+double ShownShare(const Picture& screen, POINT at, const Picture& picture, int firstRow = 0,
+                  int endRow = -1) {
+    int inside = 0, same = 0;
+    const int height = endRow < 0 ? picture.height : endRow;
+    for (int y = firstRow; y < height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y) == 0xFF00FF)
+                continue;
+            const int sx = at.x + x, sy = at.y + y;
+            if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height)
+                continue;
+            ++inside;
+            same += screen.At(sx, sy) == picture.At(x, y);
+        }
+    return inside ? double(same) / inside : 0.0;
+}
+
+bool SamePixels(const Picture& a, const Picture& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+class Menus : public testing::Test {
+  protected:
+    void SetUp() override {
+        program = std::make_unique<ProgramUnderTest>(DefaultSettings, L"Default");
+        theme = program->File(L"Themes\\Default\\");
+        top = LoadPicture(theme + L"menu-top.bmp");
+        item = LoadPicture(theme + L"menu-item.bmp");
+        select = LoadPicture(theme + L"menu-select.bmp");
+        divider = LoadPicture(theme + L"menu-divider.bmp");
+        bottom = LoadPicture(theme + L"menu-bottom.bmp");
+        ASSERT_GT(top.height, 0);
+        ASSERT_GT(item.height, 0);
+        ASSERT_GT(divider.height, 0);
+        ASSERT_GT(bottom.height, 0);
+    }
+
+    // The Menu tile's content list in the theme copy.
+    void SetMenuTileList(const std::string& list) {
+        const std::wstring path = theme + L"TQAPPS.INI";
+        testing_support::WriteBytes(path,
+                                    WithValue(testing_support::ReadBytes(path), "[App3]", "exepath", list));
+    }
+    void SetSkinValue(const std::string& key, const std::string& value) {
+        const std::wstring path = theme + L"TLXStart.ini";
+        testing_support::WriteBytes(
+            path, WithValue(testing_support::ReadBytes(path), "[TLXSTARTMENU]", key, value));
+    }
+
+    void Start() {
+        MoveMouse(Rest.x, Rest.y);
+        program->Start();
+        main = program->WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor(
+            [&] { return (menuTile = TileWindowAt(program->ProcessId(), MenuTileAt)) != nullptr; }, 10s));
+    }
+
+    std::vector<HWND> ShownMenus() const { return ShownWindows(program->ProcessId(), MenuClass); }
+    // Waits until exactly `count` menus show; the one that opened last (the front one) or null.
+    HWND WaitForMenus(std::size_t count, std::chrono::milliseconds timeout = 10s) const {
+        std::vector<HWND> shown;
+        if (!WaitFor([&] { return (shown = ShownMenus()).size() == count; }, timeout) || shown.empty())
+            return nullptr;
+        return shown.front();
+    }
+
+    // The Menu tile opens its menu with a double click.
+    HWND OpenTileMenu() {
+        DoubleClick(Centre(Rect(menuTile)));
+        return WaitForMenus(1);
+    }
+
+    // The centre of the item that follows `items` items and `dividers` dividers in its menu.
+    POINT ItemCentre(HWND menu, int items, int dividers = 0) const {
+        const RECT r = Rect(menu);
+        const int y = top.height + items * item.height + dividers * divider.height;
+        return {r.left + item.width / 2, r.top + y + item.height / 2};
+    }
+    // What the screen shows of an item's row, the margins of the pictures aside.
+    Picture ItemRow(HWND menu, int y) const {
+        const RECT r = Rect(menu);
+        return Screenshot({r.left + 24, r.top + y + 2, r.right - 4, r.top + y + item.height - 2});
+    }
+    // The item's row once it is painted: mostly the item picture with a caption on it (not what
+    // was behind the window before it drew itself), the same twice.
+    Picture PaintedItemRow(HWND menu, int y) const {
+        Picture row, previous;
+        WaitFor(
+            [&] {
+                previous = row;
+                row = ItemRow(menu, y);
+                int background = 0;
+                for (int py = 0; py < row.height; ++py)
+                    for (int px = 0; px < row.width; ++px)
+                        background += row.At(px, py) == item.At(24 + px, 2 + py);
+                const int all = row.width * row.height;
+                return background > all / 2 && background < all - 20 && SamePixels(row, previous);
+            },
+            5s);
+        return row;
+    }
+
+    // A folder of the test's own with the given files (empty ones) in it.
+    std::wstring MakeFolder(const std::wstring& name, const std::vector<std::wstring>& files) {
+        const std::wstring folder = program->File(name);
+        std::filesystem::create_directories(folder);
+        for (const std::wstring& file : files)
+            testing_support::WriteBytes(folder + L"\\" + file, "x");
+        return folder;
+    }
+    static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+    std::unique_ptr<ProgramUnderTest> program;
+    std::wstring theme;
+    Picture top, item, select, divider, bottom;
+    HWND main = nullptr;
+    HWND menuTile = nullptr;
+};
+
+// The default list: Start Menu, Favorites, Drives, divider, Tilescape, Tools, divider, Exit,
+// Quit Tilescape, divider, the time.
+constexpr int DefaultItems = 8, DefaultDividers = 3;
+
+TEST_F(Menus, MenuTileOpensTheDefaultMenuBesideItKeepsTheListAndClosesOnASecondDoubleClick) {
+    SetMenuTileList("");
+    Start();
+    const RECT tile = Rect(menuTile);
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    const RECT at = Rect(menu);
+    EXPECT_EQ(at.left, tile.right) << "beside the tile, on its right";
+    EXPECT_EQ(at.top, tile.top);
+    EXPECT_EQ(at.right - at.left, item.width);
+    EXPECT_EQ(at.bottom - at.top,
+              top.height + DefaultItems * item.height + DefaultDividers * divider.height + bottom.height);
+
+    // The skin's pictures are on the screen: the top picture around its title, a divider as drawn,
+    // the bottom picture.
+    const int firstDivider = top.height + 3 * item.height;
+    double shares[3] = {};
+    auto skinShown = [&] {
+        const Picture screen = Screenshot();
+        shares[0] = ShownShare(screen, {at.left, at.top}, top, 0, 6);
+        shares[1] = ShownShare(screen, {at.left, at.top + firstDivider}, divider);
+        shares[2] = ShownShare(screen, {at.left, at.bottom - bottom.height}, bottom);
+        return shares[0] > 0.95 && shares[1] > 0.95 && shares[2] > 0.95;
+    };
+    ASSERT_TRUE(WaitFor(skinShown, 5s)) << shares[0] << " " << shares[1] << " " << shares[2];
+    // The title is written on the top picture in the skin's title colour (white), over its shadow.
+    const Picture title = Screenshot({at.left, at.top, at.right, at.top + top.height});
+    const auto white = std::count(title.pixels.begin(), title.pixels.end(), 0xFFFFFFu);
+    EXPECT_GT(white, 30) << "the title in its own colour";
+    // An empty list opened the default one, which the tile keeps from now on.
+    EXPECT_TRUE(WaitFor([&] {
+        return testing_support::ReadBytes(theme + L"TQAPPS.INI")
+                   .find("exepath = 1,5,10,0,11,13,0,12,17,0,28\r\n") != std::string::npos;
+    }));
+
+    DoubleClick(Centre(tile));
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "a second double click closes it";
+    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).empty(); }, 5s))
+        << "and frees its window";
+    EXPECT_EQ(program->Quit(), 0);
+}
+
+TEST_F(Menus, APopupMenuTileAtTheRightEdgeOpensItsMenuOnItsLeft) {
+    // The theme's "System" tile, near the right edge, made a popup-menu tile.
+    const std::wstring path = theme + L"TQAPPS.INI";
+    testing_support::WriteBytes(path,
+                                WithValue(testing_support::ReadBytes(path), "[App4]", "TypeApp", " 254"));
+    Start();
+    HWND tile = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return (tile = TileWindowAt(program->ProcessId(), {880, 24})) != nullptr;
+        },
+        10s));
+    DoubleClick(Centre(Rect(tile)));
+    HWND menu = WaitForMenus(1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Rect(menu).right, Rect(tile).left) << "on the left of the tile";
+    EXPECT_EQ(Rect(menu).top, Rect(tile).top);
+}
+
+TEST_F(Menus, HoveringAFolderItemOpensItsSubmenuBesideItAndAFileItemClosesIt) {
+    const std::wstring tree = MakeFolder(L"tree", {L"one.txt", L"two.txt"});
+    MakeFolder(L"tree\\inner", {});
+    SetMenuTileList(Narrow(tree) + "," + Narrow(tree) + "\\one.txt");
+    Start();
+    HWND root = OpenTileMenu();
+    ASSERT_NE(root, nullptr);
+    const RECT rootAt = Rect(root);
+    ASSERT_EQ(rootAt.bottom - rootAt.top, top.height + 2 * item.height + bottom.height);
+
+    XInput(XMove(ItemCentre(root, 0)));
+    HWND sub = WaitForMenus(2);
+    ASSERT_NE(sub, nullptr) << "hovering the folder opens it";
+    const RECT subAt = Rect(sub);
+    EXPECT_EQ(subAt.left, rootAt.right) << "beside its menu";
+    EXPECT_EQ(subAt.top, rootAt.top) << "level with the item";
+    // The folder's contents: the folder inside, then the two files.
+    EXPECT_EQ(subAt.bottom - subAt.top, top.height + 3 * item.height + bottom.height);
+
+    XInput(XMove(ItemCentre(root, 1)));
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().size() == 1; }, 5s)) << "a file item closes the submenu";
+    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).size() == 1; }, 5s))
+        << "which is freed";
+}
+
+TEST_F(Menus, ALongFolderPagesDownAndUp) {
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 80; ++i)
+        files.push_back(L"file" + std::to_wstring(100 + i) + L".txt");
+    SetMenuTileList(std::string(">") + Narrow(MakeFolder(L"long", files)));
+    Start();
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const RECT at = Rect(menu);
+    EXPECT_LE(at.bottom - at.top, workArea.bottom - workArea.top) << "one page fits the work area";
+    EXPECT_GE(at.top, workArea.top);
+    EXPECT_LE(at.bottom, workArea.bottom);
+
+    // The scroll item is the last row above the bottom picture: its down arrow left (from the
+    // text's offset), its up arrow right of it.
+    const int scrollY = at.bottom - bottom.height - item.height / 2;
+    const int textX = at.left + 28;
+    const Picture firstPage = PaintedItemRow(menu, top.height);
+    LeftClick({textX + 5, scrollY});
+    EXPECT_TRUE(WaitFor([&] { return !SamePixels(ItemRow(menu, top.height), firstPage); }, 5s))
+        << "the down arrow shows the next page";
+    LeftClick({textX + 21, scrollY});
+    EXPECT_TRUE(WaitFor([&] { return SamePixels(ItemRow(menu, top.height), firstPage); }, 5s))
+        << "the up arrow shows the first page again";
+    EXPECT_EQ(ShownMenus().size(), 1u);
+}
+
+TEST_F(Menus, ClickingAFileItemRunsItAndHidesTheMenus) {
+    const std::wstring folder = program->File(L"run");
+    std::filesystem::create_directories(folder);
+    const std::wstring marker = program->File(L"ran.txt");
+    testing_support::WriteBytes(folder + L"\\go.bat",
+                                std::string("@echo ran>\"") + Narrow(marker) + "\"\r\n");
+    SetMenuTileList(std::string(">") + Narrow(folder));
+    Start();
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    LeftClick(ItemCentre(menu, 0));
+    EXPECT_TRUE(WaitFor([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }))
+        << "the batch file ran";
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "the menus are hidden";
+    EXPECT_EQ(AllWindows(program->ProcessId(), MenuClass).size(), 1u) << "hidden, not freed";
+    // The next opening starts from a fresh cascade.
+    DoubleClick(Centre(Rect(menuTile)));
+    EXPECT_NE(WaitForMenus(1), nullptr);
+    EXPECT_EQ(AllWindows(program->ProcessId(), MenuClass).size(), 1u);
+}
+
+TEST_F(Menus, WithClick2OpenAFolderOpensAndClosesOnClicksOnly) {
+    const std::wstring tree = MakeFolder(L"tree", {L"one.txt"});
+    SetMenuTileList(Narrow(tree));
+    SetSkinValue("Click2Open", " 1");
+    Start();
+    HWND root = OpenTileMenu();
+    ASSERT_NE(root, nullptr);
+    const POINT folderItem = ItemCentre(root, 0);
+    XInput(XMove(folderItem));
+    // The item shows hovered, and nothing opens.
+    const RECT at = Rect(root);
+    // (The lit bar of the selected picture begins two rows down, the caption a little lower.)
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return ShownShare(Screenshot(), {at.left, at.top + top.height}, select, 2, 4) > 0.9;
+        },
+        5s));
+    EXPECT_FALSE(WaitFor([&] { return ShownMenus().size() > 1; }, 1s));
+    LeftClick(folderItem);
+    EXPECT_NE(WaitForMenus(2), nullptr) << "a click opens the folder";
+    LeftClick(folderItem);
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().size() == 1; }, 5s)) << "a second click closes it";
+}
+
+TEST_F(Menus, ARightClickOnAnItemShowsTheShellContextMenu) {
+    const std::wstring tree = MakeFolder(L"tree", {L"one.txt"});
+    SetMenuTileList(Narrow(tree) + "\\one.txt");
+    Start();
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    const POINT one = ItemCentre(menu, 0);
+    PaceClick();
+    XInput(XMove(one) + " pause 100 button 3 down button 3 up");
+    WaitUntilReleased();
+    HWND shellMenu = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        for (HWND window : ShownWindows(program->ProcessId(), L"#32768"))
+            shellMenu = window;
+        return shellMenu != nullptr;
+    }));
+    // A click elsewhere closes it, as it does any menu of the system.
+    LeftClick(Rest);
+    EXPECT_TRUE(WaitFor([&] { return ShownWindows(program->ProcessId(), L"#32768").empty(); }, 5s));
+    EXPECT_EQ(ShownMenus().size(), 1u) << "the menu stays";
+}
+
+TEST_F(Menus, DraggingTheTitleMovesTheMenu) {
+    Start();
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    const RECT before = Rect(menu);
+    const POINT grip{before.left + 12, before.top + top.height / 2};
+    Drag(grip, {grip.x + 160, grip.y + 90}, false);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const RECT after = Rect(menu);
+            return after.left == before.left + 160 && after.top == before.top + 90;
+        },
+        5s))
+        << Rect(menu).left - before.left << "," << Rect(menu).top - before.top;
+    EXPECT_EQ(ShownMenus().size(), 1u);
+}
+
+TEST_F(Menus, TheTimeItemTicks) {
+    Start();
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    const RECT at = Rect(menu);
+    const int timeRow = at.bottom - at.top - bottom.height - item.height;
+    ASSERT_TRUE(WaitFor([&] { return ShownShare(Screenshot(), {at.left, at.top}, top, 0, 6) > 0.95; }, 5s));
+    const Picture first = PaintedItemRow(menu, timeRow);
+    EXPECT_TRUE(WaitFor([&] { return !SamePixels(ItemRow(menu, timeRow), first); }, 2500ms))
+        << "the seconds go on";
+}
+
+TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
+    Start();
+    const DWORD id = program->ProcessId();
+    auto notify = [&](base::TileNotifyCode code) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(main, base::TileNotifyMessage, base::ToWParam(code), 0, SMTO_BLOCK, 10000,
+                            &result);
+        return result;
+    };
+    auto command = [&](WPARAM code) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(main, base::MainCommandMessage, code, 0, SMTO_BLOCK, 10000, &result);
+    };
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+
+    // A right click near the bottom-right corner opens the desktop menu above and left of it.
+    MoveMouse(workArea.right - 10, workArea.bottom - 10);
+    EXPECT_EQ(notify(base::TileNotifyCode::DesktopRightClick), 1u);
+    HWND menu = WaitForMenus(1);
+    ASSERT_NE(menu, nullptr);
+    const RECT at = Rect(menu);
+    EXPECT_EQ(at.right, workArea.right);
+    EXPECT_EQ(at.bottom, workArea.bottom);
+
+    // The dialogs' commands change nothing yet; hiding keeps the window.
+    for (WPARAM code : {3, 4, 5})
+        command(code);
+    EXPECT_EQ(ShownMenus().size(), 1u);
+    EXPECT_EQ(FindMessageBox(id).window, nullptr);
+    command(base::ToWParam(base::MainCommandCode::HideMenus));
+    EXPECT_TRUE(ShownMenus().empty());
+    EXPECT_EQ(AllWindows(id, MenuClass).size(), 1u);
+
+    // A left click on the desktop closes every menu.
+    MoveMouse(300, 300);
+    EXPECT_EQ(notify(base::TileNotifyCode::DesktopRightClick), 1u);
+    ASSERT_NE(WaitForMenus(1), nullptr);
+    EXPECT_EQ(AllWindows(id, MenuClass).size(), 1u) << "the hidden cascade made way for the new one";
+    EXPECT_EQ(Rect(WaitForMenus(1)).left, 300) << "at the cursor";
+    EXPECT_EQ(notify(base::TileNotifyCode::DesktopLeftClick), 1u);
+    EXPECT_TRUE(AllWindows(id, MenuClass).empty());
+    EXPECT_TRUE(program->Running());
+}
+
+TEST_F(Menus, OpeningAndClosingFiftyTimesLeavesNoWindowBehind) {
+    // The desktop menu also lists a file whose name is too long for its item: the item is
+    // shortened and shows the whole name as a hint, which takes a window of its own.
+    const std::wstring folder =
+        MakeFolder(L"long names", {L"a file whose name is far too long for a menu item.txt"});
+    SetSkinValue("DeskRootMenu", "1,5,10,0,11,13,0,12,17,0,28," + Narrow(folder) +
+                                     "\\a file whose name is far too long for a menu item.txt");
+    Start();
+    const DWORD id = program->ProcessId();
+    MoveMouse(300, 200);
+    auto cycle = [&] {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(main, base::TileNotifyMessage,
+                            base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
+                            &result);
+        HWND menu = WaitForMenus(1);
+        // Painted before it closes, as a menu a user sees is.
+        if (menu)
+            RedrawWindow(menu, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        SendMessageTimeoutW(main, base::TileNotifyMessage,
+                            base::ToWParam(base::TileNotifyCode::DesktopLeftClick), 0, SMTO_BLOCK, 10000,
+                            &result);
+        return menu != nullptr;
+    };
+    // The first opening may make what the program keeps for good (caches).
+    ASSERT_TRUE(cycle());
+    const std::size_t before = WindowCount(id);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(cycle()) << i;
+    EXPECT_EQ(WindowCount(id), before);
+    EXPECT_TRUE(AllWindows(id, MenuClass).empty());
+}
+
+TEST_F(Menus, AThemeHandedOverClosesTheMenus) {
+    Start();
+    MoveMouse(300, 200);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(main, base::TileNotifyMessage,
+                        base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
+                        &result);
+    ASSERT_NE(WaitForMenus(1), nullptr);
+    const std::wstring archive = program->File(L"Blue.tlx");
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestDataFolder() + L"\\Blue.tlx").c_str(), archive.c_str(), FALSE));
+    // The hand-over waits for the running copy, which loads the theme it installed.
+    EXPECT_EQ(program->RunSecondCopy(L"\"" + archive + L"\""), 0);
+    EXPECT_TRUE(AllWindows(program->ProcessId(), MenuClass).empty());
+    EXPECT_EQ(program->Quit(), 0);
+    EXPECT_NE(program->Settings().find("current_skin = Blue"), std::string::npos) << "the theme was loaded";
+}
+
+TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
+    DEVMODEW original{};
+    original.dmSize = sizeof(original);
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &original));
+    auto changeTo = [](DWORD width, DWORD height) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = width;
+        mode.dmPelsHeight = height;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        return ChangeDisplaySettingsW(&mode, 0);
+    };
+    Start();
+    MoveMouse(300, 200);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(main, base::TileNotifyMessage,
+                        base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0, SMTO_BLOCK, 10000,
+                        &result);
+    ASSERT_NE(WaitForMenus(1), nullptr);
+    // The change waits while the program asks whether to load the theme for the new size.
+    std::thread change([&] { changeTo(800, 600); });
+    MessageDialog box = WaitForMessageBox(program->ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    box.Press(IDYES);
+    change.join();
+    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).empty(); }, 5s));
+    std::thread back([&] { changeTo(original.dmPelsWidth, original.dmPelsHeight); });
+    MessageDialog again = WaitForMessageBox(program->ProcessId());
+    if (again.window)
+        again.Press(IDNO);
+    back.join();
+    EXPECT_EQ(program->Quit(), 0);
+}
+
+TEST_F(Menus, QuitTilescapeFromTheMenuEndsTheProgram) {
+    Start();
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    // Quit Tilescape follows six items and two dividers.
+    LeftClick(ItemCentre(menu, 6, 2));
+    EXPECT_EQ(program->WaitForExit(), 0);
+}
+
+TEST_F(Menus, ShutdownFromTheExitSubmenuSavesAndEndsTheProgram) {
+    const std::wstring log = program->File(L"session-end.log");
+    SetEnvironmentVariableW(L"TILESCAPE_SESSION_END_LOG", log.c_str());
+    Start();
+    SetEnvironmentVariableW(L"TILESCAPE_SESSION_END_LOG", nullptr);
+    HWND root = OpenTileMenu();
+    ASSERT_NE(root, nullptr);
+    // Exit follows five items and two dividers; its submenu lists Logoff, Shutdown, ...
+    XInput(XMove(ItemCentre(root, 5, 2)));
+    HWND exit = WaitForMenus(2);
+    ASSERT_NE(exit, nullptr);
+    const RECT exitAt = Rect(exit);
+    LeftClick({exitAt.left + item.width / 2, exitAt.top + top.height + item.height + item.height / 2});
+    EXPECT_TRUE(WaitFor([&] { return testing_support::ReadBytes(log).find("exit 0x") != std::string::npos; }))
+        << testing_support::ReadBytes(log);
+    EXPECT_EQ(program->WaitForExit(), 0);
+}
+
+} // namespace
