@@ -158,6 +158,8 @@ class TLumeBtn : public ui::Control {
 
     // The hover state and the shape flag, as the paint and the tile handlers see them.
     bool MouseIn() const { return mouseIn_; }
+    // The tile shows as if the pointer were not on it, until it next comes in.
+    void ForgetMouseIn() { mouseIn_ = false; }
     bool RegionDirty() const { return regionDirty_; }
     const std::wstring& CurrentTexture() const { return curTexture_; }
     // An animated hover picture is playing over the tile.

@@ -17,6 +17,7 @@
 #include "desktop/ShellLaunch.h"
 #include "desktop/ShellLink.h"
 #include "desktop/ThemeFileType.h"
+#include "menus/DragFromShell.h"
 #include "menus/MenuCascade.h"
 #include "menus/MenuSys.h"
 #include "taskbar/TaskWindows.h"
@@ -123,6 +124,14 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);
     DragAcceptFiles(Handle(), TRUE);
+    try {
+        ShellDnD = std::make_unique<menus::TDragFromShell>(Handle());
+        ShellDnD->OnShellDragDrop = [this](const std::wstring& Filename, const std::wstring& URL) {
+            ShellDnDShellDragDrop(Filename, URL);
+        };
+    } catch (const std::runtime_error&) {
+        // Without OLE the main tile still takes files the older way (WM_DROPFILES).
+    }
 }
 
 TTILESCAPE::~TTILESCAPE() = default;
@@ -133,6 +142,7 @@ void TTILESCAPE::ShowMainMenu(POINT at) {
     state.themeDebug = session_.ThemeDebugMode;
     MnuLM =
         BuildMainMenu(ImgLst.get(), state, [this](MainMenuCommand command) { OnMainMenuCommand(command); });
+    MnuLM->SetLook(MenuLook);
     MnuLM->Popup(Handle(), at.x, at.y);
 }
 
@@ -361,7 +371,19 @@ bool TTILESCAPE::LitConfig() {
         return true;
     }
     SetDesktopIconsHidden(session_.settings.hidedesk);
+    if (session_.settings.SkinMenu)
+        ApplyMenuSkin();
+    else
+        RemoveMenuSkin();
     return true;
+}
+
+void TTILESCAPE::ApplyMenuSkin() {
+    MenuLook = ui::MenuLook::Flat;
+}
+
+void TTILESCAPE::RemoveMenuSkin() {
+    MenuLook = ui::MenuLook::Plain;
 }
 
 void TTILESCAPE::RegisterSettingHotkeys() {
@@ -420,24 +442,52 @@ void TTILESCAPE::OnDropFiles(HDROP drop) {
         paths.push_back(std::move(path));
     }
     DragFinish(drop);
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
     BeginThemeWork();
     AtScopeEnd workDone([this] { EndThemeWork(); });
-    // Other kinds of files become tiles once the tile menu exists.
+    const unsigned generation = desk_->Tiles().Generation();
     for (const std::wstring& path : paths) {
-        switch (themes::ClassifyDroppedFile(path)) {
-        case themes::DroppedArchive::Zip:
-            InstallAndLoad(path);
+        desk_->DropOnMainTile(path, L"", shift);
+        // A theme was loaded: what else was dropped belonged to the theme before.
+        if (desk_->Tiles().Generation() != generation)
             break;
-        case themes::DroppedArchive::Tlx: {
-            std::wstring zip = themes::WithExtension(path, L".zip");
-            MoveFileExW(path.c_str(), zip.c_str(), 0);
-            InstallAndLoad(zip);
-            MoveFileExW(zip.c_str(), themes::WithExtension(path, L".TlX").c_str(), 0);
-            break;
-        }
-        case themes::DroppedArchive::None:
-            break;
-        }
+    }
+}
+
+void TTILESCAPE::ShellDnDShellDragDrop(const std::wstring& Filename, const std::wstring& URL) {
+    // The drop is answered at once; the work (a theme install with its messages, new tiles) waits
+    // until the program that dragged has its drag loop behind it.
+    PendingShellDrops.push_back({Filename, URL, ShellDnD && (ShellDnD->KeyState() & MK_SHIFT) != 0});
+    PostMessageW(Handle(), base::ShellDropPendingMessage, 0, 0);
+}
+
+void TTILESCAPE::TakeUpShellDrops() {
+    // As with hand-overs: not inside a message box nor in the middle of a theme load.
+    if (ThemeWork > 0 || !IsWindowEnabled(Handle()))
+        return;
+    while (!PendingShellDrops.empty()) {
+        ShellDrop drop = std::move(PendingShellDrops.front());
+        PendingShellDrops.pop_front();
+        desk_->DropOnMainTile(drop.Filename, drop.URL, drop.shift);
+    }
+}
+
+void TTILESCAPE::InstallDroppedTheme(const std::wstring& path) {
+    BeginThemeWork();
+    AtScopeEnd workDone([this] { EndThemeWork(); });
+    switch (themes::ClassifyDroppedFile(path)) {
+    case themes::DroppedArchive::Zip:
+        InstallAndLoad(path);
+        break;
+    case themes::DroppedArchive::Tlx: {
+        std::wstring zip = themes::WithExtension(path, L".zip");
+        MoveFileExW(path.c_str(), zip.c_str(), 0);
+        InstallAndLoad(zip);
+        MoveFileExW(zip.c_str(), themes::WithExtension(path, L".TlX").c_str(), 0);
+        break;
+    }
+    case themes::DroppedArchive::None:
+        break;
     }
 }
 
@@ -473,6 +523,8 @@ void TTILESCAPE::InstallHandedOver(const std::wstring& received) {
 void TTILESCAPE::EndThemeWork() {
     if (--ThemeWork == 0 && !PendingHandOvers.empty())
         PostMessageW(Handle(), base::HandOverPendingMessage, 0, 0);
+    if (ThemeWork == 0 && !PendingShellDrops.empty())
+        PostMessageW(Handle(), base::ShellDropPendingMessage, 0, 0);
 }
 
 void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
@@ -514,6 +566,9 @@ void TTILESCAPE::OnHotkey(int id) {
 }
 
 void TTILESCAPE::OnDestroy() {
+    // The window stops taking drops while it still exists to be revoked.
+    ShellDnD.reset();
+    PendingShellDrops.clear();
     if (!session_.SkipSaveOnExit) {
         if (hook_.IsSet())
             hook_.Remove();
@@ -634,9 +689,14 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // loop, once the code that showed the box has finished.
         if (wParam && !PendingHandOvers.empty())
             PostMessageW(Handle(), base::HandOverPendingMessage, 0, 0);
+        if (wParam && !PendingShellDrops.empty())
+            PostMessageW(Handle(), base::ShellDropPendingMessage, 0, 0);
         break;
     case base::HandOverPendingMessage:
         InstallHandOvers();
+        return 0;
+    case base::ShellDropPendingMessage:
+        TakeUpShellDrops();
         return 0;
     case WM_DISPLAYCHANGE:
         composants::RepaintTilesSoon();

@@ -27,6 +27,7 @@ namespace menus {
 class MenuCascade;
 struct MenuEnvironment;
 class TMenuSys;
+class TDragFromShell;
 } // namespace menus
 
 namespace app {
@@ -63,6 +64,9 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void SaveBeforeQuit();
     void MnuOnTopClick();
     void SetGrp(bool force) { desk_->SetGrp(force); }
+    // The flat look of the program's own popup menus (the SkinMenu setting), and the plain one.
+    void ApplyMenuSkin();
+    void RemoveMenuSkin();
     // The skinned popup menus: the cascade reset and the menu skin read again before a root menu
     // opens; every menu window closed.
     void InitPopupMenu();
@@ -81,6 +85,12 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void ShowMainMenu(POINT at) override;
     void RunTileCommand(int code, const RECT& anchor) override;
     void SaveAppsReporting() override;
+    const ui::ImageList* MenuImages() const override { return ImgLst.get(); }
+    ui::MenuLook OwnMenuLook() const override { return MenuLook; }
+    void InstallDroppedTheme(const std::wstring& archive) override;
+    // ShellDnD's drop: taken up from the message loop once the drag has ended.
+    void ShellDnDShellDragDrop(const std::wstring& Filename, const std::wstring& URL);
+    void TakeUpShellDrops();
     bool MenusVisible() const override;
     std::wstring OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) override;
 
@@ -133,14 +143,22 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::optional<std::vector<std::wstring>> PlugInSections; // none: TQPLUG.INI was not read
 
     std::deque<std::wstring> PendingHandOvers;
+    struct ShellDrop {
+        std::wstring Filename, URL;
+        bool shift = false;
+    };
+    std::deque<ShellDrop> PendingShellDrops;
     int ThemeWork = 0; // theme loads and installs under way
 
     std::unique_ptr<ui::ImageList> ImgLst;
-    std::unique_ptr<ui::PopupMenu> MnuLM; // built anew each time it opens
+    ui::MenuLook MenuLook = ui::MenuLook::Plain; // set by ApplyMenuSkin and RemoveMenuSkin
+    std::unique_ptr<ui::PopupMenu> MnuLM;        // built anew each time it opens
     std::unique_ptr<tiles::TileDesk> desk_;
     // Keeps "On Top" on top, and ends the program when the desktop goes.
     std::unique_ptr<desktop::DesktopWatch> desktopWatch_;
     std::unique_ptr<menus::TMenuSys> MnuSys;
+    // Files and Internet shortcuts dropped on the main window (the main tile).
+    std::unique_ptr<menus::TDragFromShell> ShellDnD;
     // The open skinned menus (MenuCascade), the root menu first.
     std::unique_ptr<menus::MenuCascade> menus_;
 };

@@ -18,6 +18,9 @@ inline constexpr UINT TileNotifyMessage = 0x2161;
 // Posted by the main window to itself: theme archives handed over by a second copy wait to be
 // installed. No parameters.
 inline constexpr UINT HandOverPendingMessage = WM_APP + 1;
+// Posted by the main window to itself: something dropped on it through OLE waits to be taken up
+// once the drag is over. No parameters.
+inline constexpr UINT ShellDropPendingMessage = WM_APP + 7;
 
 enum class MainCommandCode : WPARAM {
     ShutDown = 0,

@@ -43,6 +43,9 @@ TileDesk::TileDesk(DeskHost& host, const base::Session& session)
         if (button == ui::MouseButton::Left)
             mainPressed_ = false;
     };
+    // A right press opens the main menu, which takes the release: the tile menu comes up on the
+    // main tile when its context menu is asked for otherwise (the menu key, Shift+F10).
+    NBtn->Mouse().contextMenu = [this](POINT at) { OpenBtMnu(*NBtn, at); };
 }
 
 TileDesk::~TileDesk() {

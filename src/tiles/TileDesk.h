@@ -11,6 +11,8 @@
 #include "tiles/TileListFile.h"
 #include "tiles/Tiles.h"
 #include "ui/Control.h"
+#include "ui/ImageList.h"
+#include "ui/PopupMenu.h"
 #include "ui/Timer.h"
 
 #include <memory>
@@ -28,6 +30,11 @@ class DeskHost {
     virtual void RunTileCommand(int code, const RECT& anchor) = 0;
     // Writes the tile list; failures are reported to the user.
     virtual void SaveAppsReporting() = 0;
+    // The pictures and the look of the program's own menus.
+    virtual const ui::ImageList* MenuImages() const = 0;
+    virtual ui::MenuLook OwnMenuLook() const = 0;
+    // A theme archive dropped on the main tile: installed, then loaded.
+    virtual void InstallDroppedTheme(const std::wstring& archive) = 0;
     // The program's skinned popup menus, which popup-menu tiles open and close.
     virtual bool MenusVisible() const = 0;
     virtual void CloseAllMenus() = 0;
@@ -76,6 +83,11 @@ class TileDesk {
     void RestackMainDock();
     int MainDockBottom();
 
+    // DropOnMainTile: a file (or an Internet shortcut's title with its address) dropped on the
+    // main tile changes its pictures, installs a theme or becomes a new tile in the main dock.
+    // shift: Shift was held (a picture becomes the hover picture).
+    void DropOnMainTile(const std::wstring& file, const std::wstring& url, bool shift);
+
     // Tile actions: the current tile's action, or its target's program.
     void RunTile();
     void OpenTileTarget(int code, const std::wstring& target, const std::wstring& parameters);
@@ -90,6 +102,14 @@ class TileDesk {
     void TileMouseMove(ui::ShiftState shift);
     void TileMouseUp(ui::ShiftState shift);
     void AttachTileHandlers(composants::TLumeBtn& tile);
+    // The tile menu (BtMnu) on a tile or the main tile; its items act on the tile they were
+    // opened on, found again by its host window when chosen.
+    void OpenBtMnu(composants::TLumeBtn& sender, POINT at);
+    void MnuClick(int tag, bool onMainTile, HWND tileWindow);
+    void MnuAssocClick(HWND tileWindow);
+    void MnuDetachClick(HWND tileWindow);
+    void MnuDupClick(HWND tileWindow);
+    void DeleteTile(HWND tileWindow);
     bool SnapTile();
     TAppBtn* SelectTileByWindow(HWND window);
     // Runs the entry (the current tile); true when it is still there afterwards, and current again.

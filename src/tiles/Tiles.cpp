@@ -183,26 +183,44 @@ void TileList::RemoveAllTiles() {
     }
 }
 
+TileRecord TileList::CurrentRecord(const TAppBtn& entry) {
+    TileRecord record = entry.record;
+    if (entry.Form) {
+        RECT at{};
+        GetWindowRect(entry.Form->Handle(), &at);
+        record.PosX = at.left;
+        record.PosY = at.top;
+    }
+    if (!entry.Tile)
+        return record;
+    const composants::TLumeBtn& tile = *entry.Tile;
+    static_cast<TileLook&>(record) = CaptureLook(tile);
+    record.ExePath = tile.Path;
+    record.Param = tile.Param;
+    record.Recipient = tile.Recipient;
+    return record;
+}
+
 std::vector<TileRecord> TileList::CurrentRecords() const {
     std::vector<TileRecord> records;
-    for (const auto& entry : entries_) {
-        if (!entry->Tile)
-            continue;
-        const composants::TLumeBtn& tile = *entry->Tile;
-        TileRecord record = entry->record;
-        if (entry->Form) {
-            RECT at{};
-            GetWindowRect(entry->Form->Handle(), &at);
-            record.PosX = at.left;
-            record.PosY = at.top;
-        }
-        static_cast<TileLook&>(record) = CaptureLook(tile);
-        record.ExePath = tile.Path;
-        record.Param = tile.Param;
-        record.Recipient = tile.Recipient;
-        records.push_back(std::move(record));
-    }
+    for (const auto& entry : entries_)
+        if (entry->Tile)
+            records.push_back(CurrentRecord(*entry));
     return records;
+}
+
+void TileList::RemoveTile(const TAppBtn& entry) {
+    auto index = IndexOf(entry);
+    if (!index)
+        return;
+    ++generation_;
+    // Out of the list first: whatever runs while the windows go finds no half-freed entry.
+    std::unique_ptr<TAppBtn> removed = std::move(entries_[*index]);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
+    if (removed->Form)
+        removed->Form->Hide();
+    removed->Tile.reset();
+    removed->Form.reset();
 }
 
 std::optional<std::size_t> TileList::IndexOf(const TAppBtn& entry) const {

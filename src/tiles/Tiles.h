@@ -55,6 +55,8 @@ class TileList {
     TAppBtn& AddTile(const TileRecord& input, const TileContext& context);
     // Every tile entry, last first; a failure with one does not stop the others.
     void RemoveAllTiles();
+    // One entry: its window hidden, its tile and window freed, the entry taken out of the list.
+    void RemoveTile(const TAppBtn& entry);
 
     // Changes whenever entries are freed: an entry held across a call that may run a modal loop
     // (and in it reload every tile) is only still there when the generation is unchanged.
@@ -65,6 +67,8 @@ class TileList {
 
     // Each tile entry as the file keeps it, with the tile's look as it is now.
     std::vector<TileRecord> CurrentRecords() const;
+    // The same for one entry that has a tile.
+    static TileRecord CurrentRecord(const TAppBtn& entry);
 
     // The entry's position in the list.
     std::optional<std::size_t> IndexOf(const TAppBtn& entry) const;

@@ -169,6 +169,19 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (auto handler = mouse_.move)
             handler(StateFromKeys(wParam), x, y);
         return 0;
+    case WM_CONTEXTMENU: {
+        auto handler = mouse_.contextMenu;
+        if (!handler)
+            return DefaultHandling(message, wParam, lParam);
+        POINT at{x, y};
+        if (lParam == -1) {
+            // From the keyboard: the menu opens at the control's top-left corner.
+            at = {0, 0};
+            ClientToScreen(window, &at);
+        }
+        handler(at);
+        return 0;
+    }
     case WM_MOUSELEAVE:
         tracking_ = false;
         if (auto handler = mouse_.leave)

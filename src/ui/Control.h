@@ -22,6 +22,9 @@ struct MouseEvents {
     std::function<void()> enter;
     std::function<void()> leave;
     std::function<void(MouseButton, ShiftState, int x, int y)> doubleClick;
+    // The control's context menu is asked for (a right click, the menu key): where it opens, in
+    // screen pixels.
+    std::function<void(POINT at)> contextMenu;
 };
 
 class Control : public Form {

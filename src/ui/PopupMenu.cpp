@@ -22,6 +22,8 @@ struct DrawnItem {
     bool checked = false;
     bool enabled = true;
     bool submenu = false;
+    bool separator = false; // only in the flat look, where separators are drawn by us too
+    MenuLook look = MenuLook::Plain;
     const ImageList* images = nullptr;
     HFONT font = nullptr;
     int column = 0; // width of the image and check column of this item's menu
@@ -53,7 +55,25 @@ int ImageHeight(const DrawnItem& item) {
     return item.images ? item.images->Height() : 0;
 }
 
+void MeasureFlat(MEASUREITEMSTRUCT& measure, const DrawnItem& item) {
+    if (item.separator) {
+        measure.itemWidth = flat_menu::SeparatorStart;
+        measure.itemHeight = std::max(GetSystemMetrics(SM_CYMENU) / 2, 5);
+        return;
+    }
+    WindowDc screen(nullptr);
+    DrawnItem shown = item;
+    shown.caption = L" " + item.caption + L" "; // as drawn, with room after it
+    const SIZE text = TextSize(screen.get(), shown);
+    measure.itemWidth = flat_menu::GutterWidth + 4 + text.cx + submenuArrow;
+    measure.itemHeight = std::max({static_cast<int>(text.cy) + 6, ImageHeight(item) + 3, flat_menu::GutterWidth});
+}
+
 void Measure(MEASUREITEMSTRUCT& measure, const DrawnItem& item) {
+    if (item.look == MenuLook::Flat) {
+        MeasureFlat(measure, item);
+        return;
+    }
     WindowDc screen(nullptr);
     const SIZE text = TextSize(screen.get(), item);
     measure.itemWidth = itemMargin + item.column + textGap + text.cx + submenuArrow + itemMargin;
@@ -69,7 +89,72 @@ void DrawCheck(HDC dc, const RECT& box, COLORREF colour) {
     Polyline(dc, tick, 3);
 }
 
+void Fill(HDC dc, const RECT& area, COLORREF colour) {
+    UniqueBrush brush(CreateSolidBrush(colour));
+    FillRect(dc, &area, brush.get());
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2) {
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+// The flat look: a 20-pixel gutter for the picture and the check mark, the text area beside it.
+void DrawFlat(const DRAWITEMSTRUCT& draw, const DrawnItem& item) {
+    HDC dc = draw.hDC;
+    const int saved = SaveDC(dc);
+    const RECT& area = draw.rcItem;
+    const RECT gutter{area.left, area.top, area.left + flat_menu::GutterWidth, area.bottom};
+    const RECT text{gutter.right, area.top, area.right, area.bottom};
+    const bool selected = (draw.itemState & ODS_SELECTED) && !item.separator;
+    const bool disabled = !item.enabled || (draw.itemState & (ODS_GRAYED | ODS_DISABLED));
+    Fill(dc, text, flat_menu::TextArea);
+    Fill(dc, gutter, flat_menu::Gutter);
+    const COLORREF textColour = disabled ? RGB(128, 128, 128) : RGB(0, 0, 0);
+    if (selected) {
+        Fill(dc, text, flat_menu::Selected);
+        UniqueBrush frame(CreateSolidBrush(flat_menu::SelectedFrame));
+        const RECT outline{area.left + 1, area.top, text.right - 1, area.bottom};
+        FrameRect(dc, &outline, frame.get());
+    }
+    if (item.images && item.imageIndex >= 0 && item.imageIndex < item.images->Count())
+        item.images->Draw(dc, item.imageIndex, gutter.left + 2, area.top + 1, !disabled);
+    if (item.checked) {
+        UniquePen black(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+        SelectedObject pen(dc, black.get());
+        SelectedObject clear(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, gutter.left + 3, gutter.top + 3, gutter.right - 3, gutter.bottom - 3);
+        const int x = gutter.left, y = gutter.top;
+        Line(dc, x + 7, y + 8, x + 10, y + 11);
+        Line(dc, x + 7, y + 9, x + 10, y + 12);
+        Line(dc, x + 9, y + 10, x + 13, y + 6);
+        Line(dc, x + 9, y + 11, x + 13, y + 7);
+    }
+    if (item.separator) {
+        UniquePen grey(CreatePen(PS_SOLID, 1, flat_menu::Separator));
+        SelectedObject pen(dc, grey.get());
+        const int y = text.top + (text.bottom - text.top + 1) / 2;
+        Line(dc, area.left + flat_menu::SeparatorStart, y, area.right, y);
+    } else {
+        SelectObject(dc, item.font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, textColour);
+        RECT caption = text;
+        OffsetRect(&caption, 4, 2);
+        UINT format = DT_SINGLELINE | DT_LEFT | DT_EXPANDTABS;
+        if (draw.itemState & ODS_NOACCEL)
+            format |= DT_HIDEPREFIX;
+        const std::wstring shown = L" " + item.caption;
+        DrawTextW(dc, shown.c_str(), -1, &caption, format);
+    }
+    RestoreDC(dc, saved);
+}
+
 void Draw(const DRAWITEMSTRUCT& draw, const DrawnItem& item) {
+    if (item.look == MenuLook::Flat) {
+        DrawFlat(draw, item);
+        return;
+    }
     HDC dc = draw.hDC;
     const int saved = SaveDC(dc);
     const RECT& area = draw.rcItem;
@@ -113,7 +198,7 @@ LRESULT MenuCharacter(wchar_t character, HMENU menu) {
     const std::vector<const DrawnItem*>& items = open->second;
     for (std::size_t position = 0; position < items.size(); ++position) {
         const DrawnItem* item = items[position];
-        if (!item || !item->enabled)
+        if (!item || !item->enabled || item->separator)
             continue;
         const std::wstring& caption = item->caption;
         for (std::size_t at = caption.find(L'&'); at != std::wstring::npos && at + 1 < caption.size();
@@ -133,6 +218,7 @@ LRESULT MenuCharacter(wchar_t character, HMENU menu) {
 // Makes the Win32 menus of one Popup call and keeps what their drawing needs until it returns.
 struct PopupMenuBuilder {
     UniqueFont font;
+    UniqueFont flatFont; // the flat look writes in Tahoma
     std::vector<std::unique_ptr<DrawnItem>> drawn;
     std::vector<HMENU> menus;                       // every menu made, for the open-menu registry
     std::vector<std::vector<std::size_t>> commands; // command identifier - 1 -> path of indexes
@@ -141,8 +227,18 @@ struct PopupMenuBuilder {
     PopupMenuBuilder() {
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
             font.reset(CreateFontIndirectW(&metrics.lfMenuFont));
+            LOGFONTW tahoma = metrics.lfMenuFont;
+            wcscpy_s(tahoma.lfFaceName, L"Tahoma");
+            flatFont.reset(CreateFontIndirectW(&tahoma));
+        }
+    }
+
+    HFONT FontFor(MenuLook look) const {
+        if (look == MenuLook::Flat && flatFont)
+            return flatFont.get();
+        return font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     }
 
     ~PopupMenuBuilder() {
@@ -150,7 +246,8 @@ struct PopupMenuBuilder {
             OpenMenus().erase(menu);
     }
 
-    HMENU Build(PopupMenu& source, std::vector<std::size_t>& path) {
+    // look: the root menu's, which its submenus take too.
+    HMENU Build(PopupMenu& source, std::vector<std::size_t>& path, MenuLook look) {
         HMENU menu = CreatePopupMenu();
         if (!menu)
             return nullptr;
@@ -163,6 +260,19 @@ struct PopupMenuBuilder {
         for (std::size_t index = 0; index < source.items_.size(); ++index) {
             MenuItem& item = source.items_[index];
             if (item.caption == L"-") {
+                if (look == MenuLook::Flat) {
+                    auto line = std::make_unique<DrawnItem>();
+                    line->separator = true;
+                    line->enabled = false;
+                    line->look = look;
+                    line->font = FontFor(look);
+                    if (AppendMenuW(menu, MF_SEPARATOR | MF_OWNERDRAW, 0,
+                                    reinterpret_cast<LPCWSTR>(line.get()))) {
+                        positions.push_back(line.get());
+                        drawn.push_back(std::move(line));
+                    }
+                    continue;
+                }
                 AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
                 positions.push_back(nullptr);
                 continue;
@@ -173,7 +283,8 @@ struct PopupMenuBuilder {
             drawnItem->checked = item.checked;
             drawnItem->enabled = item.enabled;
             drawnItem->images = source.images_;
-            drawnItem->font = font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+            drawnItem->look = look;
+            drawnItem->font = FontFor(look);
             drawnItem->column = column;
 
             UINT flags = MF_OWNERDRAW | (item.checked ? MF_CHECKED : 0) | (item.enabled ? 0 : MF_GRAYED);
@@ -182,7 +293,7 @@ struct PopupMenuBuilder {
             const bool cycle = submenu && std::find(chain.begin(), chain.end(), submenu) != chain.end();
             path.push_back(index);
             if (submenu && !cycle) {
-                identifier = reinterpret_cast<UINT_PTR>(Build(*submenu, path));
+                identifier = reinterpret_cast<UINT_PTR>(Build(*submenu, path, look));
                 flags |= MF_POPUP;
                 drawnItem->submenu = identifier != 0;
             } else {
@@ -254,7 +365,7 @@ void PopupMenu::Popup(HWND owner, int x, int y) {
         return;
     PopupMenuBuilder builder;
     std::vector<std::size_t> path;
-    UniqueMenu menu(builder.Build(*this, path));
+    UniqueMenu menu(builder.Build(*this, path, look_));
     if (!menu)
         return;
 

@@ -14,6 +14,10 @@ namespace ui {
 
 class PopupMenu;
 
+// How the items are drawn: in the system's menu colours, or flat (a grey gutter for the pictures
+// and check marks beside a light text area, as the program's settings can ask for).
+enum class MenuLook { Plain, Flat };
+
 struct MenuItem {
     std::wstring name;            // the item's name in the program, for finding it again
     std::wstring caption;         // "-" makes a separator
@@ -34,6 +38,9 @@ public:
     std::vector<MenuItem>& Items() { return items_; }
     MenuItem* Find(const std::wstring& name); // searches submenus too
     void Clear();
+    // Applies to the menu and every submenu the next time it opens.
+    void SetLook(MenuLook look) { look_ = look; }
+    MenuLook Look() const { return look_; }
 
     // Shows the menu at a screen point, owned by `owner`, and returns after it closed (running the
     // chosen item's onClick). The owner must pass its menu messages to HandleOwnerMessage.
@@ -48,6 +55,18 @@ private:
     const ImageList* images_;
     std::vector<MenuItem> items_;
     bool open_ = false;
+    MenuLook look_ = MenuLook::Plain;
 };
+
+// The flat look's colours and sizes.
+namespace flat_menu {
+inline constexpr COLORREF Gutter = RGB(219, 216, 209);
+inline constexpr COLORREF TextArea = RGB(249, 248, 247);
+inline constexpr COLORREF Selected = RGB(182, 189, 210);
+inline constexpr COLORREF SelectedFrame = RGB(0, 0, 128);
+inline constexpr COLORREF Separator = RGB(209, 209, 209);
+inline constexpr int GutterWidth = 20;
+inline constexpr int SeparatorStart = 27; // from the item's left edge
+} // namespace flat_menu
 
 } // namespace ui

@@ -372,3 +372,46 @@ TEST(PopupMenu, OpeningAndClosingMenusLeavesNoHandles) {
     EXPECT_EQ(GdiObjects(), gdi);
     EXPECT_EQ(UserObjects(), user);
 }
+
+TEST(PopupMenu, TheFlatLookDrawsAGreyGutterBesideALightTextAreaAndItsOwnSeparators) {
+    Fixture fixture;
+    fixture.menu.SetLook(ui::MenuLook::Flat);
+    OpenMenu open;
+    // One pixel of the menu window, at a point given relative to an item's rectangle.
+    auto pixel = [&](int position, int dx, int dy) {
+        RECT item = ItemRect(open.menu, position), window{};
+        GetWindowRect(open.window, &window);
+        ui::DibBitmap pixels(window.right - window.left, window.bottom - window.top);
+        ui::WindowDc dc(open.window);
+        BitBlt(pixels.Dc(), 0, 0, pixels.Width(), pixels.Height(), dc.get(), 0, 0, SRCCOPY);
+        const int x = item.left - window.left + (dx >= 0 ? dx : item.right - item.left + dx);
+        const int y = item.top - window.top + (dy >= 0 ? dy : (item.bottom - item.top) / 2);
+        return PixelAt(pixels, x, y);
+    };
+    auto separatorY = [&] {
+        const RECT item = ItemRect(open.menu, 1);
+        return (item.bottom - item.top + 1) / 2;
+    };
+    constexpr int gutter = ui::flat_menu::GutterWidth;
+    MenuUser user({
+        {"menu shown", FindMenu(open)},
+        {"gutter of an item without picture", [&] { return pixel(4, 1, 1) == RGB(219, 216, 209); }},
+        {"gutter's last column", [&] { return pixel(4, gutter - 1, 1) == RGB(219, 216, 209); }},
+        {"text area", [&] { return pixel(4, gutter + 1, 1) == RGB(249, 248, 247); }},
+        {"picture in the gutter", [&] { return pixel(0, 2 + 10, 1 + 10) == green; }},
+        {"separator line from 27 pixels on",
+         [&] {
+             return pixel(1, ui::flat_menu::SeparatorStart + 2, separatorY()) == RGB(209, 209, 209) &&
+                    pixel(1, ui::flat_menu::SeparatorStart - 3, separatorY()) == RGB(249, 248, 247) &&
+                    pixel(1, 2, separatorY()) == RGB(219, 216, 209);
+         }},
+        {"check mark's frame", [&] { return pixel(3, 3, 3) == RGB(0, 0, 0); }},
+        {"point at the first item", PointAt(open, 0)},
+        {"selected text area", [&] { return pixel(0, gutter + 6, -1) == RGB(182, 189, 210); }},
+        {"escape", Press(VK_ESCAPE)},
+    });
+    fixture.menu.Popup(fixture.owner.Handle(), 620, 300);
+    PumpFor(0);
+    EXPECT_EQ(user.failures, std::vector<std::string>{});
+    EXPECT_EQ(fixture.chosen, std::vector<std::wstring>{});
+}
