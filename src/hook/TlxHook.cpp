@@ -107,6 +107,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 BOOL WINAPI InstallHook(BOOL global, DWORD threadId, DWORD reportValue) {
     if (!block)
         return FALSE;
+    // A program that ended without removing its hook (it crashed or was killed) took the hook
+    // with it, but the count stays in the block for as long as any process keeps this library
+    // loaded. Its report window is gone then: start over instead of counting on a dead hook.
+    if (block->installCount > 0 && block->reportValue != 0 &&
+        !IsWindow(static_cast<HWND>(LongToHandle(static_cast<LONG>(block->reportValue)))))
+        block->installCount = 0;
     if (block->installCount == 0) {
         block->reportValue = reportValue;
         HHOOK hook = SetWindowsHookExW(WH_MOUSE, MouseHookCallBack, ownModule, global ? 0 : threadId);

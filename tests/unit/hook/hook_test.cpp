@@ -74,6 +74,17 @@ int RunSecondProcess() {
     return 0;
 }
 
+// A window of this process to install with: the library takes an install whose report window is
+// gone for one that ended without removing its hook.
+ui::UniqueWindow LiveReportWindow() {
+    return ui::UniqueWindow(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr));
+}
+
+DWORD ReportValueOf(const ui::UniqueWindow& window) {
+    return HandleToULong(window.get());
+}
+
 class HookTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -90,16 +101,18 @@ class HookTest : public testing::Test {
 };
 
 TEST_F(HookTest, CountsInstallsAndRemovesTheHookWithTheLastOne) {
-    ASSERT_TRUE(library.install(TRUE, 0, 0x1234));
+    const ui::UniqueWindow reportWindow = LiveReportWindow();
+    const DWORD reportValue = ReportValueOf(reportWindow);
+    ASSERT_TRUE(library.install(TRUE, 0, reportValue));
     const hook::SharedBlock first = ReadBlock();
     EXPECT_EQ(first.installCount, 1);
     EXPECT_NE(first.hookHandle, 0u);
-    EXPECT_EQ(first.reportValue, 0x1234u);
+    EXPECT_EQ(first.reportValue, reportValue);
 
     // A second install only counts: the first report value stays.
     ASSERT_TRUE(library.install(TRUE, 0, 0x9999));
     EXPECT_EQ(ReadBlock().installCount, 2);
-    EXPECT_EQ(ReadBlock().reportValue, 0x1234u);
+    EXPECT_EQ(ReadBlock().reportValue, reportValue);
     EXPECT_EQ(ReadBlock().hookHandle, first.hookHandle);
 
     EXPECT_TRUE(library.remove());
@@ -120,6 +133,24 @@ TEST_F(HookTest, CountsInstallsAndRemovesTheHookWithTheLastOne) {
     EXPECT_TRUE(library.remove());
 }
 
+TEST_F(HookTest, AnInstallLeftByAProgramThatEndedStartsOver) {
+    ui::UniqueWindow gone = LiveReportWindow();
+    ASSERT_TRUE(library.install(TRUE, 0, ReportValueOf(gone)));
+    const HHOOK leftHook = static_cast<HHOOK>(LongToHandle(static_cast<LONG>(ReadBlock().hookHandle)));
+    // The program ends without removing its hook: its window goes and the system drops its hook.
+    gone.reset();
+    ASSERT_TRUE(UnhookWindowsHookEx(leftHook));
+
+    const ui::UniqueWindow next = LiveReportWindow();
+    ASSERT_TRUE(library.install(TRUE, 0, ReportValueOf(next)));
+    const hook::SharedBlock block = ReadBlock();
+    EXPECT_EQ(block.installCount, 1);
+    EXPECT_EQ(block.reportValue, ReportValueOf(next));
+    EXPECT_NE(block.hookHandle, 0u);
+    EXPECT_TRUE(library.remove());
+    EXPECT_FALSE(library.isSet());
+}
+
 TEST_F(HookTest, ReportsTheRegisteredMonitorMessage) {
     const DWORD message = library.monitorMessage();
     EXPECT_GE(message, 0xC000u);
@@ -128,7 +159,8 @@ TEST_F(HookTest, ReportsTheRegisteredMonitorMessage) {
 }
 
 TEST_F(HookTest, TwoProcessesShareOneBlock) {
-    ASSERT_TRUE(library.install(TRUE, 0, 0x1234));
+    const ui::UniqueWindow reportWindow = LiveReportWindow();
+    ASSERT_TRUE(library.install(TRUE, 0, ReportValueOf(reportWindow)));
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring command = L"\"" + std::wstring(exe) + L"\" --second-process";
@@ -147,7 +179,7 @@ TEST_F(HookTest, TwoProcessesShareOneBlock) {
     // The second process's install and removal leave this one's as it was.
     EXPECT_TRUE(library.isSet());
     EXPECT_EQ(ReadBlock().installCount, 1);
-    EXPECT_EQ(ReadBlock().reportValue, 0x1234u);
+    EXPECT_EQ(ReadBlock().reportValue, ReportValueOf(reportWindow));
     EXPECT_TRUE(library.remove());
     EXPECT_FALSE(library.isSet());
 }
