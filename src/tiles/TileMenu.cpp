@@ -83,23 +83,25 @@ TileMenuItemState TileMenuState(std::wstring_view name, const TileMenuTarget& ta
         state.enabled = !main && target.Stick2 > 0 && !target.decorative;
     else if (name == L"MnuRecipient") {
         state.enabled = !main;
-        state.checked = !main && target.recipient;
+        state.checked = !main && target.look.Recipient;
     } else if (name == L"MnuTransp")
-        state.checked = target.TransForm;
+        state.checked = target.look.TransForm;
     else if (name == L"MnuBorder")
-        state.checked = target.Border;
+        state.checked = target.look.Border;
     else if (name == L"MnuShowLabel")
-        state.checked = target.ShowCaption;
+        state.checked = target.look.ShowCaption;
     else if (name == L"MnuShadow")
-        state.checked = target.Shadow;
+        state.checked = target.look.Shadow;
     else if (name == L"MnuAdjIcon")
-        state.checked = target.SizeToIcon;
+        state.checked = target.look.SizeToIcon;
     else if (name == L"MnuAdjTexture")
-        state.checked = !target.SizeToIcon;
+        state.checked = !target.look.SizeToIcon;
     else if (name == L"Mnu16" || name == L"Mnu32" || name == L"Mnu48" || name == L"Mnu64")
-        state.checked = std::to_wstring(target.IconSize) == name.substr(3);
+        state.checked = std::to_wstring(target.look.IconSize) == name.substr(3);
     else if (name == L"MnuNormal" || name == L"MnuOnTop" || name == L"MnuBottom")
-        state.checked = !main && target.ZOrder == (name == L"MnuNormal" ? 0 : name == L"MnuOnTop" ? 1 : 2);
+        state.checked = !main && target.look.ZOrder == (name == L"MnuNormal"  ? 0
+                                                        : name == L"MnuOnTop" ? 1
+                                                                              : 2);
     return state;
 }
 

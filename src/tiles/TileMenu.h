@@ -58,33 +58,6 @@ struct TileMenuItem {
 // BtMnu in display order; an item opens a submenu when the next one is one level deeper.
 std::span<const TileMenuItem> TileMenuItems();
 
-// The tile the menu opened on, as BtMnuPopup sees it.
-struct TileMenuTarget {
-    bool mainTile = false;
-    bool themeDebugMode = false;
-    int Stick2 = -1;
-    bool decorative = false;
-    bool recipient = false;
-    int ZOrder = 0;
-    bool TransForm = false;
-    bool Border = false;
-    bool ShowCaption = false;
-    bool SizeToIcon = false;
-    bool Shadow = false;
-    int IconSize = 32;
-    int TxtPlace = 1; // 0 icon left, 1 centred, 2 right
-};
-
-struct TileMenuItemState {
-    bool enabled = true;
-    bool checked = false;
-};
-
-// BtMnuPopup: the state of the item with that name for that tile. Properties stays disabled
-// while the properties dialog is not part of the program (propertiesAvailable false).
-TileMenuItemState TileMenuState(std::wstring_view name, const TileMenuTarget& target,
-                                bool propertiesAvailable);
-
 // The part of a tile that the quick changes edit.
 struct QuickLook {
     bool TransForm = false;
@@ -100,6 +73,25 @@ struct QuickLook {
     bool Recipient = false;
     int ZOrder = 0;
 };
+
+// The tile the menu opened on, as BtMnuPopup sees it.
+struct TileMenuTarget {
+    bool mainTile = false;
+    bool themeDebugMode = false;
+    int Stick2 = -1;
+    bool decorative = false;
+    QuickLook look;
+};
+
+struct TileMenuItemState {
+    bool enabled = true;
+    bool checked = false;
+};
+
+// BtMnuPopup: the state of the item with that name for that tile. Properties stays disabled
+// while the properties dialog is not part of the program (propertiesAvailable false).
+TileMenuItemState TileMenuState(std::wstring_view name, const TileMenuTarget& target,
+                                bool propertiesAvailable);
 
 // What a numbered item does to the tile beyond the new values.
 struct QuickChange {

@@ -14,14 +14,6 @@ namespace tiles {
 
 namespace {
 
-composants::TIconPos IconPosOfPlace(int txtPlace) {
-    return txtPlace == 0 ? composants::icoLeft : txtPlace == 2 ? composants::icoRight : composants::icoCenter;
-}
-
-int PlaceOfIconPos(composants::TIconPos position) {
-    return position == composants::icoLeft ? 0 : position == composants::icoRight ? 2 : 1;
-}
-
 QuickLook LookOf(const composants::TLumeBtn& tile, int ZOrder) {
     QuickLook look;
     look.TransForm = tile.TransForm();
@@ -29,7 +21,7 @@ QuickLook LookOf(const composants::TLumeBtn& tile, int ZOrder) {
     look.ShowCaption = tile.ShowCaption();
     look.Shadow = tile.Shadow();
     look.SizeToIcon = tile.SizeToIcon();
-    look.TxtPlace = PlaceOfIconPos(tile.IconPos());
+    look.TxtPlace = TxtPlaceOf(tile.IconPos());
     look.IconSize = tile.IconSize();
     look.IconPath = tile.IconPath();
     look.Texture = tile.Texture();
@@ -37,19 +29,6 @@ QuickLook LookOf(const composants::TLumeBtn& tile, int ZOrder) {
     look.Recipient = tile.Recipient;
     look.ZOrder = ZOrder;
     return look;
-}
-
-TileMenuTarget TargetOf(const composants::TLumeBtn& tile) {
-    TileMenuTarget target;
-    target.TransForm = tile.TransForm();
-    target.Border = tile.Border();
-    target.ShowCaption = tile.ShowCaption();
-    target.SizeToIcon = tile.SizeToIcon();
-    target.Shadow = tile.Shadow();
-    target.IconSize = tile.IconSize();
-    target.TxtPlace = PlaceOfIconPos(tile.IconPos());
-    target.recipient = tile.Recipient;
-    return target;
 }
 
 // Gives the tile the changed values; the setters resize, reshape and repaint it.
@@ -61,7 +40,7 @@ void ApplyLookChange(composants::TLumeBtn& tile, const QuickLook& before, const 
     if (after.Shadow != before.Shadow)
         tile.SetShadow(after.Shadow);
     if (after.TxtPlace != before.TxtPlace)
-        tile.SetIconPos(IconPosOfPlace(after.TxtPlace));
+        tile.SetIconPos(IconPosOf(after.TxtPlace, composants::icoCenter));
     if (after.IconSize != before.IconSize)
         tile.SetIconSize(after.IconSize);
     if (after.IconPath != before.IconPath)
@@ -82,7 +61,8 @@ void ApplyLookChange(composants::TLumeBtn& tile, const QuickLook& before, const 
 void TileDesk::OpenBtMnu(composants::TLumeBtn& sender, POINT at) {
     const bool onMain = &sender == NBtn.get();
     HWND tileWindow = nullptr;
-    TileMenuTarget target = TargetOf(sender);
+    TileMenuTarget target;
+    target.look = LookOf(sender, 0);
     target.mainTile = onMain;
     target.themeDebugMode = session_.ThemeDebugMode;
     if (onMain) {
@@ -99,7 +79,7 @@ void TileDesk::OpenBtMnu(composants::TLumeBtn& sender, POINT at) {
             entry->Tile->SetBlended(false);
         target.Stick2 = entry->record.Stick2;
         target.decorative = entry->Decorative();
-        target.ZOrder = entry->record.ZOrder;
+        target.look.ZOrder = entry->record.ZOrder;
     }
 
     // The menu lives for this call only: a handler that frees tiles, or a second menu opened from

@@ -19,6 +19,8 @@ ui::FormOptions HostOptions() {
     return options;
 }
 
+} // namespace
+
 composants::TIconPos IconPosOf(int txtPlace, composants::TIconPos otherwise) {
     switch (txtPlace) {
     case 0:
@@ -42,8 +44,6 @@ int TxtPlaceOf(composants::TIconPos position) {
         return 1;
     }
 }
-
-} // namespace
 
 void ApplyLook(composants::TLumeBtn& tile, const TileLook& look, const TileContext& context) {
     tile.SetCaption(look.Caption);
@@ -128,8 +128,7 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     // which the last one then makes up for.
     if (!look.IconPath.empty() && look.IconPath[0] == L'.') {
         record.ExtIcon = look.IconPath.substr(0, 4);
-        look.IconPath =
-            context.associatedProgram ? context.associatedProgram(L"h" + look.IconPath) : L"";
+        look.IconPath = context.associatedProgram ? context.associatedProgram(L"h" + look.IconPath) : L"";
     }
     if (!look.IconPath.empty() && !base::FileExists(look.IconPath) && !base::FolderExists(look.IconPath))
         look.IconPath = context.programPath;

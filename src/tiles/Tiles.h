@@ -91,6 +91,11 @@ class TileList {
 // none. PosX, PosY record where it goes.
 void ShiftEntry(TAppBtn& entry, int dx, int dy, ui::WindowMoves& moves);
 
+// Where a tile's icon sits, as the files number it (0 left, 1 centred, 2 right) and as the tile
+// control names it; a number out of range keeps `otherwise`.
+composants::TIconPos IconPosOf(int txtPlace, composants::TIconPos otherwise);
+int TxtPlaceOf(composants::TIconPos position);
+
 // Gives a tile control a look; the last step sizes, shapes and paints it.
 void ApplyLook(composants::TLumeBtn& tile, const TileLook& look, const TileContext& context);
 // The look a tile control has now, as the files keep it.

@@ -86,11 +86,11 @@ TEST(TileMenuItems, EveryItemOfTheMenuWithItsTagInDisplayOrder) {
 TEST(TileMenuState, TheMainTileCannotBeOrderedAssociatedDuplicatedOrDeleted) {
     TileMenuTarget main;
     main.mainTile = true;
-    main.TransForm = true;
-    main.ShowCaption = true;
-    main.SizeToIcon = false;
-    main.IconSize = 48;
-    main.Shadow = true;
+    main.look.TransForm = true;
+    main.look.ShowCaption = true;
+    main.look.SizeToIcon = false;
+    main.look.IconSize = 48;
+    main.look.Shadow = true;
     main.Stick2 = -1;
     const MenuStates states = StatesFor(main);
     EXPECT_EQ(states.disabled, (Names{L"MnuProps", L"MnuOrder", L"MnuAssoc", L"MnuDetach", L"MnuRecipient",
@@ -132,15 +132,15 @@ TEST(TileMenuState, ATileEnablesWhatItsParentAndKindAllow) {
 
 TEST(TileMenuState, ATileShowsItsOrderRecipientAndSizeChecked) {
     TileMenuTarget tile;
-    tile.ZOrder = 2;
-    tile.recipient = true;
-    tile.SizeToIcon = true;
-    tile.IconSize = 16;
-    tile.Border = true;
+    tile.look.ZOrder = 2;
+    tile.look.Recipient = true;
+    tile.look.SizeToIcon = true;
+    tile.look.IconSize = 16;
+    tile.look.Border = true;
     EXPECT_EQ(StatesFor(tile).checked,
               (Names{L"MnuBottom", L"MnuRecipient", L"MnuAdjIcon", L"Mnu16", L"MnuBorder"}));
-    tile.ZOrder = 1;
-    tile.IconSize = 40; // a size the menu does not offer checks none
+    tile.look.ZOrder = 1;
+    tile.look.IconSize = 40; // a size the menu does not offer checks none
     EXPECT_EQ(StatesFor(tile).checked, (Names{L"MnuOnTop", L"MnuRecipient", L"MnuAdjIcon", L"MnuBorder"}));
 }
 
