@@ -2,7 +2,9 @@
 
 #include "support/XInput.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -59,12 +61,13 @@ std::wstring WindowText(HWND window) {
 
 } // namespace
 
-std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className) {
+std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className, bool shownOnly) {
     struct Search {
         DWORD processId;
         const wchar_t* className;
+        bool shownOnly;
         std::vector<HWND> found;
-    } search{processId, className, {}};
+    } search{processId, className, shownOnly, {}};
     EnumWindows(
         [](HWND window, LPARAM context) -> BOOL {
             auto* s = reinterpret_cast<Search*>(context);
@@ -72,12 +75,56 @@ std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className) {
             GetWindowThreadProcessId(window, &owner);
             wchar_t name[64] = {};
             GetClassNameW(window, name, 64);
-            if (owner == s->processId && _wcsicmp(name, s->className) == 0 && IsWindowVisible(window))
+            if (owner == s->processId && (!s->className || _wcsicmp(name, s->className) == 0) &&
+                (!s->shownOnly || IsWindowVisible(window)))
                 s->found.push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className) {
+    return ProcessWindows(processId, className, true);
+}
+
+IniSections ReadSections(const std::string& text) {
+    IniSections sections;
+    std::istringstream lines(text);
+    std::string line, section;
+    auto trim = [](std::string s) {
+        while (!s.empty() && (s.back() == '\r' || s.back() == ' '))
+            s.pop_back();
+        while (!s.empty() && s.front() == ' ')
+            s.erase(0, 1);
+        return s;
+    };
+    while (std::getline(lines, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            section = line;
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string key = trim(line.substr(0, equals));
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        sections[section][key] = trim(line.substr(equals + 1));
+    }
+    return sections;
+}
+
+std::map<int, std::map<std::string, std::string>> SavedTileSections(const std::string& text) {
+    std::map<int, std::map<std::string, std::string>> tiles;
+    for (const auto& [header, keys] : ReadSections(text)) {
+        const auto number = keys.find("numbtn");
+        if (header.rfind("[App", 0) == 0 && number != keys.end())
+            tiles[std::stoi(number->second)] = keys;
+    }
+    return tiles;
 }
 
 std::vector<HWND> ShownTileWindows(DWORD processId) {

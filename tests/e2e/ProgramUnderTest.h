@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,27 @@ using test_input::WaitUntilReleased;
 // Polls until the condition holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
 
-// The shown top-level windows of the process with that class name (letter case aside).
+// The top-level windows of the process with that class name (letter case aside; null: any),
+// shown ones only or all.
+std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className, bool shownOnly);
+// The shown top-level windows of the process with that class name.
 std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className);
+
+// A settings file's sections by header line ("[App1]"), each key lower-cased with its trimmed
+// value; comment lines aside.
+using IniSections = std::map<std::string, std::map<std::string, std::string>>;
+IniSections ReadSections(const std::string& text);
+// The tile sections of a saved tile list, by tile number.
+std::map<int, std::map<std::string, std::string>> SavedTileSections(const std::string& text);
+
+inline RECT Rect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+inline POINT Centre(const RECT& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 // The program's shown tile windows (their hosts).
 std::vector<HWND> ShownTileWindows(DWORD processId);
 // The shown tile window of the program whose top-left corner is at `at`; null when none is.

@@ -57,12 +57,6 @@ void RightClick(POINT at) {
     WaitUntilReleased();
 }
 
-RECT Rect(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    return r;
-}
-
 // Whether the screen shows the first rows of the menu's top picture (its title aside) at the
 // menu's place: the menu is not only there, it is drawn.
 bool MenuTopShown(HWND menu, const Picture& top) {

@@ -35,42 +35,10 @@ constexpr POINT MenuTileAt{24, 222};
 // The pointer rests where no tile and no menu of the theme lies.
 constexpr POINT Rest{520, 600};
 
-RECT Rect(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    return r;
-}
-
-POINT Centre(const RECT& r) {
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// Every top-level window of the process, shown or not.
-std::vector<HWND> AllWindows(DWORD processId, const wchar_t* className = nullptr) {
-    struct Search {
-        DWORD processId;
-        const wchar_t* className;
-        std::vector<HWND> found;
-    } search{processId, className, {}};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (owner == s->processId && (!s->className || _wcsicmp(name, s->className) == 0))
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Every window of the process, children included.
 std::size_t WindowCount(DWORD processId) {
     std::size_t count = 0;
-    for (HWND window : AllWindows(processId)) {
+    for (HWND window : ProcessWindows(processId, nullptr, false)) {
         ++count;
         EnumChildWindows(
             window,
@@ -270,7 +238,7 @@ TEST_F(Menus, MenuTileOpensTheDefaultMenuBesideItKeepsTheListAndClosesOnASecondD
 
     DoubleClick(Centre(tile));
     EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "a second double click closes it";
-    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).empty(); }, 5s))
+    EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program->ProcessId(), MenuClass, false).empty(); }, 5s))
         << "and frees its window";
     EXPECT_EQ(program->Quit(), 0);
 }
@@ -315,7 +283,8 @@ TEST_F(Menus, HoveringAFolderItemOpensItsSubmenuBesideItAndAFileItemClosesIt) {
 
     XInput(XMove(ItemCentre(root, 1)));
     EXPECT_TRUE(WaitFor([&] { return ShownMenus().size() == 1; }, 5s)) << "a file item closes the submenu";
-    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).size() == 1; }, 5s))
+    EXPECT_TRUE(
+        WaitFor([&] { return ProcessWindows(program->ProcessId(), MenuClass, false).size() == 1; }, 5s))
         << "which is freed";
 }
 
@@ -362,11 +331,11 @@ TEST_F(Menus, ClickingAFileItemRunsItAndHidesTheMenus) {
     EXPECT_TRUE(WaitFor([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }))
         << "the batch file ran";
     EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "the menus are hidden";
-    EXPECT_EQ(AllWindows(program->ProcessId(), MenuClass).size(), 1u) << "hidden, not freed";
+    EXPECT_EQ(ProcessWindows(program->ProcessId(), MenuClass, false).size(), 1u) << "hidden, not freed";
     // The next opening starts from a fresh cascade.
     DoubleClick(Centre(Rect(menuTile)));
     EXPECT_NE(WaitForMenus(1), nullptr);
-    EXPECT_EQ(AllWindows(program->ProcessId(), MenuClass).size(), 1u);
+    EXPECT_EQ(ProcessWindows(program->ProcessId(), MenuClass, false).size(), 1u);
 }
 
 TEST_F(Menus, WithClick2OpenAFolderOpensAndClosesOnClicksOnly) {
@@ -476,16 +445,17 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
     EXPECT_EQ(FindMessageBox(id).window, nullptr);
     command(base::ToWParam(base::MainCommandCode::HideMenus));
     EXPECT_TRUE(ShownMenus().empty());
-    EXPECT_EQ(AllWindows(id, MenuClass).size(), 1u);
+    EXPECT_EQ(ProcessWindows(id, MenuClass, false).size(), 1u);
 
     // A left click on the desktop closes every menu.
     MoveMouse(300, 300);
     EXPECT_EQ(notify(base::TileNotifyCode::DesktopRightClick), 1u);
     ASSERT_NE(WaitForMenus(1), nullptr);
-    EXPECT_EQ(AllWindows(id, MenuClass).size(), 1u) << "the hidden cascade made way for the new one";
+    EXPECT_EQ(ProcessWindows(id, MenuClass, false).size(), 1u)
+        << "the hidden cascade made way for the new one";
     EXPECT_EQ(Rect(WaitForMenus(1)).left, 300) << "at the cursor";
     EXPECT_EQ(notify(base::TileNotifyCode::DesktopLeftClick), 1u);
-    EXPECT_TRUE(AllWindows(id, MenuClass).empty());
+    EXPECT_TRUE(ProcessWindows(id, MenuClass, false).empty());
     EXPECT_TRUE(program->Running());
 }
 
@@ -519,7 +489,7 @@ TEST_F(Menus, OpeningAndClosingFiftyTimesLeavesNoWindowBehind) {
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(cycle()) << i;
     EXPECT_EQ(WindowCount(id), before);
-    EXPECT_TRUE(AllWindows(id, MenuClass).empty());
+    EXPECT_TRUE(ProcessWindows(id, MenuClass, false).empty());
 }
 
 TEST_F(Menus, AThemeHandedOverClosesTheMenus) {
@@ -535,7 +505,7 @@ TEST_F(Menus, AThemeHandedOverClosesTheMenus) {
         CopyFileW((testing_support::TestDataFolder() + L"\\Blue.tlx").c_str(), archive.c_str(), FALSE));
     // The hand-over waits for the running copy, which loads the theme it installed.
     EXPECT_EQ(program->RunSecondCopy(L"\"" + archive + L"\""), 0);
-    EXPECT_TRUE(AllWindows(program->ProcessId(), MenuClass).empty());
+    EXPECT_TRUE(ProcessWindows(program->ProcessId(), MenuClass, false).empty());
     EXPECT_EQ(program->Quit(), 0);
     EXPECT_NE(program->Settings().find("current_skin = Blue"), std::string::npos) << "the theme was loaded";
 }
@@ -565,7 +535,7 @@ TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
     ASSERT_NE(box.window, nullptr);
     box.Press(IDYES);
     change.join();
-    EXPECT_TRUE(WaitFor([&] { return AllWindows(program->ProcessId(), MenuClass).empty(); }, 5s));
+    EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program->ProcessId(), MenuClass, false).empty(); }, 5s));
     std::thread back([&] { changeTo(original.dmPelsWidth, original.dmPelsHeight); });
     MessageDialog again = WaitForMessageBox(program->ProcessId());
     if (again.window)

@@ -61,52 +61,19 @@ struct SavedTile {
 
 std::map<int, SavedTile> SavedTiles(const std::string& file) {
     std::map<int, SavedTile> tiles;
-    std::istringstream lines(file);
-    std::string line;
-    SavedTile current;
-    int number = -1;
-    auto flush = [&] {
-        if (number >= 0)
-            tiles[number] = current;
-        current = SavedTile{};
-        number = -1;
-    };
-    auto value = [](const std::string& l) {
-        std::string v = l.substr(l.find('=') + 1);
-        while (!v.empty() && (v.back() == '\r' || v.back() == ' '))
-            v.pop_back();
-        while (!v.empty() && v.front() == ' ')
-            v.erase(0, 1);
-        return v;
-    };
-    while (std::getline(lines, line)) {
-        if (line.rfind("[App", 0) == 0)
-            flush();
-        else if (line.rfind("numbtn", 0) == 0)
-            number = std::stoi(value(line));
-        else if (line.rfind("stick2dock", 0) == 0)
-            current.dock = std::stoi(value(line));
-        else if (line.rfind("stick2", 0) == 0)
-            current.Stick2 = std::stoi(value(line));
-        else if (line.rfind("visib", 0) == 0)
-            current.visib = std::stoi(value(line));
-        else if (line.rfind("posbtn", 0) == 0) {
-            std::string v = value(line);
-            current.at = {std::stoi(v), std::stoi(v.substr(v.find(',') + 1))};
-        }
+    for (const auto& [number, keys] : SavedTileSections(file)) {
+        SavedTile& tile = tiles[number];
+        auto integer = [&](const char* key, int& into) {
+            if (const auto found = keys.find(key); found != keys.end())
+                into = std::stoi(found->second);
+        };
+        integer("stick2", tile.Stick2);
+        integer("stick2dock", tile.dock);
+        integer("visib", tile.visib);
+        if (const auto pos = keys.find("posbtn"); pos != keys.end())
+            tile.at = {std::stoi(pos->second), std::stoi(pos->second.substr(pos->second.find(',') + 1))};
     }
-    flush();
     return tiles;
-}
-
-RECT Rect(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    return r;
-}
-
-POINT Centre(const RECT& r) {
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 POINT TopLeft(HWND window) {

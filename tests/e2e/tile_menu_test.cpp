@@ -48,53 +48,6 @@ std::string TileListText(const std::vector<MenuTile>& tiles) {
     return s.str();
 }
 
-// The saved tile list: each tile section's keys (lower-cased) and values, by tile number.
-std::map<int, std::map<std::string, std::string>> SavedTiles(const std::string& text) {
-    std::map<int, std::map<std::string, std::string>> tiles;
-    std::map<std::string, std::string> section;
-    bool inTile = false;
-    auto trim = [](std::string v) {
-        while (!v.empty() && (v.back() == '\r' || v.back() == ' '))
-            v.pop_back();
-        while (!v.empty() && v.front() == ' ')
-            v.erase(0, 1);
-        return v;
-    };
-    auto flush = [&] {
-        if (inTile && section.count("numbtn"))
-            tiles[std::stoi(section["numbtn"])] = section;
-        section.clear();
-    };
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line = trim(line);
-        if (!line.empty() && line[0] == '[') {
-            flush();
-            inTile = line.rfind("[App", 0) == 0;
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        std::string key = trim(line.substr(0, equals));
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        section[key] = trim(line.substr(equals + 1));
-    }
-    flush();
-    return tiles;
-}
-
-RECT Rect(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    return r;
-}
-
-POINT Centre(const RECT& r) {
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 // The program's shown menu window, if one is open.
 HWND OpenMenuOf(DWORD processId) {
     const std::vector<HWND> menus = ShownWindows(processId, L"#32768");
@@ -156,7 +109,7 @@ class TileMenu : public testing::Test {
     }
 
     std::string ReadApps() { return testing_support::ReadBytes(program.File(L"Themes\\Test\\TQAPPS.INI")); }
-    std::map<int, std::map<std::string, std::string>> Saved() { return SavedTiles(ReadApps()); }
+    std::map<int, std::map<std::string, std::string>> Saved() { return SavedTileSections(ReadApps()); }
 
     ProgramUnderTest program;
 };
@@ -400,7 +353,7 @@ TEST_F(TileMenu, ABitmapDraggedOntoTheMainTileBecomesItsTextureOrWithShiftItsHov
     EXPECT_TRUE(
         WaitFor([&] { return ReadApps().find("\r\nHoverBMP = hover.bmp\r\n") != std::string::npos; }, 10s))
         << ReadApps();
-    EXPECT_EQ(SavedTiles(ReadApps()).size(), 0u) << "no tile was made";
+    EXPECT_EQ(SavedTileSections(ReadApps()).size(), 0u) << "no tile was made";
     EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Test\\face.bmp")),
               testing_support::ReadBytes(face));
     EXPECT_EQ(program.Quit(), 0);
@@ -435,7 +388,7 @@ TEST_F(TileMenu, OnTheMainTileItChangesTheMainTileAndCannotDeleteIt) {
     EXPECT_NE(saved.find("\r\n[MainBtn]\r\n"), std::string::npos);
     // The main tile had its border (the key was missing): "Border" took it away.
     EXPECT_NE(saved.find("\r\nborder =0\r\n"), std::string::npos) << saved;
-    EXPECT_EQ(SavedTiles(saved).count(1), 1u);
+    EXPECT_EQ(SavedTileSections(saved).count(1), 1u);
 }
 
 class TileMenuSkinned : public TileMenu {

@@ -62,36 +62,6 @@ double OwnShare(const Picture& screen, const ShownTile& tile) {
     return inside ? double(own) / inside : 0.0;
 }
 
-// The settings file's value of a key in a section, trimmed; empty when absent.
-std::map<std::string, std::map<std::string, std::string>> ReadSections(const std::string& text) {
-    std::map<std::string, std::map<std::string, std::string>> sections;
-    std::istringstream lines(text);
-    std::string line, section;
-    auto trim = [](std::string s) {
-        while (!s.empty() && (s.back() == '\r' || s.back() == ' '))
-            s.pop_back();
-        while (!s.empty() && s.front() == ' ')
-            s.erase(0, 1);
-        return s;
-    };
-    while (std::getline(lines, line)) {
-        line = trim(line);
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            section = line;
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        std::string key = trim(line.substr(0, equals));
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        sections[section][key] = trim(line.substr(equals + 1));
-    }
-    return sections;
-}
-
 // The pointer rests where no tile of the theme lies.
 const POINT kRest{520, 560};
 
