@@ -79,21 +79,26 @@ std::uint8_t IniByte(std::wstring_view value, std::uint8_t defaultValue) {
     return parsed ? static_cast<std::uint8_t>(*parsed & 0xFF) : defaultValue;
 }
 
+ColourParts SplitColour(std::wstring_view value) {
+    // Red is what stands before the first comma (nothing, when there is no comma); the rest is split
+    // once more into green and blue.
+    const size_t first = value.find(L',');
+    ColourParts parts;
+    parts.red = first == std::wstring_view::npos ? std::wstring_view() : value.substr(0, first);
+    const std::wstring_view rest = first == std::wstring_view::npos ? value : value.substr(first + 1);
+    const size_t second = rest.find(L',');
+    parts.green = second == std::wstring_view::npos ? std::wstring_view() : rest.substr(0, second);
+    parts.blue = second == std::wstring_view::npos ? rest : rest.substr(second + 1);
+    return parts;
+}
+
 COLORREF IniColour(std::wstring_view value, COLORREF defaultColour) {
     if (value.empty())
         return defaultColour;
-    // Red is what stands before the first comma (nothing, when there is no comma); the rest is split
-    // once more into green and blue.
-    size_t first = value.find(L',');
-    std::wstring_view red = first == std::wstring_view::npos ? std::wstring_view() : value.substr(0, first);
-    std::wstring_view rest = first == std::wstring_view::npos ? value : value.substr(first + 1);
-    size_t second = rest.find(L',');
-    std::wstring_view green =
-        second == std::wstring_view::npos ? std::wstring_view() : rest.substr(0, second);
-    std::wstring_view blue = second == std::wstring_view::npos ? rest : rest.substr(second + 1);
-    int r = Modulo256(StrictInteger(Trim(red)));
-    int g = Modulo256(StrictInteger(Trim(green)));
-    int b = Modulo256(StrictInteger(Trim(blue)));
+    const ColourParts parts = SplitColour(value);
+    int r = Modulo256(StrictInteger(Trim(parts.red)));
+    int g = Modulo256(StrictInteger(Trim(parts.green)));
+    int b = Modulo256(StrictInteger(Trim(parts.blue)));
     return RGB(r, g, b);
 }
 

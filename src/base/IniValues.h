@@ -39,6 +39,12 @@ std::uint8_t IniByte(std::wstring_view value, std::uint8_t defaultValue);
 // "red,green,blue": each component a strict decimal integer taken modulo 256. An empty value gives
 // defaultColour; a malformed one throws ConversionError.
 COLORREF IniColour(std::wstring_view value, COLORREF defaultColour);
+// The three parts of a colour value, untrimmed: red before the first comma (none without a comma),
+// green up to the second one (none without it), blue the rest, so a lone number is the blue part.
+struct ColourParts {
+    std::wstring_view red, green, blue;
+};
+ColourParts SplitColour(std::wstring_view value);
 std::wstring ColourText(COLORREF colour); // "r,g,b" without blanks
 
 // The font key group of a section: FntName, FntSize, FntCol, the hover colour (its key name

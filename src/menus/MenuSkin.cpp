@@ -93,17 +93,8 @@ COLORREF MenuColour(std::wstring_view value, COLORREF defaultColour) {
     std::wstring text = base::Trim(value);
     if (text.empty())
         return defaultColour;
-    // Red is what stands before the first comma (nothing without one); the rest is split once more
-    // into green and blue, so a lone number is the blue part.
-    std::wstring_view all = text;
-    size_t first = all.find(L',');
-    std::wstring_view red = first == std::wstring_view::npos ? std::wstring_view() : all.substr(0, first);
-    std::wstring_view rest = first == std::wstring_view::npos ? all : all.substr(first + 1);
-    size_t second = rest.find(L',');
-    std::wstring_view green =
-        second == std::wstring_view::npos ? std::wstring_view() : rest.substr(0, second);
-    std::wstring_view blue = second == std::wstring_view::npos ? rest : rest.substr(second + 1);
-    return RGB(ColourPart(red), ColourPart(green), ColourPart(blue));
+    const base::ColourParts parts = base::SplitColour(text);
+    return RGB(ColourPart(parts.red), ColourPart(parts.green), ColourPart(parts.blue));
 }
 
 void ReadMenuSkin(const std::wstring& themeFolder, MenuSkin& skin, MenuPictures& pictures) {
