@@ -45,7 +45,13 @@ TileDesk::TileDesk(DeskHost& host, const base::Session& session)
     };
     // A right press opens the main menu, which takes the release: the tile menu comes up on the
     // main tile when its context menu is asked for otherwise (the menu key, Shift+F10).
-    NBtn->Mouse().contextMenu = [this](POINT at) { OpenBtMnu(*NBtn, at); };
+    // A right press on the main tile opens the main menu, so only the keyboard's request (the menu
+    // key, Shift+F10) opens the tile menu there: the release that follows a main menu closed
+    // before it came must not bring the tile menu up in its place.
+    NBtn->Mouse().contextMenu = [this](POINT at, bool fromKeyboard) {
+        if (fromKeyboard)
+            OpenBtMnu(*NBtn, at);
+    };
 }
 
 TileDesk::~TileDesk() {

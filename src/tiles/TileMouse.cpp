@@ -52,7 +52,7 @@ void TileDesk::AttachTileHandlers(composants::TLumeBtn& tile) {
     };
     tile.Mouse().move = [this](ShiftState shift, int, int) { TileMouseMove(shift); };
     tile.Mouse().up = [this](MouseButton, ShiftState shift, int, int) { TileMouseUp(shift); };
-    tile.Mouse().contextMenu = [this, sender](POINT at) { OpenBtMnu(*sender, at); };
+    tile.Mouse().contextMenu = [this, sender](POINT at, bool) { OpenBtMnu(*sender, at); };
 }
 
 TAppBtn* TileDesk::SelectTileByWindow(HWND window) {

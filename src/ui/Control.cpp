@@ -174,12 +174,13 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!handler)
             return DefaultHandling(message, wParam, lParam);
         POINT at{x, y};
-        if (lParam == -1) {
+        const bool fromKeyboard = lParam == -1;
+        if (fromKeyboard) {
             // From the keyboard: the menu opens at the control's top-left corner.
             at = {0, 0};
             ClientToScreen(window, &at);
         }
-        handler(at);
+        handler(at, fromKeyboard);
         return 0;
     }
     case WM_MOUSELEAVE:

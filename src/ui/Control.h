@@ -23,12 +23,12 @@ struct MouseEvents {
     std::function<void()> leave;
     std::function<void(MouseButton, ShiftState, int x, int y)> doubleClick;
     // The control's context menu is asked for (a right click, the menu key): where it opens, in
-    // screen pixels.
-    std::function<void(POINT at)> contextMenu;
+    // screen pixels, and whether the keyboard asked.
+    std::function<void(POINT at, bool fromKeyboard)> contextMenu;
 };
 
 class Control : public Form {
-public:
+  public:
     // parent: the window the control sits on; bounds in the parent's client pixels.
     Control(HWND parent, const RECT& bounds);
 
@@ -40,7 +40,7 @@ public:
     int Width() const;
     int Height() const;
 
-protected:
+  protected:
     // The pointer is taken to have left: mouse tracking ends and the leave handler runs (a control
     // hidden under the pointer hears of no leave otherwise). Nothing happens when it was not in.
     void PointerLeft();
@@ -48,7 +48,7 @@ protected:
     virtual void Paint(HDC dc, const RECT& client) = 0;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     MouseEvents mouse_;
     bool tracking_ = false;
 };

@@ -374,6 +374,11 @@ TEST_F(TileMenu, OnTheMainTileItChangesTheMainTileAndCannotDeleteIt) {
         PostMessageW(mainTile, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(mainTile), -1);
         return WaitFor([&] { return OpenMenuOf(program.ProcessId()) != nullptr; }, 10s);
     };
+    // A right button's request (a release after the main menu went) opens nothing here.
+    const RECT tileAt = Rect(mainTile);
+    PostMessageW(mainTile, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(mainTile),
+                 MAKELPARAM(tileAt.left + 5, tileAt.top + 5));
+    EXPECT_FALSE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) != nullptr; }, 1500ms));
     ASSERT_TRUE(open());
     XInput(Keys({QUICK, "Down", "Return"}));
     ASSERT_TRUE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) == nullptr; }, 10s));
