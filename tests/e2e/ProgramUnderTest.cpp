@@ -141,6 +141,12 @@ HWND TileWindowAt(DWORD processId, POINT at) {
     return nullptr;
 }
 
+HWND WaitForTileWindowAt(DWORD processId, POINT at, std::chrono::milliseconds timeout) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = TileWindowAt(processId, at)) != nullptr; }, timeout);
+    return found;
+}
+
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {

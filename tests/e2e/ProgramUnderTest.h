@@ -49,6 +49,8 @@ inline POINT Centre(const RECT& r) {
 std::vector<HWND> ShownTileWindows(DWORD processId);
 // The shown tile window of the program whose top-left corner is at `at`; null when none is.
 HWND TileWindowAt(DWORD processId, POINT at);
+// The same, waited for until the timeout; null when none came.
+HWND WaitForTileWindowAt(DWORD processId, POINT at, std::chrono::milliseconds timeout = 20s);
 inline int VisibleTiles(DWORD processId) {
     return static_cast<int>(ShownTileWindows(processId).size());
 }

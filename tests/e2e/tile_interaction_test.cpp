@@ -129,18 +129,14 @@ class TileInteraction : public testing::Test {
         // The tiles come up after the main window; wait until the first one shows.
         for (const TestTile& t : tiles)
             if (t.visible) {
-                WaitFor([&] { return TileWindowAt(program.ProcessId(), t.at) != nullptr; });
+                WaitForTileWindowAt(program.ProcessId(), t.at);
                 break;
             }
         program.WaitForIdle();
         return main;
     }
 
-    HWND Tile(POINT at) {
-        HWND found = nullptr;
-        WaitFor([&] { return (found = TileWindowAt(program.ProcessId(), at)) != nullptr; }, 5s);
-        return found;
-    }
+    HWND Tile(POINT at) { return WaitForTileWindowAt(program.ProcessId(), at, 5s); }
 
     std::map<int, SavedTile> Saved() { return SavedTiles(program.Settings().empty() ? "" : ReadApps()); }
     std::string ReadApps() { return testing_support::ReadBytes(program.File(L"Themes\\Test\\TQAPPS.INI")); }

@@ -75,18 +75,14 @@ class TileMenu : public testing::Test {
         HWND main = program.WaitForMainWindow();
         for (const MenuTile& t : tiles)
             if (t.visible) {
-                WaitFor([&] { return TileWindowAt(program.ProcessId(), t.at) != nullptr; });
+                WaitForTileWindowAt(program.ProcessId(), t.at);
                 break;
             }
         program.WaitForIdle();
         return main;
     }
 
-    HWND Tile(POINT at) {
-        HWND found = nullptr;
-        WaitFor([&] { return (found = TileWindowAt(program.ProcessId(), at)) != nullptr; }, 5s);
-        return found;
-    }
+    HWND Tile(POINT at) { return WaitForTileWindowAt(program.ProcessId(), at, 5s); }
 
     // A right click on the tile, as a user makes it; the menu that opened (null when none did).
     HWND RightClick(HWND tile) {
