@@ -3,6 +3,7 @@
 #include "menus/MnuBtn.h"
 
 #include "Composants/Skin.h"
+#include "base/Handles.h"
 #include "base/Paths.h"
 #include "menus/MenuLayout.h"
 #include "menus/MnuWindow.h"
@@ -182,10 +183,9 @@ void TMnuBtn::PrepareDriveHint() {
         return;
     const std::wstring root = path_.substr(0, 2) + L"\\";
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((root + L"*.*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    // An empty drive (no disc in it) shows no hint.
+    if (!base::UniqueFind(FindFirstFileW((root + L"*.*").c_str(), &found)))
         return;
-    FindClose(search);
     ULARGE_INTEGER available{}, total{};
     if (!GetDiskFreeSpaceExW(root.c_str(), &available, &total, nullptr))
         return;
