@@ -236,8 +236,9 @@ TEST_F(PlugInHostTest, FiftyLoadsAndUnloadsLeaveNoObjectBehind) {
     const unsigned user = testing_support::UserObjects();
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(host.Load(plugIn));
-        if (i == 0) // the counts see the element's windows and brush
+        if (i == 0) { // the counts see the element's windows
             EXPECT_GT(testing_support::UserObjects(), user);
+        }
         ShowWindow(plugIn.Form, SW_SHOWNOACTIVATE);
         UpdateWindow(plugIn.Form);
         host.Unload(plugIn);
