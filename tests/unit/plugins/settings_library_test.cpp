@@ -112,3 +112,11 @@ TEST_F(SettingsLibrary, WithoutTheThemeFolderNothingIsReadOrWritten) {
     EXPECT_EQ(std::wstring(read_(nullptr, nullptr)), L"");
     write_(nullptr, nullptr, nullptr);
 }
+
+TEST_F(SettingsLibrary, AFileThatCannotBeReadIsNeverWrittenOver) {
+    // Larger than the library reads: a write must not replace it with the one value.
+    const std::string large = "[TQVWM]\r\nMode = 1\r\n" + std::string(17u << 20, ';');
+    theme_.Write(L"MODULES.INI", large);
+    write_(L"[TQVWM]", L"Mode", L"2");
+    EXPECT_EQ(theme_.Read(L"MODULES.INI").size(), large.size());
+}
