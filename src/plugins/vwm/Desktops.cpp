@@ -43,7 +43,8 @@ const WindowRecord* DesktopMemory::Find(HWND window) const {
     return nullptr;
 }
 
-SwitchPlan PlanSwitch(const DesktopMemory& leaving, const DesktopMemory& chosen, const ExcludedWindows& excluded) {
+SwitchPlan PlanSwitch(const DesktopMemory& leaving, const DesktopMemory& chosen,
+                      const ExcludedWindows& excluded) {
     SwitchPlan plan;
     for (const WindowRecord& record : leaving.windows) {
         if (IsExcluded(excluded, record.handle))

@@ -50,7 +50,8 @@ struct SwitchPlan {
 };
 
 // What switching from the desktop just remembered to the chosen one does.
-SwitchPlan PlanSwitch(const DesktopMemory& leaving, const DesktopMemory& chosen, const ExcludedWindows& excluded);
+SwitchPlan PlanSwitch(const DesktopMemory& leaving, const DesktopMemory& chosen,
+                      const ExcludedWindows& excluded);
 
 // The placements set again when the pager goes away while `current` is shown: every window that
 // was visible when its desktop was left and is not on screen now, desktops 1 to 4 in turn. A

@@ -43,7 +43,8 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM context) {
 }
 
 bool StillHiddenByUs(HWND window, DWORD thread) {
-    return IsWindow(window) && GetWindowThreadProcessId(window, nullptr) == thread && !IsWindowVisible(window);
+    return IsWindow(window) && GetWindowThreadProcessId(window, nullptr) == thread &&
+           !IsWindowVisible(window);
 }
 
 void SetPlacementAgain(const WindowRecord& record) {
@@ -51,7 +52,12 @@ void SetPlacementAgain(const WindowRecord& record) {
         return; // gone (or the handle is another window's now)
     WINDOWPLACEMENT placement = record.placement;
     placement.length = sizeof placement;
-    SetWindowPlacement(record.handle, &placement);
+    if (!SetWindowPlacement(record.handle, &placement)) {
+        // Some systems set no placement on another program's window (Wine): hiding left the window
+        // where it was, so showing it in its saved state puts it back.
+        const UINT show = placement.showCmd == SW_HIDE ? SW_SHOWNORMAL : placement.showCmd;
+        ShowWindow(record.handle, static_cast<int>(show));
+    }
     NoteShown(record.handle);
 }
 
@@ -230,8 +236,8 @@ void Pager::Paint(HDC dc, const RECT& client) {
         active = composants::LoadTextureBitmap(activeTexture_);
     if (!active.Empty() && active.Dc()) {
         const POINT at = ActiveMarkAt(mode_, w, h, current_);
-        TransparentBlt(face_.Dc(), at.x, at.y, active.Width(), active.Height(), active.Dc(), 0, 0, active.Width(),
-                       active.Height(), composants::clFuchsia);
+        TransparentBlt(face_.Dc(), at.x, at.y, active.Width(), active.Height(), active.Dc(), 0, 0,
+                       active.Width(), active.Height(), composants::clFuchsia);
     } else {
         Lighten(face_, CellInterior(mode_, w, h, current_));
     }

@@ -29,8 +29,11 @@ void WriteSetting(const wchar_t* key, const std::wstring& value) {
     WriteIniTQPlug(kSection, key, value.c_str());
 }
 
+// Written when it changes only: a switch between desktops that hides nothing writes nothing.
 void SaveHidden() {
-    WriteSetting(kHiddenKey, vwm::HiddenText(vwm::HiddenWindows()));
+    const std::wstring text = vwm::HiddenText(vwm::HiddenWindows());
+    if (text != ReadSetting(kHiddenKey))
+        WriteSetting(kHiddenKey, text);
 }
 
 void ApplySettings() {
@@ -94,6 +97,7 @@ void TSPLUGIN_CALL InitPlug(HWND) {
             vwm::ShowStillHidden(vwm::ParseHiddenText(leftHidden));
             WriteSetting(kHiddenKey, L"");
         }
+        vwm::ForgetHidden();
         g_form = std::make_unique<ui::Form>(PagerFormOptions());
         g_pager = std::make_unique<vwm::Pager>(g_form->Handle());
         g_pager->onReloadSettings = [] { FillPlug(); };
@@ -126,7 +130,7 @@ void TSPLUGIN_CALL FreePlug(void) {
         const bool wasLoaded = g_pager != nullptr;
         Teardown();
         if (wasLoaded)
-            WriteSetting(kHiddenKey, L"");
+            SaveHidden();
     } catch (...) {
         Teardown();
     }
