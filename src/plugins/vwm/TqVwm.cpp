@@ -136,10 +136,17 @@ void TSPLUGIN_CALL FreePlug(void) {
     }
 }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason != DLL_PROCESS_DETACH)
+        return TRUE;
     // The process ends (or the library is freed without FreePlug): the table is all that is left.
-    if (reason == DLL_PROCESS_DETACH)
-        vwm::GiveBackAll();
+    vwm::GiveBackAll();
+    // While the process ends, its windows go with it: the objects are left to it rather than
+    // destroyed from here.
+    if (reserved) {
+        (void)g_pager.release();
+        (void)g_form.release();
+    }
     return TRUE;
 }
 
