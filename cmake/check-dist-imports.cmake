@@ -1,6 +1,6 @@
-# Fails when a program or library in the program folder imports a DLL that is neither in that folder
-# nor part of every Windows 10: the program has to start on a clean Windows, where Wine's extra
-# DLLs are not around.
+# Fails when a program or library in the program folder (or a plug-in in its plugins\ folder, which
+# finds the program folder's DLLs) imports a DLL that is neither in that folder nor part of every
+# Windows 10: the program has to start on a clean Windows, where Wine's extra DLLs are not around.
 #
 #   cmake -DDIST=<program folder> -DOBJDUMP=<x86_64-w64-mingw32-objdump> -P check-dist-imports.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -10,7 +10,8 @@ set(windows_dlls
   crypt32 userenv setupapi dwmapi mpr winspool.drv secur32 wtsapi32 netapi32 iphlpapi dbghelp
   bcrypt wintrust shcore propsys urlmon)
 
-file(GLOB binaries "${DIST}/*.exe" "${DIST}/*.dll" "${DIST}/*.EXE" "${DIST}/*.DLL")
+file(GLOB binaries "${DIST}/*.exe" "${DIST}/*.dll" "${DIST}/*.EXE" "${DIST}/*.DLL"
+  "${DIST}/plugins/*.dll" "${DIST}/plugins/*.DLL")
 file(GLOB shipped RELATIVE "${DIST}" "${DIST}/*.dll" "${DIST}/*.DLL")
 string(TOLOWER "${shipped}" shipped)
 

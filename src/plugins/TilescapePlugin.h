@@ -61,8 +61,8 @@ typedef void(TSPLUGIN_CALL* TsWriteIniTQPlugProc)(const wchar_t* section, const 
 #ifdef TSPLUGIN_DECLARE_SETTINGS_IMPORTS
 /* For a plug-in that links tqplugini's import library. */
 __declspec(dllimport) const wchar_t* TSPLUGIN_CALL ReadIniTQPlug(const wchar_t* section, const wchar_t* key);
-__declspec(dllimport) void TSPLUGIN_CALL WriteIniTQPlug(const wchar_t* section, const wchar_t* key,
-                                                        const wchar_t* value);
+__declspec(dllimport) void TSPLUGIN_CALL
+    WriteIniTQPlug(const wchar_t* section, const wchar_t* key, const wchar_t* value);
 #endif
 
 #ifdef __cplusplus
