@@ -97,6 +97,8 @@ ResourceMonitor::ResourceMonitor(HMODULE module) : module_(module), store_(modul
     SetPropW(control_.get(), TSPLUGIN_TAG_PROPERTY, reinterpret_cast<HANDLE>(form_.get()));
     DragAcceptFiles(control_.get(), TRUE);
 
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, form_.get(), nullptr, ui::CodeModule(), nullptr));
@@ -404,11 +406,8 @@ void ResourceMonitor::ShowMenu(POINT at) {
     ui::UniqueMenu menu(Builder::Build(MonitorMenu(settings_, start_)));
     if (!menu)
         return;
-    const int command = static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                                        at.x, at.y, 0, control_.get(), nullptr));
-    menu.reset();
-    if (command != 0)
-        RunCommand(command);
+    // The chosen command comes back as WM_COMMAND once the menu has closed.
+    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, control_.get(), nullptr);
 }
 
 void ResourceMonitor::RunCommand(int command) {
@@ -536,6 +535,10 @@ LRESULT ResourceMonitor::HandleControlMessage(UINT message, WPARAM wParam, LPARA
             BitBlt(paint.Dc(), 0, 0, frame_.Width(), frame_.Height(), frame_.Dc(), 0, 0, SRCCOPY);
         return 0;
     }
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0 && lParam == 0)
+            RunCommand(LOWORD(wParam));
+        return 0;
     case WM_TIMER:
         if (wParam == sampleTimer)
             Tick();
