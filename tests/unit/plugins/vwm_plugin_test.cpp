@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -367,6 +371,161 @@ TEST(PagerPlugin, ReadsAndWritesItsSettingsInItsSection) {
     EXPECT_EQ(form.bottom - form.top, 64);
     library.freePlug();
     EXPECT_EQ(ReadSetting(L"texture"), L"");
+}
+
+std::wstring TestPicture(const wchar_t* name) {
+    return testing_support::TestDataFolder() + L"\\" + name;
+}
+
+SIZE FormSize(const PagerLibrary& library) {
+    RECT bounds{};
+    GetWindowRect(library.getForm(), &bounds);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+std::string SettingsText(const std::wstring& lines) {
+    const std::wstring text = L"[TQVWM]\r\n" + lines;
+    return std::string(text.begin(), text.end());
+}
+
+// Files dropped on a window as the shell hands them over.
+void DropFile(HWND window, const std::wstring& file, bool shiftHeld) {
+    const SIZE_T bytes = sizeof(DROPFILES) + (file.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::copy(file.begin(), file.end(), reinterpret_cast<wchar_t*>(drop + 1));
+    GlobalUnlock(memory);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = shiftHeld ? 0x80 : 0;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0); // the window frees it
+    keys[VK_SHIFT] = shift;
+    SetKeyboardState(keys);
+}
+
+TEST(PagerPlugin, ADroppedPictureBecomesTheTextureOrWithShiftTheActivePicture) {
+    ThemeFolder theme;
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    const HWND control = library.getControl();
+    DropFile(control, TestPicture(L"tile_face.bmp"), false);
+    EXPECT_EQ(FormSize(library).cx, 80); // the texture's size
+    DropFile(control, TestPicture(L"tile_shape.bmp"), true);
+    EXPECT_EQ(FormSize(library).cx, 80);
+    DropFile(control, TestPicture(L"rose.jpg"), false); // not a bitmap: nothing changes
+    library.freePlug();
+    EXPECT_EQ(ReadSetting(L"texture"), TestPicture(L"tile_face.bmp"));
+    EXPECT_EQ(ReadSetting(L"active"), TestPicture(L"tile_shape.bmp"));
+}
+
+TEST(PagerPlugin, TheActivePictureMarksTheCurrentCellWithItsKeyColourLeftOut) {
+    // An 80 x 80 face of one colour; the active picture is key colour with one block (5,5)-(30,20).
+    ThemeFolder theme(SettingsText(L"texture=" + TestPicture(L"tile_face.bmp") + L"\r\nactive=" +
+                                   TestPicture(L"tile_shape.bmp") + L"\r\n"));
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    const HWND form = library.getForm();
+    SetWindowPos(form, HWND_TOPMOST, 300, 200, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const COLORREF face = RGB(0x40, 0x60, 0x80), block = RGB(0x20, 0x40, 0xC0);
+    // Desktop 1's mark starts at (1, 1).
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(300 + 10, 200 + 10) == block; }));
+    EXPECT_EQ(ScreenPixel(300 + 3, 200 + 3), face);
+    PressOnPager(library.getControl(), 60, 10); // desktop 2: the mark moves to (41, 1)
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(300 + 50, 200 + 10) == block; }));
+    EXPECT_EQ(ScreenPixel(300 + 10, 200 + 10), face);
+    library.freePlug();
+}
+
+TEST(PagerPlugin, TransparentCutsTheFormToTheTexturesPicture) {
+    ThemeFolder theme(SettingsText(L"texture=" + TestPicture(L"tile_shape.bmp") + L"\r\ntrans=1\r\n"));
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    const HWND form = library.getForm();
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(form, shape), ERROR);
+    RECT box{};
+    GetRgnBox(shape, &box);
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.top, 5);
+    EXPECT_EQ(box.right, 31);
+    EXPECT_EQ(box.bottom, 21);
+    // Off again from the menu: the whole pager.
+    SendMessageW(library.getControl(), WM_COMMAND, 1, 0);
+    EXPECT_EQ(GetWindowRgn(form, shape), ERROR);
+    DeleteObject(shape);
+    library.freePlug();
+    EXPECT_EQ(ReadSetting(L"trans"), L"0");
+}
+
+TEST(PagerPlugin, ReloadSettingsAppliesWhatTheFileSaysNow) {
+    ThemeFolder theme;
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    EXPECT_EQ(FormSize(library).cx, 64);
+    theme.Folder().Write(L"MODULES.INI",
+                         SettingsText(L"texture=" + TestPicture(L"tile_face.bmp") + L"\r\nVWMmode=1\r\n"));
+    SendMessageW(library.getControl(), WM_COMMAND, 999, 0);
+    EXPECT_EQ(FormSize(library).cx, 80);
+    // Side by side now: the second quarter of the width is desktop 2, and "Clear Texture" keeps
+    // the size the texture gave.
+    SendMessageW(library.getControl(), WM_COMMAND, 5, 0);
+    library.freePlug();
+    EXPECT_EQ(ReadSetting(L"VWMMode"), L"1");
+    EXPECT_EQ(ReadSetting(L"texture"), L"");
+}
+
+TEST(PagerPlugin, ARightPressOpensTheMenuWithTheStateChecked) {
+    ThemeFolder theme(SettingsText(L"VWMmode=2\r\ntrans=1\r\n"));
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    const HWND form = library.getForm();
+    SetWindowPos(form, HWND_TOPMOST, 300, 200, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    struct Seen {
+        int count = -1;
+        std::vector<UINT> states;
+        std::vector<UINT> ids;
+    };
+    static Seen seen;
+    seen = Seen{};
+    // Runs inside the menu's own loop: reads the open menu, then closes it.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND menuWindow = FindWindowW(L"#32768", nullptr);
+        if (!menuWindow || !IsWindowVisible(menuWindow))
+            return;
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+        if (menu && seen.count < 0) {
+            seen.count = GetMenuItemCount(menu);
+            for (int i = 0; i < seen.count; ++i) {
+                seen.states.push_back(GetMenuState(menu, i, MF_BYPOSITION));
+                seen.ids.push_back(GetMenuItemID(menu, i));
+            }
+        }
+        EndMenu();
+    });
+    SendMessageW(library.getControl(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(library.getControl(), WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(seen.count, 10);
+    auto checked = [](UINT state) { return (state & MF_CHECKED) != 0; };
+    auto separator = [](UINT state) { return (state & MF_SEPARATOR) != 0; };
+    EXPECT_TRUE(checked(seen.states[0])); // Transparent
+    EXPECT_TRUE(separator(seen.states[1]));
+    EXPECT_FALSE(checked(seen.states[2])); // Mode 2x2
+    EXPECT_FALSE(checked(seen.states[3])); // Mode 4x1
+    EXPECT_TRUE(checked(seen.states[4]));  // Mode 1x4
+    EXPECT_TRUE(separator(seen.states[5]));
+    EXPECT_TRUE(separator(seen.states[8]));
+    library.freePlug();
 }
 
 TEST(PagerPlugin, LeavesTheHandleCountsWhereTheyWereAfter50Loads) {
