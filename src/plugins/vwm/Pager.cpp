@@ -116,6 +116,22 @@ void Lighten(ui::DibBitmap& face, const RECT& area) {
     }
 }
 
+// A picture named without a drive or share is the theme's own, in the theme folder (TLXSCPATH), so
+// that the settings travel with the theme.
+std::wstring ThemePicture(const std::wstring& file) {
+    const bool absolute = file.size() >= 2 && (file[1] == L':' || (file[0] == L'\\' && file[1] == L'\\'));
+    if (file.empty() || absolute)
+        return file;
+    wchar_t folder[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"TLXSCPATH", folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return file;
+    std::wstring path(folder, length);
+    if (path.back() != L'\\' && path.back() != L'/')
+        path += L'\\';
+    return path + file;
+}
+
 } // namespace
 
 std::vector<WindowRecord> SnapshotWindows(HWND pagerForm) {
@@ -182,8 +198,9 @@ void Pager::SetTexture(const std::wstring& file) {
         return;
     texture_ = file;
     textureBitmap_ = ui::DibBitmap();
-    if (!texture_.empty() && base::FileExists(texture_)) {
-        textureBitmap_ = composants::LoadTextureBitmap(texture_);
+    const std::wstring picture = ThemePicture(texture_);
+    if (!picture.empty() && base::FileExists(picture)) {
+        textureBitmap_ = composants::LoadTextureBitmap(picture);
         if (textureBitmap_.Empty()) {
             texture_.clear();
             Resize(kStartSize, kStartSize);
@@ -232,8 +249,9 @@ void Pager::Paint(HDC dc, const RECT& client) {
             DrawFrame(face_);
     }
     ui::DibBitmap active;
-    if (!activeTexture_.empty() && base::FileExists(activeTexture_))
-        active = composants::LoadTextureBitmap(activeTexture_);
+    const std::wstring activePicture = ThemePicture(activeTexture_);
+    if (!activePicture.empty() && base::FileExists(activePicture))
+        active = composants::LoadTextureBitmap(activePicture);
     if (!active.Empty() && active.Dc()) {
         const POINT at = ActiveMarkAt(mode_, w, h, current_);
         TransparentBlt(face_.Dc(), at.x, at.y, active.Width(), active.Height(), active.Dc(), 0, 0,

@@ -444,7 +444,9 @@ TEST(PagerPlugin, TheActivePictureMarksTheCurrentCellWithItsKeyColourLeftOut) {
 }
 
 TEST(PagerPlugin, TransparentCutsTheFormToTheTexturesPicture) {
-    ThemeFolder theme(SettingsText(L"texture=" + TestPicture(L"tile_shape.bmp") + L"\r\ntrans=1\r\n"));
+    // A theme names its own picture by its place in the theme folder.
+    ThemeFolder theme(SettingsText(L"texture=shape.bmp\r\ntrans=1\r\n"));
+    theme.Folder().Write(L"shape.bmp", testing_support::ReadBytes(TestPicture(L"tile_shape.bmp")));
     PagerLibrary library;
     ASSERT_TRUE(library.Complete());
     library.initPlug(nullptr);
@@ -463,6 +465,7 @@ TEST(PagerPlugin, TransparentCutsTheFormToTheTexturesPicture) {
     DeleteObject(shape);
     library.freePlug();
     EXPECT_EQ(ReadSetting(L"trans"), L"0");
+    EXPECT_EQ(ReadSetting(L"texture"), L"shape.bmp");
 }
 
 TEST(PagerPlugin, ReloadSettingsAppliesWhatTheFileSaysNow) {
