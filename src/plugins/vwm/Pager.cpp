@@ -352,6 +352,7 @@ LRESULT Pager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = Handle();
     switch (message) {
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: // the second press of a quick pair is a press too
         // The left button alone switches; then the press goes on as any (the program's drag).
         if ((wParam & (MK_SHIFT | MK_CONTROL | MK_RBUTTON | MK_MBUTTON)) == 0 && GetKeyState(VK_MENU) >= 0) {
             const int desktop = CellAt(mode_, Width(), Height(), static_cast<short>(LOWORD(lParam)),
@@ -361,6 +362,7 @@ LRESULT Pager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
         if ((wParam & (MK_SHIFT | MK_CONTROL | MK_LBUTTON | MK_MBUTTON)) == 0) {
             OpenMenu();
             if (Form::FromHandle(window) != this)

@@ -304,6 +304,29 @@ TEST(PagerPlugin, UnloadingOnDesktop3ShowsTheWindowsOfDesktops1And2) {
     EXPECT_TRUE(IsWindowVisible(second.Window()));
 }
 
+TEST(PagerPlugin, TheSecondPressOfADoubleClickSwitchesToo) {
+    ThemeFolder theme;
+    const HWND window = CreateWindowExW(0, L"STATIC", L"ordinary", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 200,
+                                        200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    const HWND control = library.getControl();
+    PressOnPager(control, kCell1.x, kCell1.y); // the current desktop: nothing happens
+    EXPECT_TRUE(IsWindowVisible(window));
+    SendMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(kCell2.x, kCell2.y));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(kCell2.x, kCell2.y));
+    EXPECT_FALSE(IsWindowVisible(window));
+    // With Shift held the press is the program's (a drag), not a switch.
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(kCell1.x, kCell1.y));
+    SendMessageW(control, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(kCell1.x, kCell1.y));
+    EXPECT_FALSE(IsWindowVisible(window));
+    library.freePlug();
+    EXPECT_TRUE(IsWindowVisible(window));
+    DestroyWindow(window);
+}
+
 TEST(PagerPlugin, TopmostAndToolWindowsStayOnEveryDesktop) {
     ThemeFolder theme;
     Notepad topmost;
