@@ -1,0 +1,437 @@
+// The resource monitor library as the program loads it from its plugins folder: the exports, the
+// element's windows, what it shows on the screen, its settings in the theme's MODULES.INI, its
+// textures, and that loading and freeing it leaves nothing behind.
+#include "base/Handles.h"
+#include "plugins/TilescapePlugin.h"
+#include "support/HandleCounts.h"
+#include "support/TempFolder.h"
+#include "ui/DibBitmap.h"
+#include "ui/Handles.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace {
+
+using testing_support::TempFolder;
+
+std::wstring ExeFolder() {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe);
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+template <class Function> Function Export(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+struct MonitorLibrary {
+    base::UniqueModule module{LoadLibraryW((ExeFolder() + L"\\..\\dist\\plugins\\TQResCPU.dll").c_str())};
+    TsGetNameProc getName = Export<TsGetNameProc>(module.get(), "GetName");
+    TsInitPlugProc initPlug = Export<TsInitPlugProc>(module.get(), "InitPlug");
+    TsGetFormProc getForm = Export<TsGetFormProc>(module.get(), "GetForm");
+    TsGetControlProc getControl = Export<TsGetControlProc>(module.get(), "GetControl");
+    TsFillPlugProc fillPlug = Export<TsFillPlugProc>(module.get(), "FillPlug");
+    TsFreePlugProc freePlug = Export<TsFreePlugProc>(module.get(), "FreePlug");
+    bool Complete() const { return getName && initPlug && getForm && getControl && fillPlug && freePlug; }
+};
+
+// Runs the message loop until `done` answers true or the time is up.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        MSG message;
+        // One message at a time: a timer can keep the queue busy for long.
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            if (done())
+                return true;
+        }
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+}
+
+void PumpFor(std::chrono::milliseconds time) {
+    PumpUntil([] { return false; }, time);
+}
+
+// What the screen shows of a window's rectangle.
+ui::DibBitmap ScreenPixels(HWND window) {
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    ui::DibBitmap pixels(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    ui::WindowDc screen(nullptr);
+    BitBlt(pixels.Dc(), 0, 0, pixels.Width(), pixels.Height(), screen.get(), bounds.left, bounds.top, SRCCOPY);
+    return pixels;
+}
+
+COLORREF PixelAt(ui::DibBitmap& pixels, int x, int y) {
+    const std::uint8_t* pixel = pixels.Row(y) + x * 4;
+    return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+int CountInRow(ui::DibBitmap& pixels, int y, COLORREF colour) {
+    int count = 0;
+    for (int x = 0; x < pixels.Width(); ++x)
+        count += PixelAt(pixels, x, y) == colour;
+    return count;
+}
+
+void ShowAt(HWND form, int x, int y) {
+    SetWindowPos(form, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+SIZE SizeOf(HWND window) {
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+// The text of the hint the form's tooltip shows for the control.
+std::wstring HintOf(HWND form, HWND control) {
+    struct Search {
+        HWND form;
+        HWND tooltip = nullptr;
+    } search{form};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(window, GW_OWNER) == search->form) {
+                search->tooltip = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.tooltip)
+        return L"(no tooltip)";
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = form;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageW(search.tooltip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// Bytes of private memory this process has committed.
+std::uint64_t CommittedBytes() {
+    std::uint64_t total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (auto* address = static_cast<std::uint8_t*>(nullptr);
+         VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<std::uint8_t*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+        if (static_cast<std::uint8_t*>(region.BaseAddress) + region.RegionSize < address)
+            break;
+    }
+    return total;
+}
+
+void Choose(HWND control, int command) {
+    SendMessageW(control, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+class RescpuPlugin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetEnvironmentVariableW(L"TLXSCPATH", theme.Path().c_str());
+        ASSERT_TRUE(settings) << "tqplugini.dll beside the program";
+        ASSERT_TRUE(read);
+    }
+    void TearDown() override { SetEnvironmentVariableW(L"TLXSCPATH", nullptr); }
+
+    void Settings(const std::string& lines) { theme.Write(L"MODULES.INI", "[TQCPURES]\r\n" + lines); }
+    std::wstring Stored(const wchar_t* key) { return read(L"[TQCPURES]", key); }
+
+    TempFolder theme;
+    base::UniqueModule settings{LoadLibraryW((ExeFolder() + L"\\..\\dist\\tqplugini.dll").c_str())};
+    TsReadIniTQPlugProc read = Export<TsReadIniTQPlugProc>(settings.get(), "ReadIniTQPlug");
+};
+
+TEST_F(RescpuPlugin, BuildsAHiddenFormHoldingTheMarkedControl) {
+    MonitorLibrary library;
+    ASSERT_TRUE(library.module);
+    ASSERT_TRUE(library.Complete());
+    EXPECT_STREQ(library.getName(), L"TileCPURes");
+    library.initPlug(nullptr);
+    HWND form = library.getForm(), control = library.getControl();
+    ASSERT_TRUE(form && control);
+    EXPECT_FALSE(IsWindowVisible(form)) << "the program shows it";
+    EXPECT_TRUE(GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongPtrW(form, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_EQ(GetWindow(form, GW_OWNER), nullptr);
+    EXPECT_EQ(GetParent(control), form);
+    EXPECT_EQ(GetPropW(control, TSPLUGIN_TAG_PROPERTY), reinterpret_cast<HANDLE>(form));
+    EXPECT_EQ(SizeOf(control).cx, 64);
+    EXPECT_EQ(SizeOf(control).cy, 64);
+    EXPECT_EQ(SizeOf(form).cx, 64);
+    EXPECT_EQ(SizeOf(form).cy, 64);
+    library.fillPlug(); // the monitor's own reload: harmless while it runs
+    library.freePlug();
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_FALSE(IsWindow(control));
+    EXPECT_EQ(library.getForm(), nullptr);
+}
+
+TEST_F(RescpuPlugin, ShowsTheMemoryBarOnTheSilverFace) {
+    // The memory bar and the graph only (the view of a new section), in one plain colour.
+    Settings("memstartcolor=0,0,255\r\nmemendcolor=0,0,255\r\n");
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    HWND form = library.getForm();
+    ASSERT_TRUE(form);
+    ShowAt(form, 300, 200);
+    const COLORREF blue = RGB(0, 0, 255), silver = RGB(192, 192, 192);
+    ui::DibBitmap pixels;
+    const bool shown = PumpUntil(
+        [&] {
+            pixels = ScreenPixels(form);
+            return PixelAt(pixels, 2, 15) == blue && PixelAt(pixels, 2, 21) == blue;
+        },
+        std::chrono::seconds(10));
+    EXPECT_TRUE(shown) << "the memory bar's first column";
+    EXPECT_EQ(PixelAt(pixels, 2, 22), silver) << "below the bar";
+    EXPECT_EQ(PixelAt(pixels, 2, 6), silver) << "no processor bar in this view";
+    EXPECT_EQ(PixelAt(pixels, 0, 0), RGB(255, 255, 255)) << "the frame's light edge";
+    EXPECT_EQ(PixelAt(pixels, 63, 63), RGB(0, 0, 0)) << "the frame's dark edge";
+    EXPECT_GT(CountInRow(pixels, 18, blue), 0);
+    EXPECT_LT(CountInRow(pixels, 18, blue), 60) << "some memory is free";
+    const std::wstring hint = HintOf(form, library.getControl());
+    EXPECT_EQ(hint.rfind(L"INFORMATIONS :\r\nCPU LOAD : ", 0), 0u) << "the graph needs the load too";
+    EXPECT_NE(hint.find(L"\r\nFREE RAM : "), std::wstring::npos) << hint;
+    EXPECT_EQ(hint.find(L"SWAP"), std::wstring::npos) << hint;
+    library.freePlug();
+}
+
+// Spins one processor until the event named in TILESCAPE_CPU_BURNER is set: the other end of
+// CpuBarRisesWhileAnotherProcessWorks, started as a child process.
+TEST(RescpuBurner, BurnsUntilTold) {
+    wchar_t name[128] = {};
+    if (!GetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", name, 128))
+        GTEST_SKIP() << "only as the child of another test";
+    base::UniqueKernelHandle stop(OpenEventW(SYNCHRONIZE, FALSE, name));
+    ASSERT_TRUE(stop);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    volatile std::uint64_t sink = 0;
+    while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline)
+        for (int i = 0; i < 1000000; ++i)
+            sink = sink + i;
+}
+
+TEST_F(RescpuPlugin, CpuBarRisesWhileAnotherProcessWorks) {
+    Settings("start=1\r\ncpustartcolor=255,0,0\r\ncpuendcolor=255,0,0\r\nfast=1\r\n");
+    const std::wstring eventName = L"TilescapeRescpuBurner" + std::to_wstring(GetCurrentProcessId());
+    base::UniqueKernelHandle stop(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
+    SetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", eventName.c_str());
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" --gtest_filter=RescpuBurner.BurnsUntilTold";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", nullptr);
+    ASSERT_TRUE(started);
+    base::UniqueKernelHandle child(process.hProcess), thread(process.hThread);
+
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    HWND form = library.getForm();
+    ASSERT_TRUE(form);
+    ShowAt(form, 300, 200);
+    // A whole processor of two is busy: the load is at least about half, so at least 40 % of the
+    // 60 columns turn red.
+    const COLORREF red = RGB(255, 0, 0);
+    int columns = 0;
+    const bool risen = PumpUntil(
+        [&] {
+            ui::DibBitmap pixels = ScreenPixels(form);
+            columns = CountInRow(pixels, 7, red);
+            return columns >= 24;
+        },
+        std::chrono::seconds(30));
+    SetEvent(stop.get());
+    WaitForSingleObject(child.get(), 10000);
+    EXPECT_TRUE(risen) << "red columns: " << columns;
+    library.freePlug();
+}
+
+TEST_F(RescpuPlugin, FreePlugWritesEverySettingInItsOwnLetterCase) {
+    Settings("cpustartcolor=1,2,3\r\nfntsize=9\r\nstart=9\r\ngrfx=5\r\ntrans=1\r\nunfilledgraf=1\r\nPERCENT=1\r\n");
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    ASSERT_TRUE(library.getForm());
+    library.freePlug();
+    EXPECT_EQ(Stored(L"CPUStartColor"), L"1,2,3");
+    EXPECT_EQ(Stored(L"CPUEndColor"), L"255,64,48") << "a colour not in the file keeps its start value";
+    EXPECT_EQ(Stored(L"fntsize"), L"9");
+    EXPECT_EQ(Stored(L"start"), L"9");
+    EXPECT_EQ(Stored(L"grfX"), L"5");
+    EXPECT_EQ(Stored(L"grfW"), L"61");
+    EXPECT_EQ(Stored(L"trans"), L"1");
+    EXPECT_EQ(Stored(L"unfilledGRAF"), L"1");
+    EXPECT_EQ(Stored(L"percent"), L"1");
+    EXPECT_EQ(Stored(L"fast"), L"0");
+    const std::string file = theme.Read(L"MODULES.INI");
+    for (const char* key : {"MEMStartColor", "GRAFEndColor", "PercentColor", "vertSWP", "swpH", "fntname"})
+        EXPECT_NE(file.find(key), std::string::npos) << key;
+}
+
+TEST_F(RescpuPlugin, MalformedColourIsSkippedAndTheRestIsRead) {
+    Settings("cpustartcolor=red\r\ncpuendcolor=1,2\r\nmemx=7\r\nswpstartcolor=9,8,7\r\n");
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    ASSERT_TRUE(library.getForm()) << "a bad value does not keep the monitor from loading";
+    library.freePlug();
+    EXPECT_EQ(Stored(L"CPUStartColor"), L"0,255,0");
+    EXPECT_EQ(Stored(L"CPUEndColor"), L"255,64,48") << "two parts are not a colour either";
+    EXPECT_EQ(Stored(L"memX"), L"7");
+    EXPECT_EQ(Stored(L"SWPStartColor"), L"9,8,7");
+}
+
+TEST_F(RescpuPlugin, TextureSizesTheElementAndShapesItWhenTransparent) {
+    CopyFileW((ExeFolder() + L"\\testdata\\tile_shape.bmp").c_str(), theme.File(L"face.bmp").c_str(), FALSE);
+    {
+        Settings("texture=" + std::string("..\\") + "nothing-here.bmp\r\n");
+        MonitorLibrary library;
+        library.initPlug(nullptr);
+        EXPECT_EQ(SizeOf(library.getForm()).cx, 64);
+        library.freePlug();
+        EXPECT_EQ(Stored(L"texture"), L"") << "a missing texture is cleared";
+    }
+    {
+        std::wstring logo = ExeFolder() + L"\\testdata\\logo.bmp";
+        Settings("texture=" + std::string(logo.begin(), logo.end()) + "\r\n");
+        MonitorLibrary library;
+        library.initPlug(nullptr);
+        EXPECT_EQ(SizeOf(library.getControl()).cx, 64);
+        EXPECT_EQ(SizeOf(library.getControl()).cy, 48);
+        EXPECT_EQ(SizeOf(library.getForm()).cy, 48);
+        library.freePlug();
+        EXPECT_EQ(Stored(L"texture"), logo);
+    }
+    {
+        // A theme names its picture by its place in the theme folder; the key colour cuts the
+        // element to the opaque block (5,5 to 30,20) of the 40 x 30 picture.
+        Settings("texture=face.bmp\r\ntrans=1\r\nstart=0\r\n");
+        MonitorLibrary library;
+        library.initPlug(nullptr);
+        HWND form = library.getForm();
+        EXPECT_EQ(SizeOf(form).cx, 40);
+        ui::UniqueRegion shape(CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(GetWindowRgn(form, shape.get()), ERROR);
+        RECT box{};
+        GetRgnBox(shape.get(), &box);
+        EXPECT_EQ(box.left, 5);
+        EXPECT_EQ(box.top, 5);
+        EXPECT_EQ(box.right, 31);
+        EXPECT_EQ(box.bottom, 21);
+        library.freePlug();
+        EXPECT_EQ(Stored(L"texture"), L"face.bmp");
+        EXPECT_EQ(Stored(L"trans"), L"1");
+    }
+}
+
+TEST_F(RescpuPlugin, MenuCommandsStopStartAndReloadTheSettings) {
+    Settings("start=2\r\nmemstartcolor=0,0,255\r\nmemendcolor=0,0,255\r\n");
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    HWND form = library.getForm(), control = library.getControl();
+    ASSERT_TRUE(form);
+    ShowAt(form, 300, 200);
+    auto barColumns = [&](COLORREF colour) {
+        ui::DibBitmap pixels = ScreenPixels(form);
+        return CountInRow(pixels, 18, colour);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return barColumns(RGB(0, 0, 255)) > 0; }, std::chrono::seconds(10)));
+    Choose(control, 1);
+    EXPECT_EQ(HintOf(form, control), L"INACTIVE");
+    Choose(control, 1);
+    EXPECT_TRUE(PumpUntil([&] { return HintOf(form, control).rfind(L"INFORMATIONS", 0) == 0; },
+                          std::chrono::seconds(10)));
+
+    // Reload Settings applies new colours at once; transparency is not read again.
+    Settings("start=2\r\nmemstartcolor=255,0,0\r\nmemendcolor=255,0,0\r\ntrans=1\r\n");
+    Choose(control, 999);
+    EXPECT_TRUE(PumpUntil([&] { return barColumns(RGB(255, 0, 0)) > 0; }, std::chrono::seconds(5)));
+    Choose(control, 12); // the swap bar joins the view
+    Choose(control, 2);  // percentages on
+    library.freePlug();
+    EXPECT_EQ(Stored(L"trans"), L"0");
+    EXPECT_EQ(Stored(L"start"), L"6");
+    EXPECT_EQ(Stored(L"percent"), L"1");
+}
+
+TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnloaded) {
+    Settings("start=2\r\n");
+    const std::uint64_t before = CommittedBytes();
+    const std::uint64_t megabyte = 1 << 20;
+    {
+        MonitorLibrary library;
+        library.initPlug(nullptr);
+        HWND form = library.getForm(), control = library.getControl();
+        ShowAt(form, 300, 200);
+        Choose(control, 15);
+        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_EQ(HintOf(form, control).rfind(L"Defrag ", 0), 0u);
+        Choose(control, 15); // a second choice cancels the run
+        EXPECT_LT(CommittedBytes(), before + 16 * megabyte);
+        PumpFor(std::chrono::milliseconds(300));
+        EXPECT_LT(CommittedBytes(), before + 16 * megabyte) << "nothing more is taken";
+
+        // A run left to itself ends and gives everything back.
+        Choose(control, 15);
+        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() < before + 16 * megabyte; }, std::chrono::seconds(60)));
+
+        // Unloading during a run.
+        Choose(control, 15);
+        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        library.freePlug();
+    }
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_LT(CommittedBytes(), before + 16 * megabyte);
+}
+
+TEST_F(RescpuPlugin, FiftyLoadsLeaveNoWindowsNorGdiObjectsBehind) {
+    Settings("start=15\r\npercent=1\r\n");
+    auto cycle = [] {
+        MonitorLibrary library;
+        ASSERT_TRUE(library.Complete());
+        library.initPlug(nullptr);
+        ASSERT_TRUE(library.getForm());
+        ShowAt(library.getForm(), 100, 100);
+        UpdateWindow(library.getForm());
+        PumpFor(std::chrono::milliseconds(5));
+        library.freePlug();
+    };
+    cycle(); // the first load brings the system's own lasting things (common controls, fonts)
+    PumpFor(std::chrono::milliseconds(100));
+    const unsigned gdi = testing_support::GdiObjects(), user = testing_support::UserObjects();
+    for (int i = 0; i < 50; ++i)
+        cycle();
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(testing_support::GdiObjects(), gdi);
+    EXPECT_EQ(testing_support::UserObjects(), user);
+}
+
+} // namespace
