@@ -257,6 +257,11 @@ void PlugInHost::Scan() {
             files.emplace_back(data.cFileName);
     } while (FindNextFileW(search, &data));
     FindClose(search);
+    // In the order of the file names, letter case aside, as an NTFS folder lists them; other file
+    // systems list in any order, and the menu should not change with the disk.
+    std::sort(files.begin(), files.end(), [](const std::wstring& a, const std::wstring& b) {
+        return base::ToLower(a) < base::ToLower(b);
+    });
 
     for (const std::wstring& file : files) {
         HMODULE module = LoadLibraryW((folder_ + L"\\" + file).c_str());

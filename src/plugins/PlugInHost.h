@@ -60,7 +60,7 @@ class PlugInHost {
 
     // FillPlugMnu's scan: every loaded plug-in is unloaded, then the list is made again from the
     // libraries in the folder (each loaded only to ask GetName). A file that is no usable plug-in
-    // is reported and left out.
+    // is reported and left out. The list is in the order of the file names.
     void Scan();
 
     std::vector<TPlugIns>& List() { return list_; }

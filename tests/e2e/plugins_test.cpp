@@ -3,11 +3,13 @@
 // reported and the program runs on. The test plug-ins come from tests/plugins.
 #include "Input.h"
 #include "ProgramUnderTest.h"
+#include "Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -24,26 +26,52 @@ std::wstring TestPlugIn(const std::wstring& file) {
     return (std::filesystem::path(exe).parent_path() / L"plugins" / file).wstring();
 }
 
+// Chooses an item of the main menu's Plugins submenu (0: the first of `count`) as a user does:
+// the keyboard goes from the bottom of the main menu (Quit, Theme Debug, Help, On Top) up to
+// Plugins and opens its submenu; a click chooses the item (under Wine a submenu opened with the
+// keyboard does not always mark its first item, and Enter then chooses nothing). Each step waits
+// for the menus to follow; true once they closed.
+bool ChoosePlugInItem(const ProgramUnderTest& program, HWND main, int index, int count = 1) {
+    auto shownMenus = [&] { return ShownWindows(program.ProcessId(), L"#32768"); };
+    program.WaitForIdle();
+    if (!OpenMainMenu(main))
+        return false;
+    const HWND root = shownMenus().front();
+    for (int i = 0; i < 5; ++i)
+        PressKey(VK_UP);
+    PressKey(VK_RIGHT);
+    HWND submenu = nullptr;
+    if (!WaitFor([&] {
+            for (HWND menu : shownMenus())
+                if (menu != root)
+                    submenu = menu;
+            return submenu != nullptr;
+        }))
+        return false;
+    // The rows share the submenu's height inside its frame.
+    const RECT area = Rect(submenu);
+    const int frame = 3, row = (area.bottom - area.top - 2 * frame) / count;
+    MouseClick((area.left + area.right) / 2, area.top + frame + row * index + row / 2, MOUSEEVENTF_LEFTDOWN,
+               MOUSEEVENTF_LEFTUP);
+    return WaitFor([&] { return shownMenus().empty(); }, 10s);
+}
+
 class PlugIns : public testing::Test {
   protected:
     PlugIns() : program(TestSettings) {}
 
-    // Puts a test plug-in into the program's plugins folder.
+    // Puts a test plug-in into the program's plugins folder, the only one there.
     void Install(const std::wstring& file) {
+        if (!installed_) {
+            std::filesystem::remove_all(std::filesystem::path(program.File(L"plugins")));
+            installed_ = true;
+        }
         std::filesystem::create_directories(std::filesystem::path(program.File(L"plugins")));
         ASSERT_TRUE(CopyFileW(TestPlugIn(file).c_str(), program.File(L"plugins\\" + file).c_str(), FALSE));
     }
     std::string PlugInList() { return testing_support::ReadBytes(program.File(L"Themes\\Test\\TQPLUG.INI")); }
 
-    // Chooses the first item of the main menu's Plugins submenu with the keyboard: from the
-    // bottom, Quit, Theme Debug, Help, On Top, then Plugins.
-    void ChooseFirstPlugIn(HWND main) {
-        ASSERT_NE(OpenMainMenu(main), nullptr);
-        for (int i = 0; i < 5; ++i)
-            PressKey(VK_UP);
-        PressKey(VK_RIGHT);
-        PressKey(VK_RETURN);
-    }
+    void ChoosePlugIn(HWND main, int index = 0) { ASSERT_TRUE(ChoosePlugInItem(program, main, index, 2)); }
 
     HWND WaitForSquare() {
         HWND square = nullptr;
@@ -56,6 +84,7 @@ class PlugIns : public testing::Test {
     }
 
     ProgramUnderTest program;
+    bool installed_ = false;
 };
 
 TEST_F(PlugIns, LoadedFromTheMenuDockedUnderTheMainTileAndBackAfterARestart) {
@@ -65,7 +94,7 @@ TEST_F(PlugIns, LoadedFromTheMenuDockedUnderTheMainTileAndBackAfterARestart) {
     ASSERT_NE(main, nullptr);
     program.WaitForIdle();
     EXPECT_TRUE(ShownWindows(program.ProcessId(), SquareClass).empty());
-    ChooseFirstPlugIn(main);
+    ChoosePlugIn(main);
     HWND square = WaitForSquare();
     ASSERT_NE(square, nullptr) << "the plug-in's element shows";
 
@@ -107,10 +136,10 @@ TEST_F(PlugIns, UnloadingFromTheMenuTakesTheElementAway) {
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     program.WaitForIdle();
-    ChooseFirstPlugIn(main);
+    ChoosePlugIn(main);
     ASSERT_NE(WaitForSquare(), nullptr);
     program.WaitForIdle();
-    ChooseFirstPlugIn(main); // checked now: unloads
+    ChoosePlugIn(main); // checked now: unloads
     EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program.ProcessId(), SquareClass, false).empty(); }));
     EXPECT_EQ(program.Quit(), 0);
     EXPECT_EQ(PlugInList(), "#  TILESCAPE Modules List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n");
@@ -134,7 +163,7 @@ TEST_F(PlugIns, BrokenLibrariesAreReportedAndTheProgramRunsOn) {
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     program.WaitForIdle();
-    ChooseFirstPlugIn(main);
+    ChoosePlugIn(main);
     box = WaitForMessageBox(program.ProcessId());
     ASSERT_NE(box.window, nullptr);
     EXPECT_NE(box.text.find(L"InitCrashes.dll crashed in InitPlug"), std::wstring::npos) << box.text;
@@ -155,6 +184,56 @@ TEST_F(PlugIns, AModuleWhoseLibraryIsGoneIsReported) {
     box.Press(IDOK);
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
     EXPECT_EQ(program.Quit(), 0);
+}
+
+// The share of the picture's pixels (its fuchsia key colour aside) that the screen shows at the
+// same place in the rectangle.
+double ShownShare(const Picture& picture, RECT area) {
+    const Picture screen = Screenshot(area);
+    int compared = 0, same = 0;
+    for (int y = 0; y < std::min(picture.height, screen.height); ++y)
+        for (int x = 0; x < std::min(picture.width, screen.width); ++x) {
+            if (picture.At(x, y) == 0xFF00FF)
+                continue;
+            ++compared;
+            same += picture.At(x, y) == screen.At(x, y);
+        }
+    return compared ? double(same) / compared : 0;
+}
+
+// The program's own plug-ins with the Default theme: each loads from the menu (they are listed by
+// file name, TQResCPU.dll before TQVWM.DLL) and shows its element drawn from the theme's picture.
+TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLook) {
+    ProgramUnderTest program("# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
+                             "current_skin = Default\r\n\r\n[Options]\r\n",
+                             L"Default");
+    struct Case {
+        const wchar_t* formClass;
+        const wchar_t* picture;
+    } cases[] = {{L"TQResCPUForm", L"monitor.bmp"}, {L"TQVWMForm", L"pager.bmp"}};
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    for (int index = 0; index < 2; ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(testing::Message() << index);
+        ASSERT_TRUE(ChoosePlugInItem(program, main, index, 2));
+        HWND form = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            auto shown = ShownWindows(program.ProcessId(), c.formClass);
+            form = shown.empty() ? nullptr : shown[0];
+            return form != nullptr;
+        }));
+        const Picture picture = LoadPicture(program.File(std::wstring(L"Themes\\Default\\") + c.picture));
+        ASSERT_GT(picture.width, 0);
+        double share = 0;
+        EXPECT_TRUE(WaitFor([&] { return (share = ShownShare(picture, Rect(form))) >= 0.5; }, 10s))
+            << "only " << share << " of the picture shows";
+    }
+    EXPECT_EQ(program.Quit(), 0);
+    const std::string saved = testing_support::ReadBytes(program.File(L"Themes\\Default\\TQPLUG.INI"));
+    EXPECT_NE(saved.find("name = TileCPURes (TQResCPU.dll)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name = TileVWM (TQVWM.DLL)"), std::string::npos) << saved;
 }
 
 } // namespace
