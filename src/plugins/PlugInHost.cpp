@@ -49,6 +49,9 @@ LONG CALLBACK FaultHandler(EXCEPTION_POINTERS* info) {
 
 // Calls call(argument); false when the processor faulted inside it.
 __attribute__((noinline)) bool Guarded(void (*call)(void*), void* argument) {
+    // A call into one plug-in may run a message loop in which another one is called: the outer
+    // guard is put back when the inner one ends.
+    const Guard outer = guard;
     PVOID handler = AddVectoredExceptionHandler(1, FaultHandler);
     bool completed = false;
     if (__builtin_setjmp(guard.jump) == 0) {
@@ -59,9 +62,9 @@ __attribute__((noinline)) bool Guarded(void (*call)(void*), void* argument) {
         guard.active = false;
         completed = true;
     }
-    guard.active = false;
     if (handler)
         RemoveVectoredExceptionHandler(handler);
+    guard = outer;
     return completed;
 }
 
