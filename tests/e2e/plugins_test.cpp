@@ -186,6 +186,54 @@ TEST_F(PlugIns, AModuleWhoseLibraryIsGoneIsReported) {
     EXPECT_EQ(program.Quit(), 0);
 }
 
+TEST_F(PlugIns, AnElementOpensWithItsGroupAndFreesTheTilesDockedToItWhenUnloaded) {
+    Install(L"TestSquare.dll");
+    // Tile 1 is the plug-in's parent, its group closed; tile 3 is docked to the plug-in (number 2),
+    // hidden with its group too.
+    const std::string tile = "\r\ncaption = Tile\r\nshowcap = 1\r\nicosize = 32\r\nTypeApp = 0\r\n"
+                             "exepath = \r\nparam = \r\n";
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQAPPS.INI"),
+        "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\n"
+        "resolX= 1024\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n"
+        "\r\n[App0]\r\nnumbtn = 1\r\nstick2 = -1\r\nstick2dock = 0\r\nvisib = 1\r\n"
+        "posbtn = 300,150" +
+            tile +
+            "\r\n[App1]\r\nnumbtn = 3\r\nstick2 = 2\r\nstick2dock = 1\r\n"
+            "visib = 0\r\nposbtn = 300,310" +
+            tile);
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQPLUG.INI"),
+        "[Module1]\r\nname = testsquare (TESTSQUARE.DLL)\r\nnumbtn = 2\r\nstick2 = 1\r\n"
+        "stick2dock = 0\r\nvisib = 0\r\nposbtn = 300,260\r\n");
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    HWND parent = WaitForTileWindowAt(program.ProcessId(), {300, 150});
+    ASSERT_NE(parent, nullptr);
+    program.WaitForIdle();
+    ASSERT_EQ(ProcessWindows(program.ProcessId(), SquareClass, false).size(), 1u) << "loaded";
+    EXPECT_TRUE(ShownWindows(program.ProcessId(), SquareClass).empty()) << "but hidden with its group";
+
+    LeftClick(Centre(Rect(parent)));
+    HWND square = WaitForSquare();
+    ASSERT_NE(square, nullptr) << "a click on the parent opens the group";
+    EXPECT_EQ(Rect(square).left, 300);
+    EXPECT_EQ(Rect(square).top, 260);
+    EXPECT_EQ(TileWindowAt(program.ProcessId(), {300, 310}), nullptr);
+
+    // Unloaded, the tile docked to it comes out, free.
+    ChoosePlugIn(main);
+    EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program.ProcessId(), SquareClass, false).empty(); }));
+    EXPECT_NE(WaitForTileWindowAt(program.ProcessId(), {300, 310}, 5s), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+    auto saved = SavedTileSections(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQAPPS.INI")));
+    ASSERT_TRUE(saved.count(3));
+    EXPECT_EQ(saved[3]["stick2"], "-1");
+    EXPECT_EQ(saved[3]["stick2dock"], "0");
+    EXPECT_EQ(saved[3]["visib"], "1");
+}
+
 // The share of the picture's pixels (its fuchsia key colour aside) that the screen shows at the
 // same place in the rectangle.
 double ShownShare(const Picture& picture, RECT area) {
