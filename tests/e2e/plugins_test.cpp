@@ -251,7 +251,7 @@ double ShownShare(const Picture& picture, RECT area) {
 
 // The program's own plug-ins with the Default theme: each loads from the menu (they are listed by
 // file name, TQResCPU.dll before TQVWM.DLL) and shows its element drawn from the theme's picture.
-TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLook) {
+TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLookAndComesBackWithTheTheme) {
     ProgramUnderTest program("# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
                              "current_skin = Default\r\n\r\n[Options]\r\n",
                              L"Default");
@@ -262,6 +262,7 @@ TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLook) {
     program.Start();
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
+    RECT placed[2]{};
     for (int index = 0; index < 2; ++index) {
         const Case& c = cases[index];
         SCOPED_TRACE(testing::Message() << index);
@@ -277,11 +278,35 @@ TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLook) {
         double share = 0;
         EXPECT_TRUE(WaitFor([&] { return (share = ShownShare(picture, Rect(form))) >= 0.5; }, 10s))
             << "only " << share << " of the picture shows";
+        placed[index] = Rect(form);
     }
     EXPECT_EQ(program.Quit(), 0);
     const std::string saved = testing_support::ReadBytes(program.File(L"Themes\\Default\\TQPLUG.INI"));
     EXPECT_NE(saved.find("name = TileCPURes (TQResCPU.dll)"), std::string::npos) << saved;
     EXPECT_NE(saved.find("name = TileVWM (TQVWM.DLL)"), std::string::npos) << saved;
+
+    // Started again, the theme brings both back where they were; unloaded, they go.
+    program.Start();
+    main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(testing::Message() << index);
+        HWND form = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            auto shown = ShownWindows(program.ProcessId(), cases[index].formClass);
+            form = shown.empty() ? nullptr : shown[0];
+            return form != nullptr;
+        }));
+        const RECT now = Rect(form);
+        EXPECT_TRUE(EqualRect(&placed[index], &now))
+            << now.left << "," << now.top << " instead of " << placed[index].left << "," << placed[index].top;
+    }
+    for (int index = 0; index < 2; ++index) {
+        ASSERT_TRUE(ChoosePlugInItem(program, main, index, 2));
+        EXPECT_TRUE(WaitFor(
+            [&] { return ProcessWindows(program.ProcessId(), cases[index].formClass, false).empty(); }));
+    }
+    EXPECT_EQ(program.Quit(), 0);
 }
 
 } // namespace
