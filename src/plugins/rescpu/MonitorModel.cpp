@@ -14,7 +14,8 @@ int MultiplyDivide(int a, int b, int c) {
         return 0;
     const long long product = static_cast<long long>(a) * b;
     const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + std::llabs(static_cast<long long>(c)) / 2) / std::llabs(c);
+    const long long magnitude =
+        (std::llabs(product) + std::llabs(static_cast<long long>(c)) / 2) / std::llabs(c);
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
@@ -51,8 +52,8 @@ std::wstring HintText(const Sample& sample) {
         hint += L"\rFREE RAM : " + megabytes(sample.memory->availableKb) + L"MB /" +
                 megabytes(sample.memory->totalKb) + L"MB";
     if (sample.swap)
-        hint += L"\rSWAP : " + megabytes(sample.swap->availableKb) + L"MB /" + megabytes(sample.swap->totalKb) +
-                L"MB";
+        hint += L"\rSWAP : " + megabytes(sample.swap->availableKb) + L"MB /" +
+                megabytes(sample.swap->totalKb) + L"MB";
     return hint;
 }
 

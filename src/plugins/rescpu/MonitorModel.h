@@ -40,8 +40,8 @@ struct MemoryFigures {
 
 // What one tick measured; a part that the view does not need stays empty.
 struct Sample {
-    bool cpuMeasured = false;       // the view needed the processor load
-    std::optional<int> cpu;         // no figure on the first tick
+    bool cpuMeasured = false; // the view needed the processor load
+    std::optional<int> cpu;   // no figure on the first tick
     std::optional<MemoryFigures> memory;
     std::optional<MemoryFigures> swap;
 };

@@ -73,7 +73,8 @@ ui::DibBitmap ScreenPixels(HWND window) {
     GetWindowRect(window, &bounds);
     ui::DibBitmap pixels(bounds.right - bounds.left, bounds.bottom - bounds.top);
     ui::WindowDc screen(nullptr);
-    BitBlt(pixels.Dc(), 0, 0, pixels.Width(), pixels.Height(), screen.get(), bounds.left, bounds.top, SRCCOPY);
+    BitBlt(pixels.Dc(), 0, 0, pixels.Width(), pixels.Height(), screen.get(), bounds.left, bounds.top,
+           SRCCOPY);
     return pixels;
 }
 
@@ -247,8 +248,8 @@ TEST_F(RescpuPlugin, CpuBarRisesWhileAnotherProcessWorks) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process);
+    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     SetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", nullptr);
     ASSERT_TRUE(started);
     base::UniqueKernelHandle child(process.hProcess), thread(process.hThread);
@@ -276,7 +277,8 @@ TEST_F(RescpuPlugin, CpuBarRisesWhileAnotherProcessWorks) {
 }
 
 TEST_F(RescpuPlugin, FreePlugWritesEverySettingInItsOwnLetterCase) {
-    Settings("cpustartcolor=1,2,3\r\nfntsize=9\r\nstart=9\r\ngrfx=5\r\ntrans=1\r\nunfilledgraf=1\r\nPERCENT=1\r\n");
+    Settings("cpustartcolor=1,2,3\r\nfntsize=9\r\nstart=9\r\ngrfx=5\r\ntrans=1\r\nunfilledgraf=1\r\nPERCENT="
+             "1\r\n");
     MonitorLibrary library;
     library.initPlug(nullptr);
     ASSERT_TRUE(library.getForm());
@@ -391,7 +393,8 @@ TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnl
         HWND form = library.getForm(), control = library.getControl();
         ShowAt(form, 300, 200);
         Choose(control, 15);
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
         EXPECT_EQ(HintOf(form, control).rfind(L"Defrag ", 0), 0u);
         Choose(control, 15); // a second choice cancels the run
         EXPECT_LT(CommittedBytes(), before + 16 * megabyte);
@@ -400,12 +403,15 @@ TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnl
 
         // A run left to itself ends and gives everything back.
         Choose(control, 15);
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() < before + 16 * megabyte; }, std::chrono::seconds(60)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() < before + 16 * megabyte; }, std::chrono::seconds(60)));
 
         // Unloading during a run.
         Choose(control, 15);
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
         library.freePlug();
     }
     PumpFor(std::chrono::milliseconds(300));
