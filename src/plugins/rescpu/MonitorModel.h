@@ -90,7 +90,7 @@ class Graph {
 };
 
 // Graph sides above this are cut to it: the graph is kept in memory pixel by pixel.
-inline constexpr int MaxGraphSide = 4096;
+inline constexpr int MaxGraphSide = 2048;
 
 // "Defrag Memory": how many one-megabyte blocks a run takes, and the share done after `done` blocks.
 int DefragBlockCount(std::uint64_t totalPhysicalKb);

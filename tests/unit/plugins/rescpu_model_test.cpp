@@ -110,6 +110,14 @@ TEST(RescpuBars, GradientSpansTheWholeBarAndTheLevelCutsIt) {
     TestCanvas edge(10, 10);
     DrawBar(edge.canvas, {-5, -5, 40, 40}, false, gradient, 100); // reaches past every side
     EXPECT_EQ(edge.canvas.Get(0, 0), GradientColour(gradient, 5, 40));
+    EXPECT_EQ(edge.canvas.Get(9, 9), GradientColour(gradient, 14, 40));
+    TestCanvas below(10, 10);
+    DrawBar(below.canvas, {0, -20, 10, 40}, true, gradient, 100); // rows 20 down to -19
+    EXPECT_EQ(below.canvas.Get(0, 9), GradientColour(gradient, 11, 40));
+    EXPECT_EQ(below.canvas.Get(0, 0), GradientColour(gradient, 20, 40));
+    // A bar two thousand million pixels long draws only what lies on the canvas.
+    DrawBar(below.canvas, {3, 3, 2147483647, 2}, false, gradient, 100);
+    EXPECT_EQ(below.canvas.Get(9, 3), GradientColour(gradient, 6, 2147483647));
 }
 
 TEST(RescpuGraph, FilledColumnsScrollOnePixel) {
