@@ -95,13 +95,15 @@ BENCH_CASE("rescpu: one update against one BitBlt of its size") {
     RECT client{};
     GetClientRect(monitor.control, &client);
     ui::DibBitmap source(client.right, client.bottom);
-    const double update = bench::SecondsPerCall([&] { SendMessageW(monitor.control, WM_TIMER, 1, 0); }, 200);
+    // Many short rounds, the best of them: on a shared machine a longer round is seldom left alone.
+    const double update =
+        bench::SecondsPerCall([&] { SendMessageW(monitor.control, WM_TIMER, 1, 0); }, 50, 40);
     const double copy = bench::SecondsPerCall(
         [&] {
             ui::WindowDc dc(monitor.control);
             BitBlt(dc.get(), 0, 0, client.right, client.bottom, source.Dc(), 0, 0, SRCCOPY);
         },
-        200);
+        50, 40);
     std::printf("  size %ld x %ld\n", client.right, client.bottom);
     bench::Report("one update (sample, compose, copy to the screen)", update);
     bench::Report("one BitBlt of its size to the same window", copy);
