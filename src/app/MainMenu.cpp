@@ -13,15 +13,15 @@ struct MainMenuEntry {
     bool submenu;
 };
 
-// Configuration, the menu editor, the theme manager and the plug-ins open parts of the program
-// that are not in this build yet: they stay visible but greyed.
+// Configuration, the menu editor and the theme manager open parts of the program that are not in
+// this build yet: they stay visible but greyed.
 constexpr MainMenuEntry Entries[] = {
     {L"MnuConfig", L"Configuration", 5, MainMenuCommand::Configuration, false, false},
     {L"N9", L"-", -1, MainMenuCommand::None, true, false},
     {L"MnEdit", L"Menu Editor", 6, MainMenuCommand::MenuEditor, false, false},
     {L"MnuThemes", L"Theme Manager", -1, MainMenuCommand::ThemeManager, false, false},
     {L"N8", L"-", -1, MainMenuCommand::None, true, false},
-    {L"MnuPlug", L"Plugins", 7, MainMenuCommand::None, false, true},
+    {L"MnuPlug", L"Plugins", 7, MainMenuCommand::None, true, true},
     {L"N3", L"-", -1, MainMenuCommand::None, true, false},
     {L"MnuOnTop", L"On Top", -1, MainMenuCommand::OnTop, true, false},
     {L"MnuHlp", L"Help ...", 0, MainMenuCommand::Help, true, false},
@@ -45,7 +45,8 @@ bool CheckedIn(MainMenuCommand command, const MainMenuState& state) {
 } // namespace
 
 std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const MainMenuState& state,
-                                             const std::function<void(MainMenuCommand)>& onCommand) {
+                                             const std::function<void(MainMenuCommand)>& onCommand,
+                                             const std::function<void(const std::wstring&)>& onPlugIn) {
     auto menu = std::make_unique<ui::PopupMenu>(images);
     for (const MainMenuEntry& entry : Entries) {
         ui::MenuItem item;
@@ -56,6 +57,18 @@ std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const 
         item.checked = CheckedIn(entry.command, state);
         if (entry.submenu)
             item.submenu = std::make_shared<ui::PopupMenu>(images);
+        if (std::wstring_view(entry.name) == L"MnuPlug") {
+            for (const MainMenuState::PlugIn& plugIn : state.plugIns) {
+                ui::MenuItem plugInItem;
+                // No hot keys: an "&" in a plug-in's name shows as itself.
+                for (wchar_t c : plugIn.caption)
+                    plugInItem.caption += c == L'&' ? std::wstring(L"&&") : std::wstring(1, c);
+                plugInItem.checked = plugIn.loaded;
+                const std::wstring caption = plugIn.caption;
+                plugInItem.onClick = [onPlugIn, caption](ui::MenuItem&) { onPlugIn(caption); };
+                item.submenu->Add(std::move(plugInItem));
+            }
+        }
         if (entry.available && entry.command != MainMenuCommand::None) {
             const MainMenuCommand command = entry.command;
             item.onClick = [onCommand, command](ui::MenuItem&) { onCommand(command); };

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -26,9 +28,17 @@ enum class MainMenuCommand {
 struct MainMenuState {
     bool onTop = false;
     bool themeDebug = false;
+    // The "Plugins" submenu: each plug-in's caption, checked while it is loaded.
+    struct PlugIn {
+        std::wstring caption;
+        bool loaded = false;
+    };
+    std::vector<PlugIn> plugIns;
 };
 
+// onPlugIn: a plug-in item was chosen (MnuLoadPlug), given its caption.
 std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const MainMenuState& state,
-                                             const std::function<void(MainMenuCommand)>& onCommand);
+                                             const std::function<void(MainMenuCommand)>& onCommand,
+                                             const std::function<void(const std::wstring&)>& onPlugIn);
 
 } // namespace app

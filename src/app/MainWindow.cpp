@@ -121,6 +121,8 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     desktopWatch_ = std::make_unique<DesktopWatch>(std::move(desktopEvents));
     ImgLst = CreateMenuImages();
     menus_ = std::make_unique<menus::MenuCascade>();
+    plugIns_ = std::make_unique<plugins::PlugInHost>(static_cast<plugins::PlugInSite&>(*this),
+                                                     ProgramFolder() + L"plugins");
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);
     DragAcceptFiles(Handle(), TRUE);
@@ -140,8 +142,11 @@ void TTILESCAPE::ShowMainMenu(POINT at) {
     MainMenuState state;
     state.onTop = !session_.settings.notontop;
     state.themeDebug = session_.ThemeDebugMode;
-    MnuLM =
-        BuildMainMenu(ImgLst.get(), state, [this](MainMenuCommand command) { OnMainMenuCommand(command); });
+    for (const plugins::TPlugIns& plugIn : plugIns_->List())
+        state.plugIns.push_back({plugins::Caption(plugIn), plugIn.Loaded()});
+    MnuLM = BuildMainMenu(
+        ImgLst.get(), state, [this](MainMenuCommand command) { OnMainMenuCommand(command); },
+        [this](const std::wstring& caption) { MnuLoadPlug(caption); });
     MnuLM->SetLook(MenuLook);
     MnuLM->Popup(Handle(), at.x, at.y);
 }
@@ -176,6 +181,7 @@ void TTILESCAPE::StackOnTop() {
 bool TTILESCAPE::FirstShow() {
     BeginThemeWork();
     AtScopeEnd workDone([this] { EndThemeWork(); });
+    FillPlugMnu();
     if (!LitConfig()) {
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return false;
@@ -235,8 +241,6 @@ void TTILESCAPE::LitApps() {
     }
     themes::InstallThemeFonts(session_.ThemeFolder);
     ui::StatusWindow::Show(L"Loading Theme ...");
-    // The plug-in entries are kept as the theme brought them until plug-ins load here.
-    PlugInSections = tiles::ReadPlugInSections(session_.ThemeFolder + L"\\TQPLUG.INI");
     TileListWritable = true;
     const std::wstring tileListPath = session_.ThemeFolder + L"\\TQAPPS.INI";
     tiles::TileListFile list;
@@ -253,6 +257,91 @@ void TTILESCAPE::LitApps() {
         ShowError(error.Message() + KeepPartlyReadTileList(tileListPath));
     }
     desk_->Load(list);
+    ui::StatusWindow::Close();
+    RestorePlugIns();
+}
+
+void TTILESCAPE::FillPlugMnu() {
+    FreeAllPlug();
+    plugIns_->Scan();
+}
+
+void TTILESCAPE::FreeAllPlug() {
+    // The elements leave the list first: their forms go with the plug-ins.
+    std::vector<const tiles::TAppBtn*> elements;
+    for (const auto& entry : desk_->Tiles().Entries())
+        if (entry->IsPlugIn())
+            elements.push_back(entry.get());
+    for (const tiles::TAppBtn* entry : elements)
+        desk_->RemovePlugIn(*entry);
+    plugIns_->FreeAll();
+}
+
+void TTILESCAPE::ReportPlugInFailure(const std::wstring& text) {
+    ShowWarning(text);
+}
+
+void TTILESCAPE::MnuLoadPlug(const std::wstring& caption) {
+    plugins::TPlugIns* plugIn = plugIns_->FindByCaption(caption);
+    if (!plugIn)
+        return;
+    if (!plugIn->Loaded()) {
+        tiles::TileRecord record;
+        record.NumBtn = desk_->FreeNumber();
+        record.Stick2 = -1;
+        record.Stick2Dock = false;
+        record.Visib = true;
+        if (!plugIns_->Load(*plugIn))
+            return;
+        // Shown where the plug-in put it.
+        desk_->AddPlugIn(plugIn->Form, plugins::Caption(*plugIn), record, false);
+        return;
+    }
+    bool docked = false;
+    if (tiles::TAppBtn* entry = desk_->FindPlugIn(plugins::Caption(*plugIn))) {
+        desk_->ReleaseStuckTo(entry->record.NumBtn);
+        docked = entry->record.Stick2Dock;
+        desk_->RemovePlugIn(*entry);
+    }
+    plugIns_->Unload(*plugIn);
+    if (docked)
+        desk_->RestackMainDock();
+}
+
+void TTILESCAPE::RestorePlugIns() {
+    const std::wstring path = session_.ThemeFolder + L"\\TQPLUG.INI";
+    std::optional<std::vector<tiles::PlugInModule>> modules = tiles::ReadPlugInModules(path);
+    // A list that is there but could not be read is not written over.
+    PlugInListWritable = modules.has_value();
+    if (!modules || modules->empty())
+        return;
+    ui::StatusWindow::Show(L"Loading Plugins ...");
+    for (const tiles::PlugInModule& module : *modules) {
+        plugins::TPlugIns* plugIn = plugIns_->FindByCaption(module.name);
+        if (!plugIn) {
+            ShowWarning(L"Plugins " + module.name + L" not found !\n\rCheck your DLL in the plugins folder");
+            desk_->ReleaseStuckTo(module.NumBtn);
+            continue;
+        }
+        // A plug-in is loaded at most once; one that cannot start was reported by the host.
+        if (plugIn->Loaded() || !plugIns_->Load(*plugIn)) {
+            if (!plugIn->Loaded())
+                desk_->ReleaseStuckTo(module.NumBtn);
+            continue;
+        }
+        RECT form{};
+        GetWindowRect(plugIn->Form, &form);
+        const POINT at = tiles::PlacePlugIn(module, SIZE{form.right - form.left, form.bottom - form.top},
+                                            desk_->Fit(), desk_->MainTileShift());
+        tiles::TileRecord record;
+        record.NumBtn = module.NumBtn;
+        record.Stick2 = module.Stick2;
+        record.Stick2Dock = module.Stick2Dock;
+        record.Visib = module.Visib;
+        record.PosX = at.x;
+        record.PosY = at.y;
+        desk_->AddPlugIn(plugIn->Form, module.name, record, true);
+    }
     ui::StatusWindow::Close();
 }
 
@@ -271,9 +360,18 @@ void TTILESCAPE::SaveApps() {
     if (TileListWritable)
         tiles::SaveTileList(session_.ThemeFolder, desk_->Capture(), width, GetSystemMetrics(SM_CYSCREEN),
                             desk_->Defaults().shval);
-    // The plug-in list: its head and the entries the theme came with.
-    if (PlugInSections) {
-        tiles::FormatPlugInList(*PlugInSections).Save(session_.ThemeFolder + L"\\TQPLUG.INI");
+    // The plug-in list: every plug-in element, where its form is now.
+    if (PlugInListWritable) {
+        std::vector<tiles::PlugInModule> modules;
+        for (const auto& entry : desk_->Tiles().Entries()) {
+            if (entry->Tile || !entry->IsPlugIn())
+                continue;
+            RECT form{};
+            GetWindowRect(entry->PlugInForm, &form);
+            modules.push_back({entry->Caption, entry->record.NumBtn, entry->record.Stick2,
+                               entry->record.Stick2Dock, entry->record.Visib, POINT{form.left, form.top}});
+        }
+        tiles::FormatPlugInList(modules).Save(session_.ThemeFolder + L"\\TQPLUG.INI");
         tiles::CopyPerWidth(session_.ThemeFolder, L"TQPLUG", width);
     }
 }
@@ -309,6 +407,7 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     RemoveAllTiles();
     if (closeMenus)
         CloseAllMenus();
+    FreeAllPlug();
     bool restore = false;
     if (!name.empty()) {
         if (name[0] == L'>') {
@@ -323,6 +422,7 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     }
     if (!restore)
         GetIniResolution();
+    FillPlugMnu();
     try {
         LitDefault();
     } catch (const ConversionError& error) {
@@ -540,7 +640,9 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
         RemoveAllTiles();
         SetWorkArea(StartWorkArea);
         CloseAllMenus();
+        FreeAllPlug();
         GetIniResolution();
+        FillPlugMnu();
         LitApps();
         SetGrp(false);
         StackOnTop();
@@ -581,12 +683,17 @@ void TTILESCAPE::OnDestroy() {
             ShowError(DecodeFileText(error.what()));
         }
         RemoveAllTiles();
+        // The plug-ins write their settings into MODULES.INI as they go.
+        FreeAllPlug();
         int width = GetSystemMetrics(SM_CXSCREEN);
         UnregisterSettingHotkeys();
         UnregisterHotKey(Handle(), HotkeyBlink);
         if (!session_.ThemeFolder.empty())
             tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", width);
     }
+    // However the program ends, no plug-in outlives the main window (a pager gives back the
+    // windows it hid).
+    FreeAllPlug();
     // Whatever ended the program, no menu window outlives it.
     CloseAllMenus();
     ui::StatusWindow::Close();
@@ -676,6 +783,9 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RestoreDesktop();
         } catch (const std::exception&) {
         }
+        // The session ends without destroying the window: the plug-ins are unloaded now.
+        if (wParam)
+            FreeAllPlug();
         break;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -10,6 +10,7 @@
 #include "desktop/DesktopWindows.h"
 #include "desktop/Power.h"
 #include "desktop/Wallpaper.h"
+#include "plugins/PlugInHost.h"
 #include "tiles/TileDesk.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
@@ -36,7 +37,7 @@ namespace app {
 // file type); nothing is saved.
 struct StartAborted {};
 
-class TTILESCAPE : public ui::Form, private tiles::DeskHost {
+class TTILESCAPE : public ui::Form, private tiles::DeskHost, private plugins::PlugInSite {
   public:
     // The creation handler's work. commandLineArgument: the first argument, if any; hook: the
     // desktop mouse hook library, bound before.
@@ -73,6 +74,11 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     void CloseAllMenus() override;
     // The desktop menu at the cursor (a right click on the bare desktop).
     void OpenDesktopMenu();
+    // Plug-ins: the scan of the plugins folder (every loaded one is unloaded first), a plug-in
+    // menu item chosen (loads an unloaded plug-in, unloads a loaded one), and unloading them all.
+    void FillPlugMnu();
+    void MnuLoadPlug(const std::wstring& caption);
+    void FreeAllPlug();
 
     const base::Session& Session() const { return session_; }
 
@@ -88,6 +94,14 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     const ui::ImageList* MenuImages() const override { return ImgLst.get(); }
     ui::MenuLook OwnMenuLook() const override { return MenuLook; }
     void InstallDroppedTheme(const std::wstring& archive) override;
+    // PlugInSite
+    HWND ApplicationWindow() const override { return Handle(); }
+    void ReportPlugInFailure(const std::wstring& text) override;
+    void PlugInMouseDown(HWND form, ui::ShiftState shift) override { desk_->PlugInMouseDown(form, shift); }
+    void PlugInMouseMove(HWND, ui::ShiftState shift) override { desk_->PlugInMouseMove(shift); }
+    void PlugInMouseUp(HWND, ui::ShiftState shift) override { desk_->PlugInMouseUp(shift); }
+    // The module part of LitApps: the theme's plug-ins loaded and placed as TQPLUG.INI says.
+    void RestorePlugIns();
     // ShellDnD's drop: taken up from the message loop once the drag has ended.
     void ShellDnDShellDragDrop(const std::wstring& Filename, const std::wstring& URL);
     void TakeUpShellDrops();
@@ -138,9 +152,9 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
 
     // What the current theme's files gave when they were read, which decides what may be
     // written back over them.
-    bool DefaultsRead = false;    // TQDEF.INI was read to its end
-    bool TileListWritable = true; // TQAPPS.INI was read whole, or is kept as it was
-    std::optional<std::vector<std::wstring>> PlugInSections; // none: TQPLUG.INI was not read
+    bool DefaultsRead = false;      // TQDEF.INI was read to its end
+    bool TileListWritable = true;   // TQAPPS.INI was read whole, or is kept as it was
+    bool PlugInListWritable = true; // TQPLUG.INI was read, or is not there
 
     std::deque<std::wstring> PendingHandOvers;
     struct ShellDrop {
@@ -161,6 +175,8 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost {
     std::unique_ptr<menus::TDragFromShell> ShellDnD;
     // The open skinned menus (MenuCascade), the root menu first.
     std::unique_ptr<menus::MenuCascade> menus_;
+    // The plug-ins of the program's plugins folder; their elements live among the tiles.
+    std::unique_ptr<plugins::PlugInHost> plugIns_;
 };
 
 // The program folder's "Themes\" folder.

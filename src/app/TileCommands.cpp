@@ -119,6 +119,10 @@ void TTILESCAPE::EndSession(desktop::ExitAction action, bool forceAtOnce) {
         SaveBeforeQuit();
     } catch (...) {
     }
+    // A shut-down or restart ends the program whatever Windows answers: the plug-ins go first (a
+    // log-off that Windows refuses keeps them; one that happens unloads them at WM_ENDSESSION).
+    if (action != desktop::ExitAction::LogOff)
+        FreeAllPlug();
     session_.SkipSaveOnExit = true;
     if (action == desktop::ExitAction::LogOff) {
         // The program lives on until Windows ends the session; when Windows refuses, it must

@@ -63,9 +63,10 @@ Place Find(const std::vector<std::wstring>& lines, std::wstring_view section, st
 
 std::vector<std::wstring> BodyLines(std::wstring_view fileText) {
     std::vector<std::wstring> lines = base::SplitLines(fileText);
-    // The head of an earlier save: "# title", the writer's line, "# DO NOT EDIT !".
-    if (lines.size() >= 3 && lines[0] == L"# " + std::wstring(ModulesIniTitle) &&
-        lines[1] == base::SettingsSecondComment && IsComment(lines[2]))
+    // The head of an earlier save, by this library or the program's settings writer: "# title",
+    // the writer's line, "# DO NOT EDIT !".
+    if (lines.size() >= 3 && IsComment(lines[0]) && lines[1] == base::SettingsSecondComment &&
+        IsComment(lines[2]))
         lines.erase(lines.begin(), lines.begin() + 3);
     return lines;
 }

@@ -16,7 +16,7 @@ inline constexpr wchar_t ModulesIniTitle[] = L"TILESCAPE Plug-in Settings";
 std::wstring ReadModulesValue(std::wstring_view fileText, std::wstring_view section, std::wstring_view key);
 
 // The file's lines after setting one value, without the comment lines the settings writer puts on
-// top (a head written by an earlier save is dropped, so it is not repeated). An existing key keeps
+// top (the head of an earlier save is dropped, so it is not repeated). An existing key keeps
 // its line and place; a new key goes at the end of its section; a new section at the end of the
 // file. Line breaks in the value become blanks, so a value never makes a line of its own.
 std::vector<std::wstring> LinesWithModulesValue(std::wstring_view fileText, std::wstring_view section,

@@ -19,10 +19,17 @@
  *               control and the form and releases everything the plug-in created.
  *
  * The mark: the control carries its form's window handle as the window property named
- * TSPLUGIN_TAG_PROPERTY (SetPropW(control, TSPLUGIN_TAG_PROPERTY, (HANDLE)form)). The program finds
- * the element by it and subclasses the control's window to handle the mouse on it as on a tile
- * (dragging, docking, grouping); the plug-in's own window procedure still sees every message the
- * program does not take (the right button, for the plug-in's own menu).
+ * TSPLUGIN_TAG_PROPERTY (SetPropW(control, TSPLUGIN_TAG_PROPERTY, (HANDLE)form)); remove it before
+ * the control is destroyed. The program finds the element by it and subclasses the control's window
+ * to handle the mouse on it as on a tile (dragging, docking, grouping): the plug-in's own window
+ * procedure sees every message first, then the program handles the left button and the pointer's
+ * moves (it captures the mouse on a left press until the release). A plug-in that acts on a plain
+ * left press still gets it; a Shift+left press and drag moves the element.
+ *
+ * A library that cannot be loaded, lacks one of the five exports GetName, InitPlug, GetForm,
+ * GetControl and FreePlug, whose InitPlug leaves no form with the marked control in it, or that
+ * faults inside a call, is reported to the user by file name and unloaded; windows of its classes
+ * left on the program's thread are destroyed and its classes unregistered before it is freed.
  *
  * Calling order of one load: InitPlug, GetForm, GetControl; the program places and shows the form;
  * later, once, FreePlug, then the library is freed. Everything runs on the program's main thread.

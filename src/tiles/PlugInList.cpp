@@ -1,42 +1,75 @@
 #include "tiles/PlugInList.h"
 
-#include "base/FileBytes.h"
+#include "base/IniFile.h"
+#include "base/IniValues.h"
 #include "base/Paths.h"
-#include "base/Text.h"
 
 namespace tiles {
 
-namespace {
-
-constexpr uint64_t MaxListBytes = 16u * 1024 * 1024;
-
-bool IsHeadLine(const std::wstring& line) {
-    std::wstring trimmed = base::Trim(line);
-    return trimmed.empty() || line.front() == L'#' || line.front() == L';';
-}
-
-} // namespace
-
-std::optional<std::vector<std::wstring>> ReadPlugInSections(const std::wstring& path) {
+std::optional<std::vector<PlugInModule>> ReadPlugInModules(const std::wstring& path) {
+    std::vector<PlugInModule> modules;
     if (!base::FileExists(path))
-        return std::vector<std::wstring>{};
-    std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(path, MaxListBytes);
-    if (!bytes)
+        return modules;
+    HANDLE probe =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    std::vector<std::wstring> lines = base::SplitLines(
-        base::DecodeFileText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
-    size_t first = 0;
-    while (first < lines.size() && IsHeadLine(lines[first]))
-        ++first;
-    return std::vector<std::wstring>(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+    CloseHandle(probe);
+    base::IniReadBatch batch;
+    for (int n = 1;; ++n) {
+        const std::wstring section = L"[Module" + std::to_wstring(n) + L"]";
+        PlugInModule module;
+        module.name = base::ReadIniValue(path, section, L"name");
+        if (module.name.empty())
+            break;
+        module.NumBtn = base::IniInt(base::ReadIniValue(path, section, L"numbtn"), 0);
+        module.Stick2 = base::IniInt(base::ReadIniValue(path, section, L"stick2"), -1);
+        module.Stick2Dock = base::IniBool(base::ReadIniValue(path, section, L"stick2dock"));
+        module.Visib = base::IniBool(base::ReadIniValue(path, section, L"visib"));
+        int x = 0, y = 0;
+        try {
+            base::TraiteInt(base::ReadIniValue(path, section, L"posbtn"), x, y);
+        } catch (const base::ConversionError&) {
+            x = y = 0;
+        }
+        module.position = {x, y};
+        modules.push_back(std::move(module));
+    }
+    return modules;
 }
 
-base::SettingsFile FormatPlugInList(const std::vector<std::wstring>& sections) {
+base::SettingsFile FormatPlugInList(const std::vector<PlugInModule>& modules) {
     base::SettingsFile file(L" TILESCAPE Modules List");
     file.Line();
-    for (const std::wstring& line : sections)
-        file.Line(line);
+    int n = 0;
+    for (const PlugInModule& module : modules) {
+        file.Line();
+        file.Line(L"[Module" + std::to_wstring(++n) + L"]");
+        file.Key(L"name", module.name);
+        file.Key(L"numbtn", std::to_wstring(module.NumBtn));
+        file.Key(L"stick2", std::to_wstring(module.Stick2));
+        file.Key(L"stick2dock", base::BoolText(module.Stick2Dock));
+        file.Key(L"visib", base::BoolText(module.Visib));
+        file.Key(L"posbtn", std::to_wstring(module.position.x) + L"," + std::to_wstring(module.position.y));
+    }
     return file;
+}
+
+POINT PlacePlugIn(const PlugInModule& module, SIZE formSize, const ScreenFit& fit, SIZE mainTileShift) {
+    POINT at = module.position;
+    if (module.Stick2Dock) {
+        at.x -= mainTileShift.cx;
+        at.y -= mainTileShift.cy;
+        return at;
+    }
+    if (at.x > fit.screen.cx)
+        at.x = fit.screen.cx == fit.savedOn.cx ? fit.screen.cx - formSize.cx
+                                               : at.x + fit.screen.cx - fit.savedOn.cx;
+    if (at.y > fit.screen.cy)
+        at.y = fit.screen.cy == fit.savedOn.cy ? fit.screen.cy - formSize.cy
+                                               : at.y + fit.screen.cy - fit.savedOn.cy;
+    return at;
 }
 
 } // namespace tiles

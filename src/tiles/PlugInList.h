@@ -1,9 +1,11 @@
-// The plug-in list file (TQPLUG.INI) as the program keeps it while it loads no plug-ins itself:
-// whatever the theme brought after the file's head is carried over as text, so that saving the
-// tiles never drops a theme's plug-in entries.
+// The plug-in list file (TQPLUG.INI): which plug-ins a theme has on the desktop and where, one
+// "[Module N]" section each, and where a restored plug-in's element goes on the screen now.
 #pragma once
 
 #include "base/SettingsFile.h"
+#include "tiles/TilePlacement.h"
+
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -11,12 +13,28 @@
 
 namespace tiles {
 
-// The file's lines after its head (the leading comment and empty lines), as they stand. A missing
-// file gives no lines; a file that is there but cannot be read gives none at all (nullopt), and
-// is then not to be written back.
-std::optional<std::vector<std::wstring>> ReadPlugInSections(const std::wstring& path);
+// One section: the element entry of a plug-in.
+struct PlugInModule {
+    std::wstring name; // the plug-in's menu caption, "Name (FileName)"
+    int NumBtn = 0;
+    int Stick2 = -1;
+    bool Stick2Dock = false;
+    bool Visib = true;
+    POINT position{};
+};
 
-// The whole file: its head, an empty line, then the kept lines.
-base::SettingsFile FormatPlugInList(const std::vector<std::wstring>& sections);
+// The sections "[Module1]", "[Module2]", ... up to the first one without a name. A missing file
+// gives no modules; a file that is there but cannot be read gives nullopt (and is then not to be
+// written back). A position with a malformed number counts as 0, 0.
+std::optional<std::vector<PlugInModule>> ReadPlugInModules(const std::wstring& path);
+
+// The whole file: its head, then one section per module, numbered from 1 in list order.
+base::SettingsFile FormatPlugInList(const std::vector<PlugInModule>& modules);
+
+// Where a restored element goes: a free one that lies past the screen's right (bottom) edge is
+// brought back (to the edge when the screen is the one the theme was saved on, otherwise by the
+// difference of the two); a docked one moves with the main tile, by the shift that fitting the
+// main tile needed.
+POINT PlacePlugIn(const PlugInModule& module, SIZE formSize, const ScreenFit& fit, SIZE mainTileShift);
 
 } // namespace tiles

@@ -6,6 +6,8 @@
 #include "base/Paths.h"
 #include "desktop/DesktopWindows.h"
 #include "desktop/ShellLaunch.h"
+#include "base/Text.h"
+#include "tiles/ElementList.h"
 #include "ui/StatusWindow.h"
 
 namespace tiles {
@@ -93,7 +95,7 @@ void TileDesk::Load(const TileListFile& list) {
     const bool shown = IsWindowVisible(main) != FALSE;
     if (shown)
         ShowWindow(main, SW_HIDE);
-    ApplyMainTile(*NBtn, list.main, context);
+    mainTileShift_ = ApplyMainTile(*NBtn, list.main, context).shift;
     NBtn->UpdateFace();
     if (shown)
         ShowWindow(main, SW_SHOWNOACTIVATE);
@@ -198,6 +200,57 @@ bool TileDesk::OnTileNotify(WPARAM wParam, LPARAM lParam) {
         }
     }
     return true;
+}
+
+TAppBtn& TileDesk::AddPlugIn(HWND form, const std::wstring& caption, const TileRecord& record, bool place) {
+    auto entry = std::make_unique<TAppBtn>();
+    entry->record = record;
+    entry->PlugInForm = form;
+    entry->Caption = caption;
+    if (place)
+        SetWindowPos(form, nullptr, record.PosX, record.PosY, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (OnTop() && record.Stick2Dock && record.Stick2 >= 0)
+        desktop::SetWindowOrder(form, 1);
+    if (record.Visib)
+        ShowWindow(form, SW_SHOWNOACTIVATE);
+    tiles_.Entries().push_back(std::move(entry));
+    return *tiles_.Entries().back();
+}
+
+TAppBtn* TileDesk::FindPlugIn(std::wstring_view caption) {
+    for (auto& entry : tiles_.Entries())
+        if (entry->IsPlugIn() && base::EqualsIgnoreCase(entry->Caption, caption))
+            return entry.get();
+    return nullptr;
+}
+
+void TileDesk::RemovePlugIn(const TAppBtn& entry) {
+    if (CurrentTile == &entry) {
+        CurrentTile = nullptr;
+        dragging_ = false;
+    }
+    tiles_.RemoveTile(entry);
+}
+
+void TileDesk::ReleaseStuckTo(int n) {
+    if (n < 1)
+        return; // 0 is the main tile, whose dock stays
+    for (auto& entry : tiles_.Entries()) {
+        if (entry->record.Stick2 != n)
+            continue;
+        if (!entry->record.Visib) {
+            OpenTile(*entry);
+            if (HWND window = entry->Window())
+                BringWindowToTop(window);
+        }
+        entry->record.Stick2 = -1;
+        entry->record.Stick2Dock = false;
+    }
+}
+
+int TileDesk::FreeNumber() const {
+    return tiles::FreeTileNumber(tiles_.Entries(), [](const auto& entry) { return entry->record.NumBtn; });
 }
 
 } // namespace tiles

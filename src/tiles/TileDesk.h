@@ -88,6 +88,27 @@ class TileDesk {
     // shift: Shift was held (a picture becomes the hover picture).
     void DropOnMainTile(const std::wstring& file, const std::wstring& url, bool shift);
 
+    // Plug-in elements: entries without a tile whose window is a plug-in's form (the plug-in owns
+    // it). AddPlugIn appends one with the record's numbers and dock; with `place` the form moves to
+    // PosX, PosY (otherwise it stays where the plug-in put it). It shows when Visib, topmost when
+    // docked to a parent with "On Top".
+    TAppBtn& AddPlugIn(HWND form, const std::wstring& caption, const TileRecord& record, bool place);
+    // The plug-in entry whose string is `caption` (letter case aside), or null.
+    TAppBtn* FindPlugIn(std::wstring_view caption);
+    // Takes a plug-in's entry out of the list; its form is left to the plug-in.
+    void RemovePlugIn(const TAppBtn& entry);
+    // Every entry stuck to number n is freed: a hidden one opens again, none stays docked.
+    void ReleaseStuckTo(int n);
+    // FreeTileNumber over the whole list.
+    int FreeNumber() const;
+    // The screen now and the one the theme was saved on; how far the main tile had to move.
+    ScreenFit Fit() const { return MakeTileContext().fit; }
+    SIZE MainTileShift() const { return mainTileShift_; }
+    // The left button and the pointer on a plug-in's control: the gestures of a tile.
+    void PlugInMouseDown(HWND form, ui::ShiftState shift) { TileMouseDown(form, shift); }
+    void PlugInMouseMove(ui::ShiftState shift) { TileMouseMove(shift); }
+    void PlugInMouseUp(ui::ShiftState shift) { TileMouseUp(shift); }
+
     // Tile actions: the current tile's action, or its target's program.
     void RunTile();
     void OpenTileTarget(int code, const std::wstring& target, const std::wstring& parameters);
@@ -98,7 +119,8 @@ class TileDesk {
     // Mouse gestures on the main tile and on tiles.
     void NBtnMouseDown(ui::MouseButton button, ui::ShiftState shift);
     void NBtnMouseMove(ui::ShiftState shift);
-    void TileMouseDown(composants::TLumeBtn& sender, ui::ShiftState shift);
+    // window: the element's window (a tile's host window, or a plug-in's form).
+    void TileMouseDown(HWND window, ui::ShiftState shift);
     void TileMouseMove(ui::ShiftState shift);
     void TileMouseUp(ui::ShiftState shift);
     void AttachTileHandlers(composants::TLumeBtn& tile);
@@ -140,6 +162,7 @@ class TileDesk {
     TileList tiles_;
     TileDefaults defaults_;
     ThemeSettings theme_;
+    SIZE mainTileShift_{}; // how far the main tile moved to fit onto the screen at the last load
 
     // Tile interaction.
     TAppBtn* CurrentTile = nullptr;

@@ -48,7 +48,7 @@ std::wstring PositionText(const tiles::TileRecord& record) {
 void TileDesk::AttachTileHandlers(composants::TLumeBtn& tile) {
     composants::TLumeBtn* sender = &tile;
     tile.Mouse().down = [this, sender](MouseButton, ShiftState shift, int, int) {
-        TileMouseDown(*sender, shift);
+        TileMouseDown(reinterpret_cast<HWND>(sender->Tag), shift);
     };
     tile.Mouse().move = [this](ShiftState shift, int, int) { TileMouseMove(shift); };
     tile.Mouse().up = [this](MouseButton, ShiftState shift, int, int) { TileMouseUp(shift); };
@@ -120,7 +120,7 @@ void TileDesk::NBtnMouseMove(ShiftState shift) {
     MainDragOrigin = c;
 }
 
-void TileDesk::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
+void TileDesk::TileMouseDown(HWND window, ShiftState shift) {
     if (session_.ThemeDebugMode) {
         if (shift == CtrlLeft && CurrentTile && CurrentTile->record.Stick2 > 0) {
             for (auto& entry : tiles_.Entries()) {
@@ -136,7 +136,7 @@ void TileDesk::TileMouseDown(composants::TLumeBtn& sender, ShiftState shift) {
         }
         return;
     }
-    TAppBtn* entry = SelectTileByWindow(reinterpret_cast<HWND>(sender.Tag));
+    TAppBtn* entry = SelectTileByWindow(window);
     if (!entry)
         return;
     const bool decorative = entry->Decorative();

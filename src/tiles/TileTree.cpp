@@ -24,6 +24,8 @@ void TileDesk::CloseGroup(int n) {
             tiles::TileList::CloseHostWindow(entry);
         else if (entry.Form)
             entry.Form->Hide();
+        else if (entry.PlugInForm)
+            ShowWindow(entry.PlugInForm, SW_HIDE);
     }
 }
 
@@ -33,6 +35,8 @@ void TileDesk::OpenTile(TAppBtn& entry) {
         tiles::TileList::OpenHostWindow(entry, OnTop() && entry.record.Stick2Dock);
     else if (entry.Form)
         entry.Form->Show(false);
+    else if (entry.PlugInForm)
+        ShowWindow(entry.PlugInForm, SW_SHOWNOACTIVATE);
 }
 
 void TileDesk::ToggleGroupOf(int n, bool closeAlways) {

@@ -184,9 +184,9 @@ void TileList::RemoveAllTiles() {
 
 TileRecord TileList::CurrentRecord(const TAppBtn& entry) {
     TileRecord record = entry.record;
-    if (entry.Form) {
+    if (HWND window = entry.Window()) {
         RECT at{};
-        GetWindowRect(entry.Form->Handle(), &at);
+        GetWindowRect(window, &at);
         record.PosX = at.left;
         record.PosY = at.top;
     }
@@ -239,9 +239,9 @@ std::vector<EntryView> TileList::Views() const {
         view.Stick2Dock = entry->record.Stick2Dock;
         view.Visib = entry->record.Visib;
         view.decorative = entry->Decorative();
-        view.hasWindow = entry->Form != nullptr;
-        if (entry->Form) {
-            GetWindowRect(entry->Form->Handle(), &view.rect);
+        view.hasWindow = entry->Window() != nullptr;
+        if (view.hasWindow) {
+            GetWindowRect(entry->Window(), &view.rect);
         } else {
             const int w = entry->Tile ? entry->Tile->Width() : 0;
             const int h = entry->Tile ? entry->Tile->Height() : 0;

@@ -24,8 +24,13 @@ struct TAppBtn {
     std::unique_ptr<ui::Form> Form;
     std::unique_ptr<composants::TLumeBtn> Tile;
     bool IsGroup = false;
+    // A plug-in's element has no Tile: its window is the plug-in's form, which the plug-in owns,
+    // and its string in the list is the plug-in's menu caption.
+    HWND PlugInForm = nullptr;
+    std::wstring Caption;
 
-    HWND Window() const { return Form ? Form->Handle() : nullptr; }
+    HWND Window() const { return Form ? Form->Handle() : PlugInForm; }
+    bool IsPlugIn() const { return PlugInForm != nullptr; }
     bool Decorative() const { return record.TypeApp == DecorativeTile; }
 };
 

@@ -1,0 +1,288 @@
+// Plug-ins as a user meets them: loaded from the Plugins submenu of the main menu, Shift-dragged
+// and docked under the main tile like a tile, back in place after a restart; broken libraries are
+// reported and the program runs on. The test plug-ins come from tests/plugins.
+#include "Input.h"
+#include "ProgramUnderTest.h"
+#include "Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+namespace {
+
+const char* const TestSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
+                                 "current_skin = Test\r\n\r\n[Options]\r\n";
+constexpr wchar_t SquareClass[] = L"TilescapeTestSquareForm";
+
+std::wstring TestPlugIn(const std::wstring& file) {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    return (std::filesystem::path(exe).parent_path() / L"plugins" / file).wstring();
+}
+
+// Chooses an item of the main menu's Plugins submenu (0: the first of `count`) as a user does:
+// the keyboard goes from the bottom of the main menu (Quit, Theme Debug, Help, On Top) up to
+// Plugins and opens its submenu; a click chooses the item (under Wine a submenu opened with the
+// keyboard does not always mark its first item, and Enter then chooses nothing). Each step waits
+// for the menus to follow; true once they closed.
+bool ChoosePlugInItem(const ProgramUnderTest& program, HWND main, int index, int count = 1) {
+    auto shownMenus = [&] { return ShownWindows(program.ProcessId(), L"#32768"); };
+    program.WaitForIdle();
+    if (!OpenMainMenu(main))
+        return false;
+    const HWND root = shownMenus().front();
+    for (int i = 0; i < 5; ++i)
+        PressKey(VK_UP);
+    PressKey(VK_RIGHT);
+    HWND submenu = nullptr;
+    if (!WaitFor([&] {
+            for (HWND menu : shownMenus())
+                if (menu != root)
+                    submenu = menu;
+            return submenu != nullptr;
+        }))
+        return false;
+    // The rows share the submenu's height inside its frame.
+    const RECT area = Rect(submenu);
+    const int frame = 3, row = (area.bottom - area.top - 2 * frame) / count;
+    MouseClick((area.left + area.right) / 2, area.top + frame + row * index + row / 2, MOUSEEVENTF_LEFTDOWN,
+               MOUSEEVENTF_LEFTUP);
+    return WaitFor([&] { return shownMenus().empty(); }, 10s);
+}
+
+class PlugIns : public testing::Test {
+  protected:
+    PlugIns() : program(TestSettings) {}
+
+    // Puts a test plug-in into the program's plugins folder, the only one there.
+    void Install(const std::wstring& file) {
+        if (!installed_) {
+            std::filesystem::remove_all(std::filesystem::path(program.File(L"plugins")));
+            installed_ = true;
+        }
+        std::filesystem::create_directories(std::filesystem::path(program.File(L"plugins")));
+        ASSERT_TRUE(CopyFileW(TestPlugIn(file).c_str(), program.File(L"plugins\\" + file).c_str(), FALSE));
+    }
+    std::string PlugInList() { return testing_support::ReadBytes(program.File(L"Themes\\Test\\TQPLUG.INI")); }
+
+    void ChoosePlugIn(HWND main, int index = 0) { ASSERT_TRUE(ChoosePlugInItem(program, main, index, 2)); }
+
+    HWND WaitForSquare() {
+        HWND square = nullptr;
+        WaitFor([&] {
+            auto shown = ShownWindows(program.ProcessId(), SquareClass);
+            square = shown.empty() ? nullptr : shown[0];
+            return square != nullptr;
+        });
+        return square;
+    }
+
+    ProgramUnderTest program;
+    bool installed_ = false;
+};
+
+TEST_F(PlugIns, LoadedFromTheMenuDockedUnderTheMainTileAndBackAfterARestart) {
+    Install(L"TestSquare.dll");
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    program.WaitForIdle();
+    EXPECT_TRUE(ShownWindows(program.ProcessId(), SquareClass).empty());
+    ChoosePlugIn(main);
+    HWND square = WaitForSquare();
+    ASSERT_NE(square, nullptr) << "the plug-in's element shows";
+
+    const RECT m = Rect(main), rs = Rect(square);
+    const POINT grip = Centre(rs);
+    Drag(grip, {grip.x + (m.left + 4 - rs.left), grip.y + (m.bottom + 5 - rs.top)}, true);
+    EXPECT_TRUE(WaitFor([&] {
+        const RECT now = Rect(square);
+        return now.left == m.left && now.top == m.bottom;
+    })) << "it snaps under the main tile";
+    const std::string docked =
+        "[Module1]\r\nname = TestSquare (TestSquare.dll)\r\nnumbtn = 1\r\nstick2 = 0\r\n"
+        "stick2dock = 1\r\nvisib = 1\r\nposbtn = " +
+        std::to_string(m.left) + "," + std::to_string(m.bottom) + "\r\n";
+    EXPECT_TRUE(WaitFor([&] { return PlugInList().find(docked) != std::string::npos; }, 10s)) << PlugInList();
+
+    EXPECT_EQ(program.Quit(), 0);
+    const std::string saved = PlugInList();
+    EXPECT_EQ(saved,
+              "#  TILESCAPE Modules List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n\r\n" + docked);
+    // The plug-in wrote its settings as it was unloaded.
+    EXPECT_NE(testing_support::ReadBytes(program.File(L"Themes\\Test\\MODULES.INI")).find("Frees = 1"),
+              std::string::npos);
+
+    program.Start();
+    main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    square = WaitForSquare();
+    ASSERT_NE(square, nullptr) << "the theme brings the plug-in back";
+    EXPECT_EQ(Rect(square).left, m.left);
+    EXPECT_EQ(Rect(square).top, m.bottom);
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(PlugInList(), saved) << "byte for byte";
+}
+
+TEST_F(PlugIns, UnloadingFromTheMenuTakesTheElementAway) {
+    Install(L"TestSquare.dll");
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    program.WaitForIdle();
+    ChoosePlugIn(main);
+    ASSERT_NE(WaitForSquare(), nullptr);
+    program.WaitForIdle();
+    ChoosePlugIn(main); // checked now: unloads
+    EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program.ProcessId(), SquareClass, false).empty(); }));
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(PlugInList(), "#  TILESCAPE Modules List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n");
+}
+
+TEST_F(PlugIns, BrokenLibrariesAreReportedAndTheProgramRunsOn) {
+    Install(L"NoFreePlug.dll");
+    program.Start();
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_NE(box.text.find(L"NoFreePlug.dll"), std::wstring::npos) << box.text;
+    EXPECT_NE(box.text.find(L"FreePlug"), std::wstring::npos) << box.text;
+    box.Press(IDOK);
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+
+    // One that crashes as it starts is unloaded; the program goes on.
+    DeleteFileW(program.File(L"plugins\\NoFreePlug.dll").c_str());
+    Install(L"InitCrashes.dll");
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    program.WaitForIdle();
+    ChoosePlugIn(main);
+    box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_NE(box.text.find(L"InitCrashes.dll crashed in InitPlug"), std::wstring::npos) << box.text;
+    box.Press(IDOK);
+    EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program.ProcessId(), SquareClass, false).empty(); }));
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST_F(PlugIns, AModuleWhoseLibraryIsGoneIsReported) {
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQPLUG.INI"),
+                                "[Module1]\r\nname = Gone (Gone.dll)\r\nnumbtn = 1\r\n");
+    program.Start();
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.title, L"Warning");
+    EXPECT_EQ(box.text, L"Plugins Gone (Gone.dll) not found !\n\rCheck your DLL in the plugins folder");
+    box.Press(IDOK);
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+TEST_F(PlugIns, AnElementOpensWithItsGroupAndFreesTheTilesDockedToItWhenUnloaded) {
+    Install(L"TestSquare.dll");
+    // Tile 1 is the plug-in's parent, its group closed; tile 3 is docked to the plug-in (number 2),
+    // hidden with its group too.
+    const std::string tile = "\r\ncaption = Tile\r\nshowcap = 1\r\nicosize = 32\r\nTypeApp = 0\r\n"
+                             "exepath = \r\nparam = \r\n";
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQAPPS.INI"),
+        "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\n"
+        "resolX= 1024\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n"
+        "\r\n[App0]\r\nnumbtn = 1\r\nstick2 = -1\r\nstick2dock = 0\r\nvisib = 1\r\n"
+        "posbtn = 300,150" +
+            tile +
+            "\r\n[App1]\r\nnumbtn = 3\r\nstick2 = 2\r\nstick2dock = 1\r\n"
+            "visib = 0\r\nposbtn = 300,310" +
+            tile);
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQPLUG.INI"),
+        "[Module1]\r\nname = testsquare (TESTSQUARE.DLL)\r\nnumbtn = 2\r\nstick2 = 1\r\n"
+        "stick2dock = 0\r\nvisib = 0\r\nposbtn = 300,260\r\n");
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    HWND parent = WaitForTileWindowAt(program.ProcessId(), {300, 150});
+    ASSERT_NE(parent, nullptr);
+    program.WaitForIdle();
+    ASSERT_EQ(ProcessWindows(program.ProcessId(), SquareClass, false).size(), 1u) << "loaded";
+    EXPECT_TRUE(ShownWindows(program.ProcessId(), SquareClass).empty()) << "but hidden with its group";
+
+    LeftClick(Centre(Rect(parent)));
+    HWND square = WaitForSquare();
+    ASSERT_NE(square, nullptr) << "a click on the parent opens the group";
+    EXPECT_EQ(Rect(square).left, 300);
+    EXPECT_EQ(Rect(square).top, 260);
+    EXPECT_EQ(TileWindowAt(program.ProcessId(), {300, 310}), nullptr);
+
+    // Unloaded, the tile docked to it comes out, free.
+    ChoosePlugIn(main);
+    EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program.ProcessId(), SquareClass, false).empty(); }));
+    EXPECT_NE(WaitForTileWindowAt(program.ProcessId(), {300, 310}, 5s), nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+    auto saved = SavedTileSections(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQAPPS.INI")));
+    ASSERT_TRUE(saved.count(3));
+    EXPECT_EQ(saved[3]["stick2"], "-1");
+    EXPECT_EQ(saved[3]["stick2dock"], "0");
+    EXPECT_EQ(saved[3]["visib"], "1");
+}
+
+// The share of the picture's pixels (its fuchsia key colour aside) that the screen shows at the
+// same place in the rectangle.
+double ShownShare(const Picture& picture, RECT area) {
+    const Picture screen = Screenshot(area);
+    int compared = 0, same = 0;
+    for (int y = 0; y < std::min(picture.height, screen.height); ++y)
+        for (int x = 0; x < std::min(picture.width, screen.width); ++x) {
+            if (picture.At(x, y) == 0xFF00FF)
+                continue;
+            ++compared;
+            same += picture.At(x, y) == screen.At(x, y);
+        }
+    return compared ? double(same) / compared : 0;
+}
+
+// The program's own plug-ins with the Default theme: each loads from the menu (they are listed by
+// file name, TQResCPU.dll before TQVWM.DLL) and shows its element drawn from the theme's picture.
+TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLook) {
+    ProgramUnderTest program("# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
+                             "current_skin = Default\r\n\r\n[Options]\r\n",
+                             L"Default");
+    struct Case {
+        const wchar_t* formClass;
+        const wchar_t* picture;
+    } cases[] = {{L"TQResCPUForm", L"monitor.bmp"}, {L"TQVWMForm", L"pager.bmp"}};
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    for (int index = 0; index < 2; ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(testing::Message() << index);
+        ASSERT_TRUE(ChoosePlugInItem(program, main, index, 2));
+        HWND form = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            auto shown = ShownWindows(program.ProcessId(), c.formClass);
+            form = shown.empty() ? nullptr : shown[0];
+            return form != nullptr;
+        }));
+        const Picture picture = LoadPicture(program.File(std::wstring(L"Themes\\Default\\") + c.picture));
+        ASSERT_GT(picture.width, 0);
+        double share = 0;
+        EXPECT_TRUE(WaitFor([&] { return (share = ShownShare(picture, Rect(form))) >= 0.5; }, 10s))
+            << "only " << share << " of the picture shows";
+    }
+    EXPECT_EQ(program.Quit(), 0);
+    const std::string saved = testing_support::ReadBytes(program.File(L"Themes\\Default\\TQPLUG.INI"));
+    EXPECT_NE(saved.find("name = TileCPURes (TQResCPU.dll)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name = TileVWM (TQVWM.DLL)"), std::string::npos) << saved;
+}
+
+} // namespace
+} // namespace e2e
