@@ -14,7 +14,8 @@ int MultiplyDivide(int a, int b, int c) {
         return 0;
     const long long product = static_cast<long long>(a) * b;
     const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + std::llabs(static_cast<long long>(c)) / 2) / std::llabs(c);
+    const long long magnitude =
+        (std::llabs(product) + std::llabs(static_cast<long long>(c)) / 2) / std::llabs(c);
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
@@ -51,8 +52,8 @@ std::wstring HintText(const Sample& sample) {
         hint += L"\rFREE RAM : " + megabytes(sample.memory->availableKb) + L"MB /" +
                 megabytes(sample.memory->totalKb) + L"MB";
     if (sample.swap)
-        hint += L"\rSWAP : " + megabytes(sample.swap->availableKb) + L"MB /" + megabytes(sample.swap->totalKb) +
-                L"MB";
+        hint += L"\rSWAP : " + megabytes(sample.swap->availableKb) + L"MB /" +
+                megabytes(sample.swap->totalKb) + L"MB";
     return hint;
 }
 
@@ -80,25 +81,37 @@ COLORREF GradientColour(const Gradient& gradient, int step, int length) {
 }
 
 int BarLevel(const Area& area, bool vertical, int percent) {
-    const int length = vertical ? area.h : area.w;
-    return std::max(0, length * percent / 100);
+    const long long length = vertical ? area.h : area.w;
+    return static_cast<int>(std::max(0ll, length * percent / 100));
 }
 
 void DrawBar(Canvas& canvas, const Area& area, bool vertical, const Gradient& gradient, int percent) {
     const int length = vertical ? area.h : area.w;
     const int level = BarLevel(area, vertical, percent);
-    const int left = std::max(area.x, 0), right = std::min(area.x + area.w, canvas.width);
-    const int top = std::max(area.y, 0), bottom = std::min(area.y + area.h, canvas.height);
-    for (int n = 0; n < level; ++n) {
-        const COLORREF colour = GradientColour(gradient, n, length);
+    const long long left = std::max(area.x, 0),
+                    right = std::min<long long>(0ll + area.x + area.w, canvas.width);
+    const long long top = std::max(area.y, 0),
+                    bottom = std::min<long long>(0ll + area.y + area.h, canvas.height);
+    // Only the steps that land on the canvas: a bar may reach far past it.
+    const long long end = 0ll + (vertical ? area.y : area.x) + (vertical ? area.h : 0);
+    long long first = 0, last = level; // steps [first, last)
+    if (vertical) {
+        first = std::max(first, end - (canvas.height - 1));
+        last = std::min(last, end + 1);
+    } else {
+        first = std::max(first, -end);
+        last = std::min(last, canvas.width - end);
+    }
+    for (long long n = first; n < last; ++n) {
+        const COLORREF colour = GradientColour(gradient, static_cast<int>(n), length);
         if (vertical) {
-            const int y = area.y + area.h - n;
-            for (int x = left; x < right; ++x)
-                canvas.Set(x, y, colour);
+            const long long y = end - n;
+            for (long long x = left; x < right; ++x)
+                canvas.Set(static_cast<int>(x), static_cast<int>(y), colour);
         } else {
-            const int x = area.x + n;
-            for (int y = top; y < bottom; ++y)
-                canvas.Set(x, y, colour);
+            const long long x = end + n;
+            for (long long y = top; y < bottom; ++y)
+                canvas.Set(static_cast<int>(x), static_cast<int>(y), colour);
         }
     }
 }

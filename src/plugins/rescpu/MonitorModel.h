@@ -40,8 +40,8 @@ struct MemoryFigures {
 
 // What one tick measured; a part that the view does not need stays empty.
 struct Sample {
-    bool cpuMeasured = false;       // the view needed the processor load
-    std::optional<int> cpu;         // no figure on the first tick
+    bool cpuMeasured = false; // the view needed the processor load
+    std::optional<int> cpu;   // no figure on the first tick
     std::optional<MemoryFigures> memory;
     std::optional<MemoryFigures> swap;
 };
@@ -90,7 +90,7 @@ class Graph {
 };
 
 // Graph sides above this are cut to it: the graph is kept in memory pixel by pixel.
-inline constexpr int MaxGraphSide = 4096;
+inline constexpr int MaxGraphSide = 2048;
 
 // "Defrag Memory": how many one-megabyte blocks a run takes, and the share done after `done` blocks.
 int DefragBlockCount(std::uint64_t totalPhysicalKb);

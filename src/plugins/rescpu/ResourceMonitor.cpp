@@ -101,14 +101,15 @@ ResourceMonitor::ResourceMonitor(HMODULE module) : module_(module), store_(modul
     InitCommonControlsEx(&controls);
     tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, form_.get(), nullptr, ui::CodeModule(), nullptr));
+                                   CW_USEDEFAULT, CW_USEDEFAULT, form_.get(), nullptr, ui::CodeModule(),
+                                   nullptr));
     if (tooltip_) {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = form_.get();
         tool.uId = reinterpret_cast<UINT_PTR>(control_.get());
-        tool.lpszText = const_cast<wchar_t*>(L"");
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, 400);
     }
@@ -133,7 +134,8 @@ ResourceMonitor::~ResourceMonitor() {
 std::wstring ResourceMonitor::TexturePath() const {
     // A theme names its own pictures by their place in the theme folder.
     const std::wstring& texture = settings_.texture;
-    const bool absolute = texture.size() >= 2 && (texture[1] == L':' || (texture[0] == L'\\' && texture[1] == L'\\'));
+    const bool absolute =
+        texture.size() >= 2 && (texture[1] == L':' || (texture[0] == L'\\' && texture[1] == L'\\'));
     if (absolute || texture.empty())
         return texture;
     wchar_t themeFolder[MAX_PATH] = {};
@@ -163,9 +165,9 @@ void ResourceMonitor::FillSettings() {
 
 void ResourceMonitor::SaveSettings() {
     SetStart(false);
-    WriteSettings([this](const wchar_t* key,
-                         const std::wstring& value) { store_.Write(SettingsSection, key, value); },
-                  settings_);
+    WriteSettings(
+        [this](const wchar_t* key, const std::wstring& value) { store_.Write(SettingsSection, key, value); },
+        settings_);
 }
 
 void ResourceMonitor::FitForm() {
@@ -176,7 +178,8 @@ void ResourceMonitor::FitForm() {
 }
 
 void ResourceMonitor::ApplyStoredTransparency() {
-    SetTransparent(ReadTransparency([this](const wchar_t* key) { return store_.Read(SettingsSection, key); }));
+    SetTransparent(
+        ReadTransparency([this](const wchar_t* key) { return store_.Read(SettingsSection, key); }));
 }
 
 void ResourceMonitor::Resize(int width, int height) {
@@ -206,7 +209,8 @@ void ResourceMonitor::RenderFace() {
     const int width = background_.Width(), height = background_.Height();
     if (!texture_.Empty()) {
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, 0, 0, width, height, texture_.Dc(), 0, 0, texture_.Width(), texture_.Height(), SRCCOPY);
+        StretchBlt(dc, 0, 0, width, height, texture_.Dc(), 0, 0, texture_.Width(), texture_.Height(),
+                   SRCCOPY);
         return;
     }
     RECT all{0, 0, width, height};
@@ -229,8 +233,8 @@ void ResourceMonitor::ComposeFrame() {
     Canvas canvas = CanvasOf(frame_);
     const Canvas face = CanvasOf(background_);
     for (int y = 0; y < canvas.height; ++y)
-        std::memcpy(canvas.bits + std::ptrdiff_t(y) * canvas.stride, face.bits + std::ptrdiff_t(y) * face.stride,
-                    static_cast<size_t>(canvas.width) * 4);
+        std::memcpy(canvas.bits + std::ptrdiff_t(y) * canvas.stride,
+                    face.bits + std::ptrdiff_t(y) * face.stride, static_cast<size_t>(canvas.width) * 4);
     struct Bar {
         int bit;
         std::optional<int> figure;
@@ -240,7 +244,8 @@ void ResourceMonitor::ComposeFrame() {
     };
     const std::optional<int> memory =
         sample_.memory ? std::optional<int>(sample_.memory->Percent()) : std::optional<int>();
-    const std::optional<int> swap = sample_.swap ? std::optional<int>(sample_.swap->Percent()) : std::optional<int>();
+    const std::optional<int> swap =
+        sample_.swap ? std::optional<int>(sample_.swap->Percent()) : std::optional<int>();
     const Bar bars[] = {
         {ViewCpuBar, sample_.cpu, settings_.cpuArea, settings_.verticalCpu, settings_.cpu},
         {ViewMemoryBar, memory, settings_.memoryArea, settings_.verticalMemory, settings_.memory},
@@ -277,22 +282,17 @@ void ResourceMonitor::Repaint() {
 }
 
 void ResourceMonitor::SetHint(const std::wstring& hint) {
-    hint_ = hint;
-    if (!tooltip_)
-        return;
-    std::wstring shown;
+    // The tooltip asks for the text when it shows (TTN_GETDISPINFO): handing it every new figure
+    // would cost far more than the rest of a tick.
+    hint_.clear();
     for (wchar_t c : hint) {
         if (c == L'\r')
-            shown += L"\r\n";
+            hint_ += L"\r\n";
         else
-            shown += c;
+            hint_ += c;
     }
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = form_.get();
-    tool.uId = reinterpret_cast<UINT_PTR>(control_.get());
-    tool.lpszText = shown.data();
-    SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (tooltip_ && IsWindowVisible(tooltip_.get()))
+        SendMessageW(tooltip_.get(), TTM_UPDATE, 0, 0);
 }
 
 void ResourceMonitor::SetStart(bool start) {
@@ -370,7 +370,8 @@ void ResourceMonitor::Tick() {
         if (settings_.view & ViewMemoryBar)
             sample.memory = status ? figures(status->ullTotalPhys, status->ullAvailPhys) : MemoryFigures{};
         if (settings_.view & ViewSwapBar)
-            sample.swap = status ? figures(status->ullTotalPageFile, status->ullAvailPageFile) : MemoryFigures{};
+            sample.swap =
+                status ? figures(status->ullTotalPageFile, status->ullAvailPageFile) : MemoryFigures{};
     }
     sample_ = sample;
     SetHint(HintText(sample_));
@@ -392,8 +393,8 @@ void ResourceMonitor::ShowMenu(POINT at) {
                     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
                 } else if (!entry.submenu.empty()) {
                     HMENU submenu = Build(entry.submenu);
-                    if (submenu && !AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
-                                                entry.caption.c_str()))
+                    if (submenu && !AppendMenuW(menu, MF_POPUP | MF_STRING,
+                                                reinterpret_cast<UINT_PTR>(submenu), entry.caption.c_str()))
                         DestroyMenu(submenu);
                 } else {
                     AppendMenuW(menu, MF_STRING | (entry.checked ? MF_CHECKED : 0), entry.command,
@@ -462,8 +463,10 @@ void ResourceMonitor::DefragStep() {
     }
     const DWORD started = GetTickCount();
     bool exhausted = false;
-    while (static_cast<int>(defragBlocks_.size()) < defragTarget_ && GetTickCount() - started < defragSliceMs) {
-        void* block = VirtualAlloc(nullptr, defragBlockBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE | PAGE_NOCACHE);
+    while (static_cast<int>(defragBlocks_.size()) < defragTarget_ &&
+           GetTickCount() - started < defragSliceMs) {
+        void* block =
+            VirtualAlloc(nullptr, defragBlockBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE | PAGE_NOCACHE);
         if (!block) {
             exhausted = true; // the system has no more to give: the run ends here
             break;
@@ -501,17 +504,25 @@ void ResourceMonitor::EndDefrag() {
 
 LRESULT CALLBACK ResourceMonitor::FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, 0,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        SetWindowLongPtrW(
+            window, 0, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     if (message == WM_ERASEBKGND)
         return 1;
+    if (message == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        ResourceMonitor* monitor = MonitorOf(window);
+        if (monitor && header->code == TTN_GETDISPINFOW && header->hwndFrom == monitor->tooltip_.get()) {
+            reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = monitor->hint_.data();
+            return 0;
+        }
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ResourceMonitor::ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, 0,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        SetWindowLongPtrW(
+            window, 0, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     ResourceMonitor* monitor = MonitorOf(window);
     if (message == WM_NCDESTROY)
         SetWindowLongPtrW(window, 0, 0);

@@ -66,7 +66,7 @@ class ResourceMonitor {
     ui::UniqueWindow form_;
     ui::UniqueWindow control_;
     ui::UniqueWindow tooltip_;
-    std::wstring hint_;
+    std::wstring hint_; // as the tooltip shows it: lines joined by CR LF
     ui::UniqueFont font_;
     ui::DibBitmap texture_;
     ui::DibBitmap background_;

@@ -19,7 +19,8 @@ constexpr COLORREF Face = RGB(10, 20, 30);
 
 // A canvas of its own pixels, filled with the face colour.
 struct TestCanvas {
-    TestCanvas(int width, int height) : pixels(size_t(width) * height * 4), canvas{nullptr, width, height, width * 4} {
+    TestCanvas(int width, int height)
+        : pixels(size_t(width) * height * 4), canvas{nullptr, width, height, width * 4} {
         canvas.bits = pixels.data();
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -35,16 +36,17 @@ TEST(RescpuLoad, ComesFromTwoReadingsOfTheSystemTimes) {
         std::optional<int> load;
     } cases[] = {
         // kernel time includes idle time
-        {{1000, 2000, 1000}, {1750, 3000, 2000}, 63},  // idle 750 of 2000 -> 62.5 rounds up
-        {{1000, 2000, 1000}, {2000, 3000, 1000}, 0},   // all idle
-        {{1000, 2000, 1000}, {1000, 2500, 1500}, 100}, // no idle at all
-        {{0, 2000, 1000}, {500, 3000, 2000}, std::nullopt},      // no earlier idle figure
-        {{1000, 2000, 1000}, {1000, 2000, 1000}, std::nullopt},  // no time passed
+        {{1000, 2000, 1000}, {1750, 3000, 2000}, 63},           // idle 750 of 2000 -> 62.5 rounds up
+        {{1000, 2000, 1000}, {2000, 3000, 1000}, 0},            // all idle
+        {{1000, 2000, 1000}, {1000, 2500, 1500}, 100},          // no idle at all
+        {{0, 2000, 1000}, {500, 3000, 2000}, std::nullopt},     // no earlier idle figure
+        {{1000, 2000, 1000}, {1000, 2000, 1000}, std::nullopt}, // no time passed
     };
     for (const Case& c : cases) {
         CpuLoadMeter meter;
         EXPECT_EQ(meter.Next(c.first), std::nullopt) << "the first reading gives no figure";
-        EXPECT_EQ(meter.Next(c.second), c.load) << c.second.idle << " " << c.second.kernel << " " << c.second.user;
+        EXPECT_EQ(meter.Next(c.second), c.load)
+            << c.second.idle << " " << c.second.kernel << " " << c.second.user;
     }
     CpuLoadMeter meter;
     meter.Next({1000, 2000, 1000});
@@ -65,7 +67,8 @@ TEST(RescpuMemory, UsedShareAndHint) {
     sample.cpu = 42;
     sample.memory = MemoryFigures{2097152, 1049600};
     sample.swap = MemoryFigures{4096 * 1024 + 1023, 1023};
-    EXPECT_EQ(HintText(sample), L"INFORMATIONS :\rCPU LOAD : 42%\rFREE RAM : 1025MB /2048MB\rSWAP : 0MB /4096MB");
+    EXPECT_EQ(HintText(sample),
+              L"INFORMATIONS :\rCPU LOAD : 42%\rFREE RAM : 1025MB /2048MB\rSWAP : 0MB /4096MB");
 }
 
 TEST(RescpuBars, GradientSpansTheWholeBarAndTheLevelCutsIt) {
@@ -107,6 +110,14 @@ TEST(RescpuBars, GradientSpansTheWholeBarAndTheLevelCutsIt) {
     TestCanvas edge(10, 10);
     DrawBar(edge.canvas, {-5, -5, 40, 40}, false, gradient, 100); // reaches past every side
     EXPECT_EQ(edge.canvas.Get(0, 0), GradientColour(gradient, 5, 40));
+    EXPECT_EQ(edge.canvas.Get(9, 9), GradientColour(gradient, 14, 40));
+    TestCanvas below(10, 10);
+    DrawBar(below.canvas, {0, -20, 10, 40}, true, gradient, 100); // rows 20 down to -19
+    EXPECT_EQ(below.canvas.Get(0, 9), GradientColour(gradient, 11, 40));
+    EXPECT_EQ(below.canvas.Get(0, 0), GradientColour(gradient, 20, 40));
+    // A bar two thousand million pixels long draws only what lies on the canvas.
+    DrawBar(below.canvas, {3, 3, 2147483647, 2}, false, gradient, 100);
+    EXPECT_EQ(below.canvas.Get(9, 3), GradientColour(gradient, 6, 2147483647));
 }
 
 TEST(RescpuGraph, FilledColumnsScrollOnePixel) {
@@ -198,14 +209,16 @@ TEST(RescpuSettings, EmptySectionGivesTheDefaultsOfTheSection) {
     settings.percent = true;
     settings.fontName = L"Tahoma";
     ReadSettings(store.Reader(), settings);
-    EXPECT_EQ(settings.cpu, (Gradient{RGB(1, 2, 3), RGB(4, 5, 6)})) << "an empty colour leaves the colour as it was";
+    EXPECT_EQ(settings.cpu, (Gradient{RGB(1, 2, 3), RGB(4, 5, 6)}))
+        << "an empty colour leaves the colour as it was";
     EXPECT_FALSE(settings.percent);
     EXPECT_EQ(settings.fontName, L"") << "the font name is applied as read";
     EXPECT_EQ(settings.fontSize, 6);
     EXPECT_EQ(settings.view, ViewMemoryBar | ViewGraph);
     EXPECT_EQ(settings.memoryArea, (Area{2, 15, 60, 7}));
     EXPECT_EQ(settings.graphArea, (Area{2, 35, 61, 28}));
-    EXPECT_EQ(std::count(store.asked.begin(), store.asked.end(), L"trans"), 0) << "only a new monitor reads it";
+    EXPECT_EQ(std::count(store.asked.begin(), store.asked.end(), L"trans"), 0)
+        << "only a new monitor reads it";
 }
 
 TEST(RescpuSettings, KeysAreReadInOneCaseAndWrittenInAnother) {
@@ -229,11 +242,14 @@ TEST(RescpuSettings, KeysAreReadInOneCaseAndWrittenInAnother) {
     WriteSettings(store.Writer(), settings);
 
     const std::vector<std::wstring> written = {
-        L"CPUStartColor", L"CPUEndColor", L"MEMStartColor", L"MEMEndColor", L"SWPStartColor", L"SWPEndColor",
-        L"GRAFStartColor", L"GRAFEndColor", L"PercentColor", L"percent", L"unfilledGRAF", L"fast", L"fntname",
-        L"fntsize", L"texture", L"start", L"cpuX", L"cpuY", L"cpuW", L"cpuH", L"vertCPU", L"memX", L"memY",
-        L"memW", L"memH", L"vertMEM", L"swpX", L"swpY", L"swpW", L"swpH", L"vertSWP", L"grfX", L"grfY", L"grfW",
-        L"grfH", L"trans"};
+        L"CPUStartColor", L"CPUEndColor",    L"MEMStartColor", L"MEMEndColor",  L"SWPStartColor",
+        L"SWPEndColor",   L"GRAFStartColor", L"GRAFEndColor",  L"PercentColor", L"percent",
+        L"unfilledGRAF",  L"fast",           L"fntname",       L"fntsize",      L"texture",
+        L"start",         L"cpuX",           L"cpuY",          L"cpuW",         L"cpuH",
+        L"vertCPU",       L"memX",           L"memY",          L"memW",         L"memH",
+        L"vertMEM",       L"swpX",           L"swpY",          L"swpW",         L"swpH",
+        L"vertSWP",       L"grfX",           L"grfY",          L"grfW",         L"grfH",
+        L"trans"};
     EXPECT_EQ(store.written, written);
     EXPECT_EQ(store.values[L"cpustartcolor"], L"1,2,3");
     EXPECT_EQ(store.values[L"start"], L"13") << "the key start holds the view";
@@ -244,15 +260,23 @@ TEST(RescpuSettings, KeysAreReadInOneCaseAndWrittenInAnother) {
     EXPECT_TRUE(ReadTransparency(store.Reader()));
     read.transparent = true;
     EXPECT_EQ(read, settings);
-    for (const wchar_t* key : {L"cpustartcolor", L"percentcolor", L"unfilledGRAF", L"fntname", L"vertCPU", L"grfH"})
-        EXPECT_NE(std::find(store.asked.begin(), store.asked.end(), std::wstring(key)), store.asked.end()) << key;
+    for (const wchar_t* key :
+         {L"cpustartcolor", L"percentcolor", L"unfilledGRAF", L"fntname", L"vertCPU", L"grfH"})
+        EXPECT_NE(std::find(store.asked.begin(), store.asked.end(), std::wstring(key)), store.asked.end())
+            << key;
 }
 
 TEST(RescpuSettings, OnlyTheExactValueOneIsOnAndAMalformedColourIsSkipped) {
     Store store;
-    store.values = {{L"percent", L"yes"},          {L"fast", L"1"},          {L"vertmem", L" 1"},
-                    {L"cpustartcolor", L"12,abc,3"}, {L"cpuendcolor", L"1,2,3"}, {L"memstartcolor", L"7"},
-                    {L"percentcolor", L"300,0,-1"},  {L"memx", L"9"},          {L"cpuy", L"x"}};
+    store.values = {{L"percent", L"yes"},
+                    {L"fast", L"1"},
+                    {L"vertmem", L" 1"},
+                    {L"cpustartcolor", L"12,abc,3"},
+                    {L"cpuendcolor", L"1,2,3"},
+                    {L"memstartcolor", L"7"},
+                    {L"percentcolor", L"300,0,-1"},
+                    {L"memx", L"9"},
+                    {L"cpuy", L"x"}};
     MonitorSettings settings;
     ReadSettings(store.Reader(), settings);
     EXPECT_FALSE(settings.percent);

@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,7 +76,8 @@ ui::DibBitmap ScreenPixels(HWND window) {
     GetWindowRect(window, &bounds);
     ui::DibBitmap pixels(bounds.right - bounds.left, bounds.bottom - bounds.top);
     ui::WindowDc screen(nullptr);
-    BitBlt(pixels.Dc(), 0, 0, pixels.Width(), pixels.Height(), screen.get(), bounds.left, bounds.top, SRCCOPY);
+    BitBlt(pixels.Dc(), 0, 0, pixels.Width(), pixels.Height(), screen.get(), bounds.left, bounds.top,
+           SRCCOPY);
     return pixels;
 }
 
@@ -143,6 +147,18 @@ std::uint64_t CommittedBytes() {
             break;
     }
     return total;
+}
+
+// Files dropped from the shell arrive as a DROPFILES block.
+void Drop(HWND control, const std::wstring& file) {
+    const size_t bytes = sizeof(DROPFILES) + (file.size() + 2) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::copy(file.begin(), file.end(), reinterpret_cast<wchar_t*>(drop + 1));
+    GlobalUnlock(block);
+    SendMessageW(control, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
 }
 
 void Choose(HWND control, int command) {
@@ -247,8 +263,8 @@ TEST_F(RescpuPlugin, CpuBarRisesWhileAnotherProcessWorks) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process);
+    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     SetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", nullptr);
     ASSERT_TRUE(started);
     base::UniqueKernelHandle child(process.hProcess), thread(process.hThread);
@@ -276,7 +292,8 @@ TEST_F(RescpuPlugin, CpuBarRisesWhileAnotherProcessWorks) {
 }
 
 TEST_F(RescpuPlugin, FreePlugWritesEverySettingInItsOwnLetterCase) {
-    Settings("cpustartcolor=1,2,3\r\nfntsize=9\r\nstart=9\r\ngrfx=5\r\ntrans=1\r\nunfilledgraf=1\r\nPERCENT=1\r\n");
+    Settings("cpustartcolor=1,2,3\r\nfntsize=9\r\nstart=9\r\ngrfx=5\r\ntrans=1\r\nunfilledgraf=1\r\nPERCENT="
+             "1\r\n");
     MonitorLibrary library;
     library.initPlug(nullptr);
     ASSERT_TRUE(library.getForm());
@@ -349,6 +366,29 @@ TEST_F(RescpuPlugin, TextureSizesTheElementAndShapesItWhenTransparent) {
         EXPECT_EQ(Stored(L"texture"), L"face.bmp");
         EXPECT_EQ(Stored(L"trans"), L"1");
     }
+    {
+        // Dropped files: a bitmap becomes the texture, anything else is ignored; "Clear Texture"
+        // takes it away and with it the shape.
+        Settings("texture=face.bmp\r\ntrans=1\r\n");
+        MonitorLibrary library;
+        library.initPlug(nullptr);
+        HWND form = library.getForm(), control = library.getControl();
+        Drop(control, theme.Write(L"notes.txt", "text"));
+        EXPECT_EQ(SizeOf(form).cx, 40);
+        const std::wstring logo = ExeFolder() + L"\\testdata\\logo.bmp";
+        Drop(control, logo);
+        EXPECT_EQ(SizeOf(form).cx, 64);
+        EXPECT_EQ(SizeOf(form).cy, 48);
+        Choose(control, 3);
+        ui::UniqueRegion shape(CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(GetWindowRgn(form, shape.get()), ERROR);
+        RECT box{};
+        GetRgnBox(shape.get(), &box);
+        EXPECT_EQ(box.right, 64) << "no shape without a texture";
+        library.freePlug();
+        EXPECT_EQ(Stored(L"texture"), L"");
+        EXPECT_EQ(Stored(L"trans"), L"0");
+    }
 }
 
 TEST_F(RescpuPlugin, MenuCommandsStopStartAndReloadTheSettings) {
@@ -381,6 +421,83 @@ TEST_F(RescpuPlugin, MenuCommandsStopStartAndReloadTheSettings) {
     EXPECT_EQ(Stored(L"percent"), L"1");
 }
 
+// The menu the right button opens, read while it is open and then closed without a choice.
+struct OpenMenu {
+    std::vector<std::wstring> captions;
+    std::vector<bool> checked;
+    std::wstring viewSubmenu;
+};
+OpenMenu* openMenu = nullptr;
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    if (!menuWindow)
+        return;
+    KillTimer(nullptr, timer);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t caption[64] = {};
+        GetMenuStringW(menu, i, caption, 64, MF_BYPOSITION);
+        openMenu->captions.push_back(caption);
+        openMenu->checked.push_back((GetMenuState(menu, i, MF_BYPOSITION) & MF_CHECKED) != 0);
+        if (HMENU submenu = GetSubMenu(menu, i))
+            for (int j = 0; j < GetMenuItemCount(submenu); ++j) {
+                GetMenuStringW(submenu, j, caption, 64, MF_BYPOSITION);
+                openMenu->viewSubmenu += std::wstring(caption) + L"|";
+            }
+    }
+    EndMenu();
+}
+
+TEST_F(RescpuPlugin, RightButtonOpensTheMonitorMenuWithItsChecks) {
+    Settings("fast=1\r\npercent=1\r\n");
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    HWND form = library.getForm(), control = library.getControl();
+    ShowAt(form, 300, 200);
+    OpenMenu seen;
+    openMenu = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    SendMessageW(control, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    KillTimer(nullptr, timer);
+    openMenu = nullptr;
+    const std::vector<std::wstring> captions = {
+        L"Stop Monitor", L"Fast Speed",  L"", L"Defrag Memory", L"", L"View",
+        L"Show Percent", L"Transparent", L"", L"Clear Texture", L"", L"Reload Settings"};
+    EXPECT_EQ(seen.captions, captions);
+    ASSERT_EQ(seen.checked.size(), captions.size());
+    EXPECT_TRUE(seen.checked[1]);
+    EXPECT_TRUE(seen.checked[6]);
+    EXPECT_FALSE(seen.checked[7]);
+    EXPECT_EQ(seen.viewSubmenu, L"CPU|MEM|SWAP|GRAPH||More ...|");
+    PumpFor(std::chrono::milliseconds(100));
+    library.freePlug();
+    EXPECT_EQ(Stored(L"fast"), L"1") << "closing the menu chose nothing";
+}
+
+TEST_F(RescpuPlugin, PercentagesArePrintedOnTheBars) {
+    Settings("start=2\r\npercent=1\r\npercentcolor=0,255,0\r\nmemstartcolor=0,0,160\r\n"
+             "memendcolor=0,0,160\r\nmemh=14\r\nfntname=Tahoma\r\nfntsize=8\r\n");
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    HWND form = library.getForm();
+    ShowAt(form, 300, 200);
+    auto greenish = [&] {
+        ui::DibBitmap pixels = ScreenPixels(form);
+        int count = 0;
+        for (int y = 15; y < 29; ++y)
+            for (int x = 2; x < 62; ++x) {
+                const COLORREF c = PixelAt(pixels, x, y);
+                count += GetGValue(c) > 150 && GetRValue(c) < 120 && GetBValue(c) < 170;
+            }
+        return count;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return greenish() >= 6; }, std::chrono::seconds(10)));
+    Choose(library.getControl(), 2);
+    EXPECT_TRUE(PumpUntil([&] { return greenish() == 0; }, std::chrono::seconds(5)));
+    library.freePlug();
+}
+
 TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnloaded) {
     Settings("start=2\r\n");
     const std::uint64_t before = CommittedBytes();
@@ -391,7 +508,8 @@ TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnl
         HWND form = library.getForm(), control = library.getControl();
         ShowAt(form, 300, 200);
         Choose(control, 15);
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
         EXPECT_EQ(HintOf(form, control).rfind(L"Defrag ", 0), 0u);
         Choose(control, 15); // a second choice cancels the run
         EXPECT_LT(CommittedBytes(), before + 16 * megabyte);
@@ -400,12 +518,15 @@ TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnl
 
         // A run left to itself ends and gives everything back.
         Choose(control, 15);
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() < before + 16 * megabyte; }, std::chrono::seconds(60)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() < before + 16 * megabyte; }, std::chrono::seconds(60)));
 
         // Unloading during a run.
         Choose(control, 15);
-        EXPECT_TRUE(PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(
+            PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
         library.freePlug();
     }
     PumpFor(std::chrono::milliseconds(300));
