@@ -234,6 +234,31 @@ TEST_F(PlugIns, AnElementOpensWithItsGroupAndFreesTheTilesDockedToItWhenUnloaded
     EXPECT_EQ(saved[3]["visib"], "1");
 }
 
+TEST_F(PlugIns, LoadingAnotherThemeUnloadsThePlugInsAfterSavingWhereTheyWere) {
+    Install(L"TestSquare.dll");
+    const std::string module =
+        "\r\n[Module1]\r\nname = TestSquare (TestSquare.dll)\r\nnumbtn = 1\r\nstick2 = -1\r\n"
+        "stick2dock = 0\r\nvisib = 1\r\nposbtn = 400,300\r\n";
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQPLUG.INI"), module);
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_NE(WaitForSquare(), nullptr);
+    // The Blue theme comes as an archive a second copy hands over; it has no plug-ins.
+    const std::wstring archive = program.File(L"Blue.tlx");
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestDataFolder() + L"\\Blue.tlx").c_str(), archive.c_str(), FALSE));
+    EXPECT_EQ(program.RunSecondCopy(L"\"" + archive + L"\""), 0);
+    EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program.ProcessId(), SquareClass, false).empty(); }));
+    EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQPLUG.INI")),
+              "#  TILESCAPE Modules List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n" + module);
+    // It wrote its settings into the theme it belonged to.
+    EXPECT_NE(testing_support::ReadBytes(program.File(L"Themes\\Test\\MODULES.INI")).find("Frees = 1"),
+              std::string::npos);
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Blue\\TQPLUG.INI")),
+              "#  TILESCAPE Modules List\r\n# Written by Tilescape\r\n# DO NOT EDIT !\r\n\r\n");
+}
+
 // The share of the picture's pixels (its fuchsia key colour aside) that the screen shows at the
 // same place in the rectangle.
 double ShownShare(const Picture& picture, RECT area) {
