@@ -26,11 +26,23 @@ std::wstring TestPlugIn(const std::wstring& file) {
     return (std::filesystem::path(exe).parent_path() / L"plugins" / file).wstring();
 }
 
-// Chooses an item of the main menu's Plugins submenu (0: the first of `count`) as a user does:
-// the keyboard goes from the bottom of the main menu (Quit, Theme Debug, Help, On Top) up to
-// Plugins and opens its submenu; a click chooses the item (under Wine a submenu opened with the
-// keyboard does not always mark its first item, and Enter then chooses nothing). Each step waits
-// for the menus to follow; true once they closed.
+// How far down the Plugins submenu its chosen item is painted (the top of the highlight colour
+// down the middle of the submenu); -1 while it shows no choice.
+int ChoiceTop(HWND submenu) {
+    const Picture shown = Screenshot(Rect(submenu));
+    const COLORREF system = GetSysColor(COLOR_HIGHLIGHT);
+    const std::uint32_t highlight = (GetRValue(system) << 16) | (GetGValue(system) << 8) | GetBValue(system);
+    for (int y = 0; y < shown.height; ++y)
+        if (shown.At(shown.width / 2, y) == highlight)
+            return y;
+    return -1;
+}
+
+// Chooses an item of the main menu's Plugins submenu (0: the first of `count`) with the keyboard,
+// as a user does: from the bottom of the main menu Quit, Theme Debug, Help, On Top, then Plugins,
+// whose submenu opens with Right. Under Wine that submenu does not always mark its first item
+// (Enter then chooses nothing), and a menu shows before it has painted: the keys go on from the
+// item the submenu shows as chosen, once it shows one. True once the menus closed.
 bool ChoosePlugInItem(const ProgramUnderTest& program, HWND main, int index, int count = 1) {
     auto shownMenus = [&] { return ShownWindows(program.ProcessId(), L"#32768"); };
     program.WaitForIdle();
@@ -50,9 +62,24 @@ bool ChoosePlugInItem(const ProgramUnderTest& program, HWND main, int index, int
         return false;
     // The rows share the submenu's height inside its frame.
     const RECT area = Rect(submenu);
-    const int frame = 3, row = (area.bottom - area.top - 2 * frame) / count;
-    MouseClick((area.left + area.right) / 2, area.top + frame + row * index + row / 2, MOUSEEVENTF_LEFTDOWN,
-               MOUSEEVENTF_LEFTUP);
+    const int frame = 3, rowHeight = (area.bottom - area.top - 2 * frame) / count;
+    auto chosenRow = [&] {
+        const int top = ChoiceTop(submenu);
+        return top < 0 ? -1 : std::clamp((top - frame + rowHeight / 2) / rowHeight, 0, count - 1);
+    };
+    int row = -1;
+    if (!WaitFor([&] { return (row = chosenRow()) >= 0; }, 2s)) {
+        PressKey(VK_DOWN); // marks the first item when none is
+        if (!WaitFor([&] { return (row = chosenRow()) >= 0; }, 10s))
+            return false;
+    }
+    while (row != index) {
+        const int before = row;
+        PressKey(row < index ? VK_DOWN : VK_UP);
+        if (!WaitFor([&] { return (row = chosenRow()) >= 0 && row != before; }, 10s))
+            return false;
+    }
+    PressKey(VK_RETURN);
     return WaitFor([&] { return shownMenus().empty(); }, 10s);
 }
 
