@@ -46,9 +46,17 @@ int ChoiceTop(HWND submenu) {
 bool ChoosePlugInItem(const ProgramUnderTest& program, HWND main, int index, int count = 1) {
     auto shownMenus = [&] { return ShownWindows(program.ProcessId(), L"#32768"); };
     program.WaitForIdle();
+    // The pointer goes to the main tile at the X server first: a late report of where an earlier
+    // drag or click left it would otherwise take the right click there.
+    const POINT centre = Centre(Rect(main));
+    XInput(XMove(centre) + XRestAt(centre));
     if (!OpenMainMenu(main))
         return false;
     const HWND root = shownMenus().front();
+    // The main menu opens at the pointer, on the main tile.
+    const RECT rootArea = Rect(root);
+    if (std::abs(rootArea.left - centre.x) > 8 || std::abs(rootArea.top - centre.y) > 8)
+        return false;
     for (int i = 0; i < 5; ++i)
         PressKey(VK_UP);
     PressKey(VK_RIGHT);
