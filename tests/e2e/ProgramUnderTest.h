@@ -24,6 +24,10 @@ using test_input::WaitUntilReleased;
 // Polls until the condition holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
 
+// Puts the screen back to the size the test prefix was made with and waits until the desktop
+// window has it; true when it has. A test that changes the screen size ends with it.
+bool PutScreenBack();
+
 // The top-level windows of the process with that class name (letter case aside; null: any),
 // shown ones only or all.
 std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className, bool shownOnly);

@@ -154,7 +154,9 @@ TEST(DesktopClick, ARightClickOpensTheDesktopMenuAtThePointerAndALeftClickCloses
     const POINT open{300, 100};
     const POINT corner{workArea.right - 10, workArea.bottom - 10};
     for (POINT at : {open, corner, BareDesktop})
-        ASSERT_EQ(WindowFromPoint(at), GetDesktopWindow()) << at.x << "," << at.y << " is not bare desktop";
+        ASSERT_EQ(WindowFromPoint(at), GetDesktopWindow())
+            << at.x << "," << at.y << " is not bare desktop (the desktop window is "
+            << Rect(GetDesktopWindow()).right << "x" << Rect(GetDesktopWindow()).bottom << ")";
 
     RightClick(open);
     HWND menu = waitForOneMenu();

@@ -331,6 +331,7 @@ TEST(Lifecycle, ScreenChangeAsksAndNoKeepsEverything) {
         changeTo(original.dmPelsWidth, original.dmPelsHeight);
         EXPECT_EQ(program.Quit(), 0);
     }
+    EXPECT_TRUE(PutScreenBack());
 }
 
 TEST(Lifecycle, MainMenuQuitsTheProgram) {

@@ -542,6 +542,7 @@ TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
         again.Press(IDNO);
     back.join();
     EXPECT_EQ(program->Quit(), 0);
+    EXPECT_TRUE(PutScreenBack());
 }
 
 TEST_F(Menus, QuitTilescapeFromTheMenuEndsTheProgram) {
