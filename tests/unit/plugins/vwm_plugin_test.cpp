@@ -327,6 +327,27 @@ TEST(PagerPlugin, TheSecondPressOfADoubleClickSwitchesToo) {
     DestroyWindow(window);
 }
 
+TEST(PagerPlugin, UnloadingLeavesAWindowOnScreenWhereTheUserPutItSince) {
+    ThemeFolder theme;
+    const HWND window = CreateWindowExW(0, L"STATIC", L"moved", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                        200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    const HWND control = library.getControl();
+    PressOnPager(control, kCell2.x, kCell2.y);
+    PressOnPager(control, kCell1.x, kCell1.y);
+    ASSERT_TRUE(IsWindowVisible(window));
+    SetWindowPos(window, nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    library.freePlug();
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    EXPECT_EQ(bounds.left, 300);
+    EXPECT_EQ(bounds.top, 250);
+    DestroyWindow(window);
+}
+
 TEST(PagerPlugin, TopmostAndToolWindowsStayOnEveryDesktop) {
     ThemeFolder theme;
     Notepad topmost;
