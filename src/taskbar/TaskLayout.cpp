@@ -197,6 +197,20 @@ TaskPress DecideTaskPress(ui::ShiftState shift, const TaskPressState& state) {
     }
 }
 
+const std::vector<AppMenuItem>& AppMenuItems() {
+    static const std::vector<AppMenuItem> items{
+        {L"Minimiserfentres1", L"&Minimize windows", 1},
+        {L"Restaurerfentres1", L"&Restore windows", 2},
+        {L"Fermerfentres1", L"Close &windows", 3},
+        {L"MenuItem1", L"-", 0},
+        {L"Mosachorizontale1", L"Mos\u00efc &horizontal", 4},
+        {L"Mosaqueverticale1", L"Mos\u00efc &vertical", 5},
+        {L"MenuItem2", L"-", 0},
+        {L"FermerMnu", L"&Close Window", 6},
+    };
+    return items;
+}
+
 POINT TaskListMenuPosition(const RECT& tile, SIZE menu, int screenWidth) {
     POINT at{tile.left, tile.top - menu.cy};
     if (at.y < 0)

@@ -91,6 +91,14 @@ struct TaskPressState {
 };
 TaskPress DecideTaskPress(ui::ShiftState shift, const TaskPressState& state);
 
+// The window menu of the task tiles (AppMnu): items in order; tag 0 is a separator.
+struct AppMenuItem {
+    const wchar_t* name;
+    const wchar_t* caption;
+    int tag;
+};
+const std::vector<AppMenuItem>& AppMenuItems();
+
 // Where the member list of a group opens: above the tile, or below it when there is no room above;
 // at the tile's left, kept inside the screen's width.
 POINT TaskListMenuPosition(const RECT& tile, SIZE menu, int screenWidth);
