@@ -355,6 +355,11 @@ TEST_F(TaskbarTest, AGroupWhoseWindowsAllWentLeavesEvenWhileItsProgramRuns) {
     for (const TaskView& view : bar.Tasks())
         tilesOfTheProgram += view.exePath == TaskOf(c.Window())->exePath;
     EXPECT_EQ(tilesOfTheProgram, 1);
+    // The new window has a tile of its own, not a group of one.
+    const TaskView view = *TaskOf(c.Window());
+    EXPECT_EQ(view.window, c.Window());
+    EXPECT_TRUE(view.members.empty());
+    EXPECT_EQ(view.caption, L"three - Writer");
     EXPECT_FALSE(IsWindow(groupForm));
 }
 
