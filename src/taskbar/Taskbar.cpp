@@ -178,11 +178,13 @@ struct TWinInfo {
 };
 
 struct Taskbar::Impl {
-    Impl(Taskbar& owner) : bar(owner), host(owner.host_), settings(owner.settings_) {}
+    Impl(Taskbar& owner)
+        : bar(owner), host(owner.host_), settings(owner.settings_), tray(owner.host_, owner.settings_) {}
 
     Taskbar& bar;
     TaskbarHost& host;
     TaskbarSettings& settings;
+    SystemTray tray;
     std::vector<std::unique_ptr<TWinInfo>> TaskList;
     std::vector<HWND> WindowList;
     ui::Timer TimeTask{100, [this] { bar.Tick(); }};
@@ -815,10 +817,15 @@ void Taskbar::LoadSettings(const std::wstring& themeFolder, SIZE screen) {
 bool Taskbar::SaveSettings(const std::wstring& themeFolder, int screenWidth) const {
     if (settingsReadInPart_)
         return false;
-    return SavTaskbarConfig(themeFolder, settings_, POINT{-settings_.trayx, settings_.trayy}, screenWidth);
+    // The tray window is where the tray was put only once it was taken; until then the settings
+    // keep their own place.
+    const POINT tray =
+        impl_->tray.Embedded() ? impl_->tray.TrayWindowPosition() : POINT{-settings_.trayx, settings_.trayy};
+    return SavTaskbarConfig(themeFolder, settings_, tray, screenWidth);
 }
 
 void Taskbar::Start() {
+    impl_->tray.Start();
     impl_->running = true;
     impl_->TimeTask.SetEnabled(true);
 }
@@ -827,6 +834,7 @@ void Taskbar::Stop() {
     impl_->TimeTask.SetEnabled(false);
     impl_->running = false;
     impl_->draggingDesktopTile = false;
+    impl_->tray.Stop();
     ReturnParkedWindowsNow();
     // ClearTasks: from the last to the first.
     while (!impl_->TaskList.empty())
@@ -848,6 +856,7 @@ void Taskbar::Tick() {
         ~Done() { flag = false; }
     } done{impl.ticking};
 
+    impl.tray.PositionWatch();
     if (ScanTaskWindows(impl.WindowList)) {
         impl.RemovalPass();
         impl.AdditionPass();
@@ -860,9 +869,13 @@ void Taskbar::Tick() {
     lastForeground_ = GetForegroundWindow();
 }
 
-void Taskbar::ToggleTray() {}
+void Taskbar::ToggleTray() {
+    impl_->tray.ToggleTray();
+}
 
-void Taskbar::OnTaskbarCreated() {}
+void Taskbar::OnTaskbarCreated() {
+    impl_->tray.OnTaskbarCreated();
+}
 
 void Taskbar::OnTaskTileDrop(std::intptr_t tag) {
     if (host_.DialogOpen())
@@ -901,7 +914,7 @@ void Taskbar::WindowCommand(int tag, std::intptr_t tileTag) {
 }
 
 HWND Taskbar::TrayForm() const {
-    return nullptr;
+    return impl_->tray.TrayForm();
 }
 
 } // namespace taskbar
