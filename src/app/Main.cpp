@@ -7,6 +7,7 @@
 #include "desktop/Power.h"
 #include "desktop/SystemVersion.h"
 #include "taskbar/SystemTray.h"
+#include "taskbar/Taskbar.h"
 
 #include <windows.h>
 
@@ -36,12 +37,14 @@ constexpr unsigned HandOverTimeoutMs = 120'000;
 // A crash must not leave the user without a taskbar: the Windows taskbar and its notification area
 // go back before the process ends. Nothing here allocates or waits.
 LONG WINAPI GiveBackTaskbarOnCrash(EXCEPTION_POINTERS*) {
+    taskbar::ReturnParkedWindowsNow();
     taskbar::GiveBackTaskbarNow();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
 // The same for a C++ exception that nothing caught.
 [[noreturn]] void GiveBackTaskbarOnTerminate() {
+    taskbar::ReturnParkedWindowsNow();
     taskbar::GiveBackTaskbarNow();
     std::abort();
 }
