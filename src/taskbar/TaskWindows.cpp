@@ -1,5 +1,9 @@
 #include "taskbar/TaskWindows.h"
 
+#include "base/Handles.h"
+
+#include <psapi.h>
+
 namespace taskbar {
 
 bool IsTaskWindowLike(bool visible, std::wstring_view caption, LONG_PTR exStyle, bool hasOwner) {
@@ -16,6 +20,37 @@ bool IsTaskWindow(HWND window) {
     GetWindowTextW(window, caption, 80);
     return IsTaskWindowLike(IsWindowVisible(window) != FALSE, caption, GetWindowLongPtrW(window, GWL_EXSTYLE),
                             GetWindow(window, GW_OWNER) != nullptr);
+}
+
+std::wstring GetWindowExePath(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == 0)
+        return ExeNameNotAvailable;
+    // Limited information is granted for more processes (elevated ones among them) than reading
+    // the process's memory, which the module list needs.
+    base::UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (process) {
+        std::wstring path(MAX_PATH, L'\0');
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            DWORD size = static_cast<DWORD>(path.size());
+            if (QueryFullProcessImageNameW(process.get(), 0, path.data(), &size)) {
+                path.resize(size);
+                return path;
+            }
+            if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+                break;
+            path.resize(path.size() * 4);
+        }
+    }
+    process.reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    if (!process)
+        return ExeNameNotAvailable;
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetModuleFileNameExW(process.get(), nullptr, path, MAX_PATH);
+    if (length == 0)
+        return ExeNameNotAvailable;
+    return std::wstring(path, length);
 }
 
 std::vector<HWND> TaskWindows() {

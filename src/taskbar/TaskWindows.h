@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace taskbar {
 // an application window, and an application window or one without owner.
 bool IsTaskWindowLike(bool visible, std::wstring_view caption, LONG_PTR exStyle, bool hasOwner);
 bool IsTaskWindow(HWND window);
+
+// The full path of the program file of the process that owns the window; "ExeName not available"
+// when that process cannot be asked (gone, or not ours to look into).
+std::wstring GetWindowExePath(HWND window);
+inline constexpr wchar_t ExeNameNotAvailable[] = L"ExeName not available";
 
 // The task windows in the system's order.
 std::vector<HWND> TaskWindows();

@@ -1,6 +1,9 @@
 // Which windows count as tasks, and the commands that act on all of them.
 #include "taskbar/TaskWindows.h"
 
+#include "base/Handles.h"
+#include "base/Paths.h"
+#include "base/Text.h"
 #include "ui/Form.h"
 
 #include <gtest/gtest.h>
@@ -83,4 +86,76 @@ TEST(CloseTopWindow, ClosesTheTopOfTheParentChain) {
     top.Show(false);
     CloseTopWindow(child.Handle());
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(top.Handle()); }));
+}
+
+// A real program of the system, started for the test and closed at its end.
+class RunningNotepad {
+  public:
+    RunningNotepad() {
+        wchar_t system[MAX_PATH] = L"";
+        GetSystemDirectoryW(system, MAX_PATH);
+        path_ = std::wstring(system) + L"\\notepad.exe";
+        std::wstring commandLine = L"\"" + path_ + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(path_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &info))
+            return;
+        process_.reset(info.hProcess);
+        base::UniqueKernelHandle thread(info.hThread);
+        processId_ = info.dwProcessId;
+        PumpUntil([&] { return (window_ = MainWindow()) != nullptr; });
+    }
+    ~RunningNotepad() {
+        if (!process_)
+            return;
+        if (window_)
+            PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0)
+            TerminateProcess(process_.get(), 1);
+    }
+    const std::wstring& Path() const { return path_; }
+    HWND Window() const { return window_; }
+
+  private:
+    HWND MainWindow() const {
+        struct Search {
+            DWORD processId;
+            HWND found;
+        } search{processId_, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner != s->processId || !IsWindowVisible(window))
+                    return TRUE;
+                s->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    std::wstring path_;
+    base::UniqueKernelHandle process_;
+    DWORD processId_ = 0;
+    HWND window_ = nullptr;
+};
+
+TEST(GetWindowExePath, TheProgramFileOfTheWindowsProcess) {
+    RunningNotepad notepad;
+    ASSERT_NE(notepad.Window(), nullptr) << "notepad did not show a window";
+    EXPECT_TRUE(base::EqualsIgnoreCase(GetWindowExePath(notepad.Window()), notepad.Path()))
+        << GetWindowExePath(notepad.Window());
+
+    ui::Form own(AppWindow(L"own"));
+    EXPECT_TRUE(base::EqualsIgnoreCase(GetWindowExePath(own.Handle()), base::ProgramPath()));
+
+    // A window that is gone has no process to ask.
+    HWND gone = own.Handle();
+    own.Destroy();
+    EXPECT_EQ(GetWindowExePath(gone), ExeNameNotAvailable);
+    EXPECT_EQ(GetWindowExePath(nullptr), ExeNameNotAvailable);
 }
