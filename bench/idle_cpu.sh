@@ -42,8 +42,8 @@ ticks() { # utime + stime of a process, in clock ticks
 
 wine "$WORK/Tilescape.exe" >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 1 "$WINDOWS"); do
-    wine "$BUILD/tests/task_window.exe" >/dev/null 2>&1 &
+for i in $(seq 1 "$WINDOWS"); do
+    wine "$BUILD/tests/task_window.exe" --at "$((20 + i * 12)),$((20 + i * 8))" "Idle task $i" >/dev/null 2>&1 &
     pids+=($!)
 done
 # Start-up and the first ticks that make the tiles are not idle time.
