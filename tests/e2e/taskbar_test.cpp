@@ -34,9 +34,6 @@ const char* const TaskbarOnSettings = "# TILESCAPE Config File\r\n# test\r\n# DO
                                       "current_skin = Default\r\n\r\n[Options]\r\nHover = 0\r\n"
                                       "deskpopup = 0\r\nautodet = 0\r\ntaskbar = 1\r\n";
 
-// The task tiles' windows: the tile's own borderless window, one per task.
-constexpr wchar_t TaskTileClass[] = L"TTaskTile";
-
 // The taskbar file of the test theme: a horizontal bar at the bottom of the screen in the Default
 // theme's textures, opaque tiles (no key colour), no hover picture, blending off, so that a tile's
 // pixels are those of its texture.
@@ -154,17 +151,35 @@ class AppWindows {
     std::thread thread_;
 };
 
-// The program's shown task tiles, left to right.
+// The tile control on a tile's window; null when the window holds none.
+HWND TileControlOn(HWND window) {
+    HWND child = GetWindow(window, GW_CHILD);
+    return child && ClassOf(child) == L"TilescapeControl" ? child : nullptr;
+}
+
+// The program's shown task tiles (the windows that carry them), left to right: the windows of the
+// program with a tile on them that are neither the main window nor a desktop tile's.
 std::vector<HWND> TaskTiles(DWORD processId) {
-    std::vector<HWND> tiles = ShownWindows(processId, TaskTileClass);
+    std::vector<HWND> tiles;
+    for (HWND window : ShownWindows(processId, nullptr)) {
+        const std::wstring name = ClassOf(window);
+        if (name != L"TTILESCAPE" && name != L"TTileHost" && TileControlOn(window))
+            tiles.push_back(window);
+    }
     std::sort(tiles.begin(), tiles.end(), [](HWND a, HWND b) { return Rect(a).left < Rect(b).left; });
     return tiles;
+}
+
+// A task tile's caption.
+std::wstring CaptionOf(HWND tile) {
+    HWND control = TileControlOn(tile);
+    return control ? Text(control) : L"";
 }
 
 // The task tile whose caption is `caption`; null when there is none.
 HWND TaskTileOf(DWORD processId, const std::wstring& caption) {
     for (HWND tile : TaskTiles(processId))
-        if (Text(tile) == caption)
+        if (CaptionOf(tile) == caption)
             return tile;
     return nullptr;
 }
@@ -334,7 +349,7 @@ TEST_F(TaskbarTasks, ATileComesAndGoesWithEachWindowAndFollowsItsTitle) {
     EXPECT_EQ(r.bottom - r.top, normal.height);
 
     windows.SetTitle(alpha, L"Alpha renamed");
-    EXPECT_TRUE(WaitFor([&] { return Text(tile) == L"Alpha renamed"; }, 10s)) << Text(tile);
+    EXPECT_TRUE(WaitFor([&] { return CaptionOf(tile) == L"Alpha renamed"; }, 10s));
 
     // A second window gets a second tile beside the first.
     windows.Open(L"Beta window");
@@ -422,7 +437,7 @@ TEST_F(TaskbarTasks, WindowsOfOneProgramShareATileWhoseMemberListIsASkinnedMenu)
     const std::size_t before = TaskTiles(pid).size();
     windows.Open(L"Second - Test");
     // The same tile now stands for both windows; no new one is made.
-    EXPECT_TRUE(WaitFor([&] { return Text(first).rfind(L"2 : ", 0) == 0; }, 10s)) << Text(first).size();
+    EXPECT_TRUE(WaitFor([&] { return CaptionOf(first).rfind(L"2 : ", 0) == 0; }, 10s));
     EXPECT_EQ(TaskTiles(pid).size(), before);
 
     LeftClick(Centre(Rect(first)));
@@ -466,6 +481,34 @@ TEST_F(TaskbarTasks, TheWindowMenuMinimizesRestoresAndClosesWindows) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(alpha); }, 10s));
     EXPECT_TRUE(IsWindow(beta));
     EXPECT_TRUE(WaitFor([&] { return TaskTileOf(pid, L"Alpha") == nullptr; }, 10s));
+}
+
+TEST_F(TaskbarTasks, ShiftAndTheLeftButtonDragADesktopTileOutOfATask) {
+    Begin();
+    AppWindows windows;
+    windows.Open(L"Gamma");
+    HWND tile = WaitForTaskTile(pid, L"Gamma");
+    ASSERT_NE(tile, nullptr);
+    const std::size_t before = ShownTileWindows(pid).size();
+    const POINT from = Centre(Rect(tile));
+    const POINT to{from.x + 200, from.y - 400};
+    Drag(from, to, true);
+    // A new desktop tile, moved with the pointer from where the task tile was.
+    ASSERT_TRUE(WaitFor([&] { return ShownTileWindows(pid).size() == before + 1; }));
+    HWND made = nullptr;
+    for (HWND window : ShownTileWindows(pid))
+        if (Rect(window).top < from.y - 200)
+            made = window;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Rect(made).left, Rect(tile).left + 200);
+    EXPECT_EQ(Rect(made).top, Rect(tile).top - 400);
+    // The task tile stays, and the new tile is kept with the theme.
+    EXPECT_NE(TaskTileOf(pid, L"Gamma"), nullptr);
+    EXPECT_EQ(program->Quit(), 0);
+    bool kept = false;
+    for (const auto& [number, keys] : SavedTileSections(testing_support::ReadBytes(theme + L"TQAPPS.INI")))
+        kept = kept || (keys.count("caption") && keys.at("caption") == "Gamma");
+    EXPECT_TRUE(kept);
 }
 
 TEST_F(TaskbarTasks, WindowAndHandleCountsStayFlatAfterAHundredWindows) {
