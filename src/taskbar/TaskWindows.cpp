@@ -4,6 +4,8 @@
 
 #include <psapi.h>
 
+#include <algorithm>
+
 namespace taskbar {
 
 bool IsTaskWindowLike(bool visible, std::wstring_view caption, LONG_PTR exStyle, bool hasOwner) {
@@ -63,6 +65,22 @@ std::vector<HWND> TaskWindows() {
         },
         reinterpret_cast<LPARAM>(&windows));
     return windows;
+}
+
+bool TaskListChanged(const std::vector<HWND>& before, const std::vector<HWND>& now) {
+    if (before.empty() || before.size() != now.size())
+        return true;
+    for (HWND window : now)
+        if (std::find(before.begin(), before.end(), window) == before.end())
+            return true;
+    return false;
+}
+
+bool ScanTaskWindows(std::vector<HWND>& list) {
+    std::vector<HWND> found = TaskWindows();
+    const bool changed = TaskListChanged(list, found);
+    list = std::move(found);
+    return changed;
 }
 
 void AllWindowsCommand(AllWindows kind) {

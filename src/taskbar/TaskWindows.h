@@ -23,6 +23,13 @@ inline constexpr wchar_t ExeNameNotAvailable[] = L"ExeName not available";
 // The task windows in the system's order.
 std::vector<HWND> TaskWindows();
 
+// Whether a scan that found `now` changes a list that held `before`: it did when the list was empty,
+// when the count differs, or when a window found is not in it.
+bool TaskListChanged(const std::vector<HWND>& before, const std::vector<HWND>& now);
+// EnumTaskWindows: scans the task windows into `list` (replacing what it held) and tells whether
+// that changed it.
+bool ScanTaskWindows(std::vector<HWND>& list);
+
 enum class AllWindows { Minimize = 0, Restore = 1, Close = 2 };
 // Minimize and restore post the system command; close brings each window to the front first.
 void AllWindowsCommand(AllWindows kind);

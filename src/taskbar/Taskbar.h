@@ -105,7 +105,10 @@ class Taskbar {
     const TaskbarSettings& Settings() const { return settings_; }
     // LitTaskbarConfig: the theme folder's TASKBAR.INI, or the defaults for this screen.
     void LoadSettings(const std::wstring& themeFolder, SIZE screen);
-    // SavTaskbarConfig, with the tray window's current place; false when it could not be written.
+    // A value that cannot be read (a colour that is not three numbers) leaves the keys after it at
+    // their defaults; the file is then not written over.
+    // SavTaskbarConfig, with the tray window's current place; false when it could not be written or
+    // was read only in part.
     bool SaveSettings(const std::wstring& themeFolder, int screenWidth) const;
 
     // StartTaskbar: takes the notification area, hides the Windows taskbar, starts the task tick.
@@ -127,6 +130,10 @@ class Taskbar {
     // TaskIco.ini and saves the tile list through the host; ignored while a dialog is open.
     void OnTaskTileDrop(std::intptr_t tag);
 
+    // GestionFen: a command of the task tiles' window menu (tag 1 to 6) for the task tile with
+    // this tag.
+    void WindowCommand(int tag, std::intptr_t tileTag);
+
     // The foreground window at the end of the last tick (the task-list menu marks its item).
     HWND LastForegroundWindow() const { return lastForeground_; }
     // The task tiles in bar order.
@@ -138,6 +145,7 @@ class Taskbar {
     struct Impl;
     TaskbarHost& host_;
     TaskbarSettings settings_;
+    bool settingsReadInPart_ = false;
     HWND lastForeground_ = nullptr;
     std::unique_ptr<Impl> impl_;
 };
