@@ -99,8 +99,7 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     DisplayChangeBusy = false;
     HWND iconView = FindDesktopIconView();
     IconsHiddenAtStart = iconView && !IsWindowVisible(iconView);
-    HWND taskbar = FindSystemTaskbar();
-    TaskbarHiddenAtStart = taskbar && !IsWindowVisible(taskbar);
+    taskbar::RecordTaskbarHiddenAtStart();
     session_.ThemeDebugMode = false;
     session_.SkipSaveOnExit = false;
     StartWorkArea = GetWorkArea();
@@ -121,6 +120,9 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     desktopWatch_ = std::make_unique<DesktopWatch>(std::move(desktopEvents));
     ImgLst = CreateMenuImages();
     menus_ = std::make_unique<menus::MenuCascade>();
+    taskbar_ = std::make_unique<taskbar::Taskbar>(static_cast<taskbar::TaskbarHost&>(*this));
+    // Explorer announces a new taskbar of its own (after it restarted) to every top-level window.
+    TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);
     DragAcceptFiles(Handle(), TRUE);
@@ -180,8 +182,11 @@ bool TTILESCAPE::FirstShow() {
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return false;
     }
+    LitTaskbarConfig();
     LitApps();
     SetGrp(true);
+    if (session_.settings.taskbar)
+        StartTaskbar();
     StackOnTop();
     Show(false);
     if (session_.settings.usearea)
@@ -309,6 +314,7 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     RemoveAllTiles();
     if (closeMenus)
         CloseAllMenus();
+    StopTaskbar();
     bool restore = false;
     if (!name.empty()) {
         if (name[0] == L'>') {
@@ -328,8 +334,11 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     } catch (const ConversionError& error) {
         ShowError(error.Message());
     }
+    LitTaskbarConfig();
     LitApps();
     SetGrp(false);
+    if (session_.settings.taskbar)
+        StartTaskbar();
     StackOnTop();
 }
 
@@ -404,6 +413,7 @@ void TTILESCAPE::SavConfig() {
     if (!session_.settingsRead)
         return;
     SaveGlobalSettings(GlobalSettingsPath(), session_.settings, session_.ThemeFolder);
+    SavTaskbarConfig();
 }
 
 void TTILESCAPE::SaveBeforeQuit() {
@@ -540,9 +550,13 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
         RemoveAllTiles();
         SetWorkArea(StartWorkArea);
         CloseAllMenus();
+        StopTaskbar();
         GetIniResolution();
         LitApps();
+        LitTaskbarConfig();
         SetGrp(false);
+        if (session_.settings.taskbar)
+            StartTaskbar();
         StackOnTop();
     }
     DisplayChangeBusy = false;
@@ -551,7 +565,8 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
 void TTILESCAPE::OnHotkey(int id) {
     switch (id & 0xFFFF) {
     case HotkeyTray:
-        // Shows or hides the task strip's tray window, which comes with the task strip.
+        if (session_.settings.taskbar)
+            taskbar_->ToggleTray();
         break;
     case HotkeyDesktopIcons:
         session_.settings.hidedesk = !session_.settings.hidedesk;
@@ -580,6 +595,7 @@ void TTILESCAPE::OnDestroy() {
             // The program still ends, but the user learns that the settings were not kept.
             ShowError(DecodeFileText(error.what()));
         }
+        StopTaskbar();
         RemoveAllTiles();
         int width = GetSystemMetrics(SM_CXSCREEN);
         UnregisterSettingHotkeys();
@@ -587,7 +603,8 @@ void TTILESCAPE::OnDestroy() {
         if (!session_.ThemeFolder.empty())
             tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", width);
     }
-    // Whatever ended the program, no menu window outlives it.
+    // Whatever ended the program, the Windows taskbar comes back and no menu window outlives it.
+    StopTaskbar();
     CloseAllMenus();
     ui::StatusWindow::Close();
     PostQuitMessage(0);
@@ -601,6 +618,11 @@ LRESULT TTILESCAPE::OnTileNotify(WPARAM wParam, LPARAM lParam) {
     // click opens the desktop menu in their place; the theme debug mode takes such clicks instead.
     if (desktopClick && !session_.ThemeDebugMode)
         CloseAllMenus();
+    if (code == base::TileNotifyCode::TaskTileDrop) {
+        // An icon file dropped on a task tile: the taskbar records it and saves the tile list.
+        taskbar_->OnTaskTileDrop(static_cast<std::intptr_t>(lParam));
+        return 0;
+    }
     if (!desk_->OnTileNotify(wParam, lParam)) {
         if (code == base::TileNotifyCode::DesktopRightClick)
             OpenDesktopMenu();
@@ -618,8 +640,8 @@ menus::MenuEnvironment TTILESCAPE::MenuEnvironmentNow() const {
     environment.soundClose = desk_->Theme().mnusndclose;
     environment.alphaBlend = session_.settings.alphablend;
     environment.alphaValue = session_.settings.alphaval;
-    // The front window is told apart in task lists once tasks are tracked.
-    environment.lastForegroundWindow = nullptr;
+    // The window in front at the last task tick is told apart in task lists.
+    environment.lastForegroundWindow = taskbar_ ? taskbar_->LastForegroundWindow() : nullptr;
     environment.taskWindows = taskbar::TaskWindows;
     return environment;
 }
@@ -676,6 +698,12 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RestoreDesktop();
         } catch (const std::exception&) {
         }
+        // The session may end without the window being destroyed: the Windows taskbar is given
+        // back now, without anything that could wait.
+        if (wParam) {
+            taskbar::ReturnParkedWindowsNow();
+            taskbar::GiveBackTaskbarNow();
+        }
         break;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -725,6 +753,10 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case base::TileNotifyMessage:
         return OnTileNotify(wParam, lParam);
     default:
+        if (TaskbarCreatedMessage && message == TaskbarCreatedMessage) {
+            OnTaskbarCreated();
+            return 0;
+        }
         break;
     }
     return DefaultHandling(message, wParam, lParam);

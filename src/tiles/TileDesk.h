@@ -9,6 +9,7 @@
 #include "base/Session.h"
 #include "tiles/TileDefaults.h"
 #include "tiles/TileListFile.h"
+#include "tiles/TileMenu.h"
 #include "tiles/Tiles.h"
 #include "ui/Control.h"
 #include "ui/ImageList.h"
@@ -87,6 +88,13 @@ class TileDesk {
     // main tile changes its pictures, installs a theme or becomes a new tile in the main dock.
     // shift: Shift was held (a picture becomes the hover picture).
     void DropOnMainTile(const std::wstring& file, const std::wstring& url, bool shift);
+
+    // Shift and the left button on a task tile: a desktop tile is made from it and becomes the
+    // current tile, which the task tile's mouse moves then drag (TaskDragMove) until the button is
+    // released (TaskDragEnd), as a Shift-drag of a tile does.
+    void StartTileFromTask(const TaskTileSeed& seed);
+    void TaskDragMove(ui::ShiftState shift) { TileMouseMove(shift); }
+    void TaskDragEnd(ui::ShiftState shift) { TileMouseUp(shift); }
 
     // Tile actions: the current tile's action, or its target's program.
     void RunTile();

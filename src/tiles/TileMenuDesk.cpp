@@ -9,6 +9,7 @@
 #include "desktop/MessageBoxes.h"
 #include "tiles/ElementList.h"
 #include "tiles/TileMenu.h"
+#include "ui/StatusWindow.h"
 
 namespace tiles {
 
@@ -208,6 +209,18 @@ void TileDesk::MnuDupClick(HWND tileWindow) {
     const TileRecord copy = DuplicateRecord(TileList::CurrentRecord(*entry), number);
     tiles_.AddTile(copy, MakeTileContext());
     CurrentTile = nullptr;
+}
+
+void TileDesk::StartTileFromTask(const TaskTileSeed& seed) {
+    const int number =
+        FreeTileNumber(tiles_.Entries(), [](const auto& entry) { return entry->record.NumBtn; });
+    TAppBtn& entry = tiles_.AddTile(NewTileFromTask(seed, number, defaults_), MakeTileContext());
+    if (!ui::StatusWindow::IsOpen())
+        ui::StatusWindow::Show(L"");
+    GetCursorPos(&DragOrigin);
+    snapped_ = false;
+    dragging_ = false;
+    CurrentTile = &entry;
 }
 
 void TileDesk::DeleteTile(HWND tileWindow) {
