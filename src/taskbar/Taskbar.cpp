@@ -730,7 +730,7 @@ void Taskbar::Impl::ShowTaskList(TWinInfo& entry) {
     std::wstring initText = L"TQ/TASK";
     for (HWND member : entry.Members)
         initText += L"," + HandleText(member);
-    const bool browse = GetKeyState(VK_CONTROL) < 0;
+    const bool browse = GetAsyncKeyState(VK_CONTROL) < 0;
     host.OpenTaskList(initText, browse, entry.Form->Rect());
 }
 
