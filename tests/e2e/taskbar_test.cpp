@@ -238,6 +238,16 @@ bool ShowsNormal(HWND tile, const Picture& normal, const Picture& active) {
     return match.normal > 0.9 && match.active < 0.5;
 }
 
+// A left click on a task tile. The next click waits a double-click time from when this one was
+// played at the X server (not from when it was asked for), since Wine makes a double click of two
+// clicks close in time and place, and a double click on a task tile does not act as a click.
+void ClickTile(HWND tile) {
+    PaceClick();
+    XInput(XMove(Centre(Rect(tile))) + " button 1 down button 1 up");
+    WaitUntilReleased();
+    test_input::NoteClick();
+}
+
 // The shell's taskbar played by the fixture: started before the program, closed at the end.
 class ShellTray {
   public:
@@ -400,28 +410,30 @@ TEST_F(TaskbarTasks, ClicksActivateMinimizeAndRestoreAndTheActiveMarkFollows) {
     ASSERT_NE(betaTile, nullptr);
 
     // A click on a task in the background brings its window to the front and marks its tile.
-    LeftClick(Centre(Rect(alphaTile)));
+    ClickTile(alphaTile);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == alpha; }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsActive(alphaTile, normal, active); }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsNormal(betaTile, normal, active); }, 10s));
 
-    LeftClick(Centre(Rect(betaTile)));
+    ClickTile(betaTile);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == beta; }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsActive(betaTile, normal, active); }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsNormal(alphaTile, normal, active); }, 10s));
 
     // A click on the active task minimizes it; its tile loses the mark.
-    LeftClick(Centre(Rect(betaTile)));
-    EXPECT_TRUE(WaitFor([&] { return IsIconic(beta) != FALSE; }, 10s));
+    ClickTile(betaTile);
+    EXPECT_TRUE(WaitFor([&] { return IsIconic(beta) != FALSE; }, 10s))
+        << "in front: "
+        << std::string(ClassOf(GetForegroundWindow()).begin(), ClassOf(GetForegroundWindow()).end());
     EXPECT_TRUE(WaitFor([&] { return ShowsNormal(betaTile, normal, active); }, 10s));
 
     // A click on the minimized task restores it in front.
-    LeftClick(Centre(Rect(betaTile)));
+    ClickTile(betaTile);
     EXPECT_TRUE(WaitFor([&] { return !IsIconic(beta) && GetForegroundWindow() == beta; }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsActive(betaTile, normal, active); }, 10s));
 
     // Minimized again and left so: at the end its window is where the user can find it.
-    LeftClick(Centre(Rect(betaTile)));
+    ClickTile(betaTile);
     EXPECT_TRUE(WaitFor([&] { return IsIconic(beta) != FALSE; }, 10s));
     EXPECT_EQ(program->Quit(), 0);
     windows.Run([&] { ShowWindow(beta, SW_RESTORE); });
@@ -442,7 +454,7 @@ TEST_F(TaskbarTasks, WindowsOfOneProgramShareATileWhoseMemberListIsASkinnedMenu)
     EXPECT_TRUE(WaitFor([&] { return CaptionOf(first).rfind(L"2 : ", 0) == 0; }, 10s));
     EXPECT_EQ(TaskTiles(pid).size(), before);
 
-    LeftClick(Centre(Rect(first)));
+    ClickTile(first);
     HWND menu = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         auto menus = ShownWindows(pid, menus::MenuWindowClass);
