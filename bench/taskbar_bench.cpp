@@ -2,6 +2,7 @@
 // beat, one EnumWindows over the same windows.
 #include "Bench.h"
 
+#include "taskbar/TaskWindows.h"
 #include "taskbar/Taskbar.h"
 
 #include <memory>
@@ -104,7 +105,10 @@ BENCH_CASE("taskbar: one tick, 50 tasks, nothing changed") {
                 reinterpret_cast<LPARAM>(&count));
         },
         200);
+    // The part of the tick that finds the task windows (EnumWindows with the task rule on each).
+    const double scan = bench::SecondsPerCall([] { taskbar::TaskWindows(); }, 200);
     bench::Report("one task tick, nothing changed", tick);
+    bench::Report("  of which: the task window scan", scan);
     bench::Report("one EnumWindows over the same windows", enumerate);
     bench::ReportRatio("tick / EnumWindows (goal <= 3)", tick, enumerate);
     bar->Stop();
