@@ -76,10 +76,38 @@ bool TaskListChanged(const std::vector<HWND>& before, const std::vector<HWND>& n
     return false;
 }
 
-bool ScanTaskWindows(std::vector<HWND>& list) {
-    std::vector<HWND> found = TaskWindows();
-    const bool changed = TaskListChanged(list, found);
-    list = std::move(found);
+bool ScanTaskWindows(std::vector<HWND>& list, std::vector<std::wstring>* captions) {
+    struct Scan {
+        std::vector<HWND> found;
+        std::vector<std::wstring>* captions;
+    } scan{{}, captions};
+    scan.found.reserve(list.size() + 8);
+    if (captions)
+        captions->clear();
+    // The cheap questions first: most top-level windows are hidden or tool windows.
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& scan = *reinterpret_cast<Scan*>(data);
+            if (!IsWindowVisible(window))
+                return TRUE;
+            const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+            if ((exStyle & WS_EX_TOOLWINDOW) && !(exStyle & WS_EX_APPWINDOW))
+                return TRUE;
+            const bool hasOwner = GetWindow(window, GW_OWNER) != nullptr;
+            if (hasOwner && !(exStyle & WS_EX_APPWINDOW))
+                return TRUE;
+            wchar_t caption[256] = L"";
+            InternalGetWindowText(window, caption, 256);
+            if (!IsTaskWindowLike(true, caption, exStyle, hasOwner))
+                return TRUE;
+            scan.found.push_back(window);
+            if (scan.captions)
+                scan.captions->emplace_back(caption);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&scan));
+    const bool changed = TaskListChanged(list, scan.found);
+    list = std::move(scan.found);
     return changed;
 }
 

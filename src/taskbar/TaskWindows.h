@@ -27,8 +27,8 @@ std::vector<HWND> TaskWindows();
 // when the count differs, or when a window found is not in it.
 bool TaskListChanged(const std::vector<HWND>& before, const std::vector<HWND>& now);
 // EnumTaskWindows: scans the task windows into `list` (replacing what it held) and tells whether
-// that changed it.
-bool ScanTaskWindows(std::vector<HWND>& list);
+// that changed it. captions, when given, receives each window's caption (up to 255 characters).
+bool ScanTaskWindows(std::vector<HWND>& list, std::vector<std::wstring>* captions = nullptr);
 
 enum class AllWindows { Minimize = 0, Restore = 1, Close = 2 };
 // Minimize and restore post the system command; close brings each window to the front first.

@@ -117,14 +117,28 @@ SIZE ScreenSize() {
 
 // The host window of a task tile: a click on it leaves the task's window in front, so that the
 // press can tell whether that window was the active one.
+//
+// It keeps its own rectangle and shown state as the system reports them, so that a tick that
+// changes nothing asks the system nothing about the tiles' windows.
 class TaskForm : public ui::Form {
   public:
-    TaskForm() : ui::Form(Options()) {}
+    TaskForm() : ui::Form(Options()) { GetWindowRect(Handle(), &bounds_); }
+
+    const RECT& Rect() const { return bounds_; }
+    bool Shown() const { return shown_; }
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_MOUSEACTIVATE)
             return MA_NOACTIVATE;
+        if (message == WM_WINDOWPOSCHANGED) {
+            const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+            GetWindowRect(Handle(), &bounds_);
+            if (position->flags & SWP_SHOWWINDOW)
+                shown_ = true;
+            if (position->flags & SWP_HIDEWINDOW)
+                shown_ = false;
+        }
         return DefaultHandling(message, wParam, lParam);
     }
 
@@ -137,6 +151,9 @@ class TaskForm : public ui::Form {
         options.bounds = RECT{0, 0, 120, 48};
         return options;
     }
+
+    RECT bounds_{};
+    bool shown_ = false;
 };
 
 } // namespace
@@ -178,13 +195,16 @@ struct TWinInfo {
 };
 
 struct Taskbar::Impl {
-    Impl(Taskbar& owner) : bar(owner), host(owner.host_), settings(owner.settings_) {}
+    Impl(Taskbar& owner)
+        : bar(owner), host(owner.host_), settings(owner.settings_), tray(owner.host_, owner.settings_) {}
 
     Taskbar& bar;
     TaskbarHost& host;
     TaskbarSettings& settings;
+    SystemTray tray;
     std::vector<std::unique_ptr<TWinInfo>> TaskList;
     std::vector<HWND> WindowList;
+    std::vector<std::wstring> captions; // of WindowList's windows, from the same scan
     ui::Timer TimeTask{100, [this] { bar.Tick(); }};
     bool running = false;
     bool ticking = false;
@@ -263,7 +283,7 @@ struct Taskbar::Impl {
         std::vector<TaskSlot> slots;
         slots.reserve(TaskList.size());
         for (const auto& entry : TaskList) {
-            const RECT bounds = entry->Form->Bounds();
+            const RECT& bounds = entry->Form->Rect();
             slots.push_back({entry->X, entry->Y, bounds.right - bounds.left, bounds.bottom - bounds.top});
         }
         return slots;
@@ -361,9 +381,12 @@ struct Taskbar::Impl {
     void CaptionPass() {
         for (auto& entryPtr : TaskList) {
             TWinInfo& entry = *entryPtr;
-            if (IsGroup(entry) || !entry.Wnd || !Contains(WindowList, entry.Wnd))
+            if (IsGroup(entry) || !entry.Wnd)
                 continue;
-            std::wstring caption = WindowCaption(entry.Wnd);
+            const auto listed = std::find(WindowList.begin(), WindowList.end(), entry.Wnd);
+            if (listed == WindowList.end())
+                continue;
+            const std::wstring& caption = captions[static_cast<std::size_t>(listed - WindowList.begin())];
             composants::TLumeBtn& tile = *entry.Tile;
             if (caption == tile.Caption())
                 continue;
@@ -478,7 +501,7 @@ struct Taskbar::Impl {
 
     void ShowForms() {
         for (auto& entry : TaskList) {
-            if (entry->Form->Visible())
+            if (entry->Form->Shown())
                 continue;
             entry->Tile->UpdateFace(); // shaped while hidden
             entry->Form->Show(false);
@@ -541,7 +564,7 @@ void Taskbar::Impl::AddTask(HWND window) {
     SetUpTile(*entry);
 
     // The start point, repaired for this tile's size, and the new tile's place on the bar.
-    const RECT bounds = entry->Form->Bounds();
+    const RECT bounds = entry->Form->Rect();
     const SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
     const POINT start = RepairStartPoint(Frame(), size, host.RecordedResolution());
     settings.OfX = start.x;
@@ -702,7 +725,7 @@ void Taskbar::Impl::ShowTaskList(TWinInfo& entry) {
     for (HWND member : entry.Members)
         initText += L"," + HandleText(member);
     const bool browse = GetKeyState(VK_CONTROL) < 0;
-    host.OpenTaskList(initText, browse, entry.Form->Bounds());
+    host.OpenTaskList(initText, browse, entry.Form->Rect());
 }
 
 void Taskbar::Impl::MakeDesktopTile(TWinInfo& entry) {
@@ -815,10 +838,15 @@ void Taskbar::LoadSettings(const std::wstring& themeFolder, SIZE screen) {
 bool Taskbar::SaveSettings(const std::wstring& themeFolder, int screenWidth) const {
     if (settingsReadInPart_)
         return false;
-    return SavTaskbarConfig(themeFolder, settings_, POINT{-settings_.trayx, settings_.trayy}, screenWidth);
+    // The tray window is where the tray was put only once it was taken; until then the settings
+    // keep their own place.
+    const POINT tray =
+        impl_->tray.Embedded() ? impl_->tray.TrayWindowPosition() : POINT{-settings_.trayx, settings_.trayy};
+    return SavTaskbarConfig(themeFolder, settings_, tray, screenWidth);
 }
 
 void Taskbar::Start() {
+    impl_->tray.Start();
     impl_->running = true;
     impl_->TimeTask.SetEnabled(true);
 }
@@ -827,6 +855,7 @@ void Taskbar::Stop() {
     impl_->TimeTask.SetEnabled(false);
     impl_->running = false;
     impl_->draggingDesktopTile = false;
+    impl_->tray.Stop();
     ReturnParkedWindowsNow();
     // ClearTasks: from the last to the first.
     while (!impl_->TaskList.empty())
@@ -848,7 +877,8 @@ void Taskbar::Tick() {
         ~Done() { flag = false; }
     } done{impl.ticking};
 
-    if (ScanTaskWindows(impl.WindowList)) {
+    impl.tray.PositionWatch();
+    if (ScanTaskWindows(impl.WindowList, &impl.captions)) {
         impl.RemovalPass();
         impl.AdditionPass();
     }
@@ -860,9 +890,13 @@ void Taskbar::Tick() {
     lastForeground_ = GetForegroundWindow();
 }
 
-void Taskbar::ToggleTray() {}
+void Taskbar::ToggleTray() {
+    impl_->tray.ToggleTray();
+}
 
-void Taskbar::OnTaskbarCreated() {}
+void Taskbar::OnTaskbarCreated() {
+    impl_->tray.OnTaskbarCreated();
+}
 
 void Taskbar::OnTaskTileDrop(std::intptr_t tag) {
     if (host_.DialogOpen())
@@ -901,7 +935,7 @@ void Taskbar::WindowCommand(int tag, std::intptr_t tileTag) {
 }
 
 HWND Taskbar::TrayForm() const {
-    return nullptr;
+    return impl_->tray.TrayForm();
 }
 
 } // namespace taskbar

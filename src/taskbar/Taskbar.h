@@ -138,7 +138,7 @@ class Taskbar {
     HWND LastForegroundWindow() const { return lastForeground_; }
     // The task tiles in bar order.
     std::vector<TaskView> Tasks() const;
-    // The tray's outer window; null before Start.
+    // The tray's outer window (TrayForm).
     HWND TrayForm() const;
 
   private:

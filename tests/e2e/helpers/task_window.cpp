@@ -124,8 +124,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 2;
 
     HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IconResource));
-    HICON smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
-                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    HICON smallIcon =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = WindowProc;
@@ -140,8 +141,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The owner stays hidden: the owned window is the only one a user sees.
     HWND owner = nullptr;
     if (options.owned)
-        owner = CreateWindowExW(0, WindowClass, L"task window owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                nullptr, instance, nullptr);
+        owner = CreateWindowExW(0, WindowClass, L"task window owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                nullptr, nullptr, instance, nullptr);
 
     DWORD exStyle = 0;
     if (options.appWindow)
@@ -149,8 +150,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (options.tool)
         exStyle |= WS_EX_TOOLWINDOW;
     HWND window = options.dialog ? CreateDialogBox(instance, owner, options, exStyle)
-                                 : CreateWindowExW(exStyle, WindowClass, L"", WS_OVERLAPPEDWINDOW, options.x, options.y,
-                                                   360, 240, owner, nullptr, instance, nullptr);
+                                 : CreateWindowExW(exStyle, WindowClass, L"", WS_OVERLAPPEDWINDOW, options.x,
+                                                   options.y, 360, 240, owner, nullptr, instance, nullptr);
     if (!window)
         return 2;
     SetWindowTextW(window, options.title.c_str());

@@ -4,9 +4,12 @@
 #include "base/Handles.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "support/TaskWindowFixture.h"
 #include "ui/Form.h"
 
 #include <gtest/gtest.h>
+
+#include <shellapi.h>
 
 #include <algorithm>
 #include <functional>
@@ -158,4 +161,65 @@ TEST(GetWindowExePath, TheProgramFileOfTheWindowsProcess) {
     own.Destroy();
     EXPECT_EQ(GetWindowExePath(gone), ExeNameNotAvailable);
     EXPECT_EQ(GetWindowExePath(nullptr), ExeNameNotAvailable);
+}
+
+// The rule on the windows of another program, in every form the test program takes: the windows
+// the taskbar tests open are what they are meant to be.
+TEST(IsTaskWindow, WindowsOfAnotherProgram) {
+    using testing_support::TaskWindow;
+    using testing_support::TaskWindowOptions;
+    struct Case {
+        const wchar_t* title;
+        TaskWindowOptions options;
+        bool task;
+    } cases[] = {
+        {L"Plain", {}, true},
+        {L"", {}, false},
+        {L"Owned", {.owned = true}, false},
+        {L"Owned app window", {.owned = true, .appWindow = true}, true},
+        {L"Tool", {.tool = true}, false},
+        {L"Dialog", {.dialog = true}, true},
+        {L"Owned dialog", {.owned = true, .dialog = true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.title << "\"");
+        TaskWindow window(c.title, c.options);
+        ASSERT_NE(window.Window(), nullptr);
+        EXPECT_EQ(IsTaskWindow(window.Window()), c.task);
+        const std::vector<HWND> tasks = TaskWindows();
+        EXPECT_EQ(std::find(tasks.begin(), tasks.end(), window.Window()) != tasks.end(), c.task);
+        EXPECT_TRUE(base::EqualsIgnoreCase(GetWindowExePath(window.Window()), TaskWindow::ProgramPath()));
+        EXPECT_TRUE(window.Close());
+    }
+}
+
+TEST(TaskWindowFixture, FollowsTheTestsCommands) {
+    using testing_support::TaskWindow;
+    TaskWindow window(L"First title");
+    ASSERT_NE(window.Window(), nullptr);
+    wchar_t title[80] = L"";
+    GetWindowTextW(window.Window(), title, 80);
+    EXPECT_STREQ(title, L"First title");
+    // An icon of its own in the program file, which a task tile draws (under Wine a window of
+    // another process answers no icon when asked for it).
+    EXPECT_EQ(ExtractIconExW(TaskWindow::ProgramPath().c_str(), -1, nullptr, nullptr, 0), 1u);
+
+    ASSERT_TRUE(window.SetTitle(L"Second title \u00E9"));
+    GetWindowTextW(window.Window(), title, 80);
+    EXPECT_STREQ(title, L"Second title \u00E9");
+    window.Minimize();
+    EXPECT_TRUE(PumpUntil([&] { return IsIconic(window.Window()) != FALSE; }));
+    window.Restore();
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window.Window()); }));
+    EXPECT_TRUE(window.Close());
+    EXPECT_FALSE(window.Running());
+    EXPECT_FALSE(IsWindow(window.Window()));
+
+    testing_support::TaskWindowSet set;
+    set.Open(3, L"Many", {.minimized = true});
+    for (HWND handle : set.Windows()) {
+        ASSERT_NE(handle, nullptr);
+        EXPECT_TRUE(IsIconic(handle));
+    }
+    EXPECT_TRUE(set.CloseAll());
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace taskbar;
@@ -38,6 +40,16 @@ TaskbarSettings ReadLines(std::string_view lines) {
     return LitTaskbarConfig(ThemeWith(theme, lines), Screen);
 }
 
+// The height of a .bmp file as its header gives it.
+int BitmapHeight(const std::wstring& path) {
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() < 26)
+        return 0;
+    int height = 0;
+    memcpy(&height, bytes.data() + 22, 4);
+    return std::abs(height);
+}
+
 POINT TrayWindowOf(const TaskbarSettings& s) {
     return POINT{-s.trayx, s.trayy};
 }
@@ -62,6 +74,12 @@ TEST(TaskbarConfig, ShippedFilesRoundTripByteForByte) {
             // Every texture the theme names is in it, so the tiles and the tray are drawn with them.
             for (const std::wstring* texture : {&s.Texture, &s.HoverText, &s.ActiveText, &s.SysText})
                 EXPECT_TRUE(base::FileExists(*texture)) << *texture;
+            // The notification area of a 30-pixel taskbar (16-pixel icons and the clock) sits whole
+            // on the tray texture, its middle at the texture's middle.
+            const int trayHeight = 30;
+            const int textureHeight = BitmapHeight(s.SysText);
+            EXPECT_GE(textureHeight, s.tray_iconY + trayHeight);
+            EXPECT_LE(std::abs(s.tray_iconY + trayHeight / 2 - textureHeight / 2), 1);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "support/HandleCounts.h"
+#include "support/TaskWindowFixture.h"
 #include "support/TempFolder.h"
 #include "taskbar/TaskWindows.h"
 #include "ui/Form.h"
@@ -109,57 +110,7 @@ class AppWindow : public ui::Form {
     }
 };
 
-// A window of another program: the test window program, one process per window.
-class OtherProgramWindow {
-  public:
-    explicit OtherProgramWindow(const std::wstring& title, const std::wstring& options = L"") {
-        std::wstring commandLine = L"task_window.exe " + options + L" \"" + title + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &info))
-            return;
-        process_.reset(info.hProcess);
-        base::UniqueKernelHandle thread(info.hThread);
-        processId_ = info.dwProcessId;
-        PumpUntil([&] { return (window_ = Find()) != nullptr; });
-    }
-    ~OtherProgramWindow() { Close(); }
-    HWND Window() const { return window_; }
-    void Close() {
-        if (!process_)
-            return;
-        if (IsWindow(window_))
-            PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0)
-            TerminateProcess(process_.get(), 1);
-        process_.reset();
-    }
-
-  private:
-    HWND Find() const {
-        struct Search {
-            DWORD processId;
-            HWND found;
-        } search{processId_, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != s->processId || !IsWindowVisible(window))
-                    return TRUE;
-                s->found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-    base::UniqueKernelHandle process_;
-    DWORD processId_ = 0;
-    HWND window_ = nullptr;
-};
+using testing_support::TaskWindow;
 
 // The taskbar with settings made for the tests: a horizontal bar at the bottom, no textures.
 class TaskbarTest : public ::testing::Test {
@@ -282,14 +233,19 @@ TEST_F(TaskbarTest, ATickWithNothingChangedTouchesNoTile) {
 TEST_F(TaskbarTest, WindowsOfOneProgramShareAGroupTileThatFallsBackToASingleTask) {
     bar.Settings().grouptask = true;
     bar.Start();
-    OtherProgramWindow a(L"letter.txt - Writer");
+    TaskWindow a(L"letter.txt - Writer");
     ASSERT_NE(a.Window(), nullptr) << "the task window program did not start";
     ASSERT_TRUE(TickUntil([&] { return TaskOf(a.Window()).has_value(); }));
     const TaskView single = *TaskOf(a.Window());
     EXPECT_EQ(single.caption, L"letter.txt - Writer");
 
-    OtherProgramWindow b(L"notes.txt - Writer");
-    OtherProgramWindow c(L"todo.txt - Writer");
+    TaskWindow b(L"notes.txt - Writer");
+    ASSERT_TRUE(TickUntil([&] {
+        auto view = TaskOf(b.Window());
+        return view && view->members.size() == 2;
+    }));
+    EXPECT_EQ(TaskOf(b.Window())->caption, L"2 : Writer");
+    TaskWindow c(L"todo.txt - Writer");
     ASSERT_TRUE(TickUntil([&] {
         auto view = TaskOf(c.Window());
         return view && view->members.size() == 3;
@@ -337,8 +293,8 @@ TEST_F(TaskbarTest, WindowsOfOneProgramShareAGroupTileThatFallsBackToASingleTask
 TEST_F(TaskbarTest, AGroupWhoseWindowsAllWentLeavesEvenWhileItsProgramRuns) {
     bar.Settings().grouptask = true;
     bar.Start();
-    std::optional<OtherProgramWindow> a(std::in_place, L"one - Writer");
-    std::optional<OtherProgramWindow> b(std::in_place, L"two - Writer");
+    std::optional<TaskWindow> a(std::in_place, L"one - Writer");
+    std::optional<TaskWindow> b(std::in_place, L"two - Writer");
     ASSERT_NE(b->Window(), nullptr);
     ASSERT_TRUE(TickUntil([&] {
         auto view = TaskOf(b->Window());
@@ -348,7 +304,7 @@ TEST_F(TaskbarTest, AGroupWhoseWindowsAllWentLeavesEvenWhileItsProgramRuns) {
     // Both go, and another window of the program comes, before the next tick.
     a.reset();
     b.reset();
-    OtherProgramWindow c(L"three - Writer");
+    TaskWindow c(L"three - Writer");
     ASSERT_TRUE(TickUntil([&] { return TaskOf(c.Window()).has_value(); }));
     bar.Tick();
     int tilesOfTheProgram = 0;
@@ -413,6 +369,33 @@ TEST_F(TaskbarTest, AMinimizedWindowIsParkedAwayAndAlwaysComesBack) {
     GetWindowRect(window.Handle(), &back);
     EXPECT_EQ(back.left, minimized.left);
     EXPECT_EQ(back.top, minimized.top);
+}
+
+TEST_F(TaskbarTest, AnotherProgramsWindowIsFollowedParkedAndBroughtBack) {
+    bar.Start();
+    TaskWindow other(L"other program", {.at = POINT{220, 140}});
+    ASSERT_NE(other.Window(), nullptr) << "the task window program did not start";
+    SetForegroundWindow(other.Window());
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(other.Window()) && TaskOf(other.Window())->active; }));
+    ASSERT_TRUE(other.SetTitle(L"other program, new title"));
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(other.Window())->caption == L"other program, new title"; }));
+
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    other.Minimize();
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(other.Window()) != FALSE; }));
+    RECT minimized{};
+    GetWindowRect(other.Window(), &minimized);
+    ASSERT_TRUE(TickUntil([&] {
+        RECT at{};
+        GetWindowRect(other.Window(), &at);
+        return at.left == minimized.left + 3 * w && at.top == minimized.top + 3 * h;
+    }));
+    bar.Stop();
+    EXPECT_TRUE(PumpUntil([&] {
+        RECT at{};
+        GetWindowRect(other.Window(), &at);
+        return at.left == minimized.left && at.top == minimized.top;
+    }));
 }
 
 TEST_F(TaskbarTest, AWindowFoundFarAwayAfterItLostTheFocusIsMovedBack) {
@@ -503,7 +486,7 @@ TEST_F(TaskbarTest, ShiftAndAPressMakeADesktopTileThatTheTaskTileDrags) {
 TEST_F(TaskbarTest, GroupCommandsActOnlyOnTheGroupsWindows) {
     bar.Settings().grouptask = true;
     bar.Start();
-    OtherProgramWindow a(L"a - Writer"), b(L"b - Writer");
+    TaskWindow a(L"a - Writer"), b(L"b - Writer");
     AppWindow own(L"own window");
     ASSERT_TRUE(TickUntil([&] {
         auto view = TaskOf(b.Window());
