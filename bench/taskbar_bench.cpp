@@ -2,8 +2,10 @@
 // beat, one EnumWindows over the same windows.
 #include "Bench.h"
 
+#include "taskbar/TaskWindows.h"
 #include "taskbar/Taskbar.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,24 +89,30 @@ BENCH_CASE("taskbar: one tick, 50 tasks, nothing changed") {
         PumpMessages();
     }
     std::printf("  (%zu task tiles)\n", bar->Tasks().size());
-    const double tick = bench::SecondsPerCall(
-        [&] {
-            bar->Tick();
-            PumpMessages();
-        },
-        200);
-    const double enumerate = bench::SecondsPerCall(
-        [] {
-            int count = 0;
-            EnumWindows(
-                [](HWND window, LPARAM counter) -> BOOL {
-                    ++*reinterpret_cast<int*>(counter);
-                    return window != nullptr;
-                },
-                reinterpret_cast<LPARAM>(&count));
-        },
-        200);
+    auto tickOnce = [&] {
+        bar->Tick();
+        PumpMessages();
+    };
+    auto enumerateOnce = [] {
+        int count = 0;
+        EnumWindows(
+            [](HWND, LPARAM counter) -> BOOL {
+                ++*reinterpret_cast<int*>(counter);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+    };
+    auto scanOnce = [] { taskbar::TaskWindows(); };
+    // Measured in turns, best of each: on a machine shared with other work a burst of load then
+    // weighs on all of them alike.
+    double tick = 1e30, enumerate = 1e30, scan = 1e30;
+    for (int turn = 0; turn < 15; ++turn) {
+        tick = std::min(tick, bench::SecondsPerCall(tickOnce, 40, 1));
+        enumerate = std::min(enumerate, bench::SecondsPerCall(enumerateOnce, 40, 1));
+        scan = std::min(scan, bench::SecondsPerCall(scanOnce, 40, 1));
+    }
     bench::Report("one task tick, nothing changed", tick);
+    bench::Report("TaskWindows(): the task window rule on each window", scan);
     bench::Report("one EnumWindows over the same windows", enumerate);
     bench::ReportRatio("tick / EnumWindows (goal <= 3)", tick, enumerate);
     bar->Stop();

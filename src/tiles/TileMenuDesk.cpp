@@ -11,6 +11,8 @@
 #include "tiles/TileMenu.h"
 #include "ui/StatusWindow.h"
 
+#include <windowsx.h>
+
 namespace tiles {
 
 namespace {
@@ -217,7 +219,10 @@ void TileDesk::StartTileFromTask(const TaskTileSeed& seed) {
     TAppBtn& entry = tiles_.AddTile(NewTileFromTask(seed, number, defaults_), MakeTileContext());
     if (!ui::StatusWindow::IsOpen())
         ui::StatusWindow::Show(L"");
-    GetCursorPos(&DragOrigin);
+    // The drag starts where the button went down: making the tile takes a moment, and the pointer
+    // may have moved on meanwhile.
+    const DWORD pressedAt = GetMessagePos();
+    DragOrigin = POINT{GET_X_LPARAM(pressedAt), GET_Y_LPARAM(pressedAt)};
     snapped_ = false;
     dragging_ = false;
     CurrentTile = &entry;

@@ -238,6 +238,16 @@ bool ShowsNormal(HWND tile, const Picture& normal, const Picture& active) {
     return match.normal > 0.9 && match.active < 0.5;
 }
 
+// A left click on a task tile. The next click waits a double-click time from when this one was
+// played at the X server (not from when it was asked for), since Wine makes a double click of two
+// clicks close in time and place, and a double click on a task tile does not act as a click.
+void ClickTile(HWND tile) {
+    PaceClick();
+    XInput(XMove(Centre(Rect(tile))) + " button 1 down button 1 up");
+    WaitUntilReleased();
+    test_input::NoteClick();
+}
+
 // The shell's taskbar played by the fixture: started before the program, closed at the end.
 class ShellTray {
   public:
@@ -253,56 +263,58 @@ class ShellTray {
                            &startup, &info)) {
             CloseHandle(info.hThread);
             process_ = info.hProcess;
+            processId_ = info.dwProcessId;
         }
-        WaitFor([] {
-            HWND shell = FindWindowW(L"Shell_TrayWnd", nullptr);
+        WaitFor([this] {
+            HWND shell = Shell();
             return shell && IsWindowVisible(shell) &&
                    FindWindowExW(shell, nullptr, L"TrayNotifyWnd", nullptr);
         });
     }
     ~ShellTray() {
-        if (HWND shell = FindWindowW(L"Shell_TrayWnd", nullptr))
+        if (HWND shell = Shell())
             PostMessageW(shell, WM_CLOSE, 0, 0);
         if (process_) {
             if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0)
                 TerminateProcess(process_, 1);
             CloseHandle(process_);
         }
-        WaitFor([] { return FindWindowW(L"Shell_TrayWnd", nullptr) == nullptr; }, 5s);
     }
     bool Started() const { return process_ != nullptr; }
-    static HWND Shell() { return FindWindowW(L"Shell_TrayWnd", nullptr); }
-    // The notification area, wherever it lives now.
-    static HWND Tray() {
+    // The fixture's "Shell_TrayWnd" (Wine's desktop process has one of its own: hidden, empty, and
+    // without a notification area).
+    HWND Shell() const { return ShellOf(processId_); }
+    static HWND ShellOf(DWORD processId) {
+        for (HWND shell : ProcessWindows(processId, L"Shell_TrayWnd", false))
+            return shell;
+        return nullptr;
+    }
+    // The fixture's notification area, wherever it lives now.
+    HWND Tray() const {
         HWND found = nullptr;
         EnumWindows(
             [](HWND top, LPARAM result) -> BOOL {
-                HWND tray = FindWindowExW(top, nullptr, L"TrayNotifyWnd", nullptr);
-                if (!tray)
-                    EnumChildWindows(
-                        top,
-                        [](HWND child, LPARAM inner) -> BOOL {
-                            if (ClassOf(child) == L"TrayNotifyWnd") {
-                                *reinterpret_cast<HWND*>(inner) = child;
-                                return FALSE;
-                            }
-                            return TRUE;
-                        },
-                        reinterpret_cast<LPARAM>(&tray));
-                if (tray) {
-                    *reinterpret_cast<HWND*>(result) = tray;
-                    return FALSE;
-                }
-                return TRUE;
+                EnumChildWindows(
+                    top,
+                    [](HWND child, LPARAM inner) -> BOOL {
+                        if (ClassOf(child) == L"TrayNotifyWnd") {
+                            *reinterpret_cast<HWND*>(inner) = child;
+                            return FALSE;
+                        }
+                        return TRUE;
+                    },
+                    result);
+                return *reinterpret_cast<HWND*>(result) == nullptr;
             },
             reinterpret_cast<LPARAM>(&found));
         return found;
     }
     // Plays an Explorer restart: new windows and the "TaskbarCreated" broadcast.
-    static void Restart() { PostMessageW(Shell(), RegisterWindowMessageW(L"ShellTrayFixtureCommand"), 2, 0); }
+    void Restart() const { PostMessageW(Shell(), RegisterWindowMessageW(L"ShellTrayFixtureCommand"), 2, 0); }
 
   private:
     HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
 };
 
 DWORD ProcessOf(HWND window) {
@@ -398,28 +410,30 @@ TEST_F(TaskbarTasks, ClicksActivateMinimizeAndRestoreAndTheActiveMarkFollows) {
     ASSERT_NE(betaTile, nullptr);
 
     // A click on a task in the background brings its window to the front and marks its tile.
-    LeftClick(Centre(Rect(alphaTile)));
+    ClickTile(alphaTile);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == alpha; }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsActive(alphaTile, normal, active); }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsNormal(betaTile, normal, active); }, 10s));
 
-    LeftClick(Centre(Rect(betaTile)));
+    ClickTile(betaTile);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == beta; }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsActive(betaTile, normal, active); }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsNormal(alphaTile, normal, active); }, 10s));
 
     // A click on the active task minimizes it; its tile loses the mark.
-    LeftClick(Centre(Rect(betaTile)));
-    EXPECT_TRUE(WaitFor([&] { return IsIconic(beta) != FALSE; }, 10s));
+    ClickTile(betaTile);
+    EXPECT_TRUE(WaitFor([&] { return IsIconic(beta) != FALSE; }, 10s))
+        << "in front: "
+        << std::string(ClassOf(GetForegroundWindow()).begin(), ClassOf(GetForegroundWindow()).end());
     EXPECT_TRUE(WaitFor([&] { return ShowsNormal(betaTile, normal, active); }, 10s));
 
     // A click on the minimized task restores it in front.
-    LeftClick(Centre(Rect(betaTile)));
+    ClickTile(betaTile);
     EXPECT_TRUE(WaitFor([&] { return !IsIconic(beta) && GetForegroundWindow() == beta; }, 10s));
     EXPECT_TRUE(WaitFor([&] { return ShowsActive(betaTile, normal, active); }, 10s));
 
     // Minimized again and left so: at the end its window is where the user can find it.
-    LeftClick(Centre(Rect(betaTile)));
+    ClickTile(betaTile);
     EXPECT_TRUE(WaitFor([&] { return IsIconic(beta) != FALSE; }, 10s));
     EXPECT_EQ(program->Quit(), 0);
     windows.Run([&] { ShowWindow(beta, SW_RESTORE); });
@@ -440,7 +454,7 @@ TEST_F(TaskbarTasks, WindowsOfOneProgramShareATileWhoseMemberListIsASkinnedMenu)
     EXPECT_TRUE(WaitFor([&] { return CaptionOf(first).rfind(L"2 : ", 0) == 0; }, 10s));
     EXPECT_EQ(TaskTiles(pid).size(), before);
 
-    LeftClick(Centre(Rect(first)));
+    ClickTile(first);
     HWND menu = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         auto menus = ShownWindows(pid, menus::MenuWindowClass);
@@ -489,15 +503,19 @@ TEST_F(TaskbarTasks, ShiftAndTheLeftButtonDragADesktopTileOutOfATask) {
     windows.Open(L"Gamma");
     HWND tile = WaitForTaskTile(pid, L"Gamma");
     ASSERT_NE(tile, nullptr);
-    const std::size_t before = ShownTileWindows(pid).size();
+    const std::vector<HWND> before = ShownTileWindows(pid);
     const POINT from = Centre(Rect(tile));
     const POINT to{from.x + 200, from.y - 400};
+    // Under Wine a key held at the X server reaches the button messages of another program only
+    // once that program has read it: the program's main window takes the keyboard first.
+    SetForegroundWindow(FindMainWindow(pid));
+    WaitFor([&] { return GetForegroundWindow() == FindMainWindow(pid); }, 5s);
     Drag(from, to, true);
     // A new desktop tile, moved with the pointer from where the task tile was.
-    ASSERT_TRUE(WaitFor([&] { return ShownTileWindows(pid).size() == before + 1; }));
+    ASSERT_TRUE(WaitFor([&] { return ShownTileWindows(pid).size() == before.size() + 1; }));
     HWND made = nullptr;
     for (HWND window : ShownTileWindows(pid))
-        if (Rect(window).top < from.y - 200)
+        if (std::find(before.begin(), before.end(), window) == before.end())
             made = window;
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Rect(made).left, Rect(tile).left + 200);
@@ -548,12 +566,12 @@ class TaskbarTray : public TaskbarTest {};
 TEST_F(TaskbarTray, TheNotificationAreaIsTakenShapedAndGivenBackAtQuit) {
     ShellTray shell;
     ASSERT_TRUE(shell.Started());
-    HWND tray = ShellTray::Tray();
+    HWND tray = shell.Tray();
     ASSERT_NE(tray, nullptr);
     Begin();
     // Taken into a window of the program; the shell's taskbar hidden.
     ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(tray, GA_ROOT)) == pid; }, 10s));
-    EXPECT_TRUE(WaitFor([] { return !IsWindowVisible(ShellTray::Shell()); }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
     HWND trayForm = GetAncestor(tray, GA_ROOT);
     EXPECT_TRUE(IsWindowVisible(trayForm));
     // The program's window is shaped to the notification area, and shows its icons: the first
@@ -576,38 +594,47 @@ TEST_F(TaskbarTray, TheNotificationAreaIsTakenShapedAndGivenBackAtQuit) {
 
     EXPECT_EQ(program->Quit(), 0);
     // Back in the shell's taskbar, which shows again.
-    EXPECT_EQ(GetParent(tray), ShellTray::Shell());
-    EXPECT_TRUE(IsWindowVisible(ShellTray::Shell()));
+    EXPECT_EQ(GetParent(tray), shell.Shell());
+    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
 }
 
 TEST_F(TaskbarTray, AfterTheShellRestartedItsNewNotificationAreaIsTakenAgain) {
     ShellTray shell;
     ASSERT_TRUE(shell.Started());
     Begin();
-    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(ShellTray::Tray(), GA_ROOT)) == pid; }, 10s));
-    HWND oldShell = ShellTray::Shell();
-    ShellTray::Restart();
+    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    HWND oldShell = shell.Shell();
+    shell.Restart();
     ASSERT_TRUE(WaitFor([&] {
-        HWND now = ShellTray::Shell();
+        HWND now = shell.Shell();
         return now && now != oldShell;
     }));
-    EXPECT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(ShellTray::Tray(), GA_ROOT)) == pid; }, 10s));
-    EXPECT_TRUE(WaitFor([] { return !IsWindowVisible(ShellTray::Shell()); }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
     // And given back at the end.
     EXPECT_EQ(program->Quit(), 0);
-    EXPECT_EQ(GetParent(ShellTray::Tray()), ShellTray::Shell());
-    EXPECT_TRUE(IsWindowVisible(ShellTray::Shell()));
+    EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
+    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
 }
 
 // --- Plain Wine -----------------------------------------------------------------------------------
 
 TEST_F(TaskbarTasks, UnderPlainWineWithoutANotificationAreaTheTaskbarRunsWithoutAnError) {
-    ASSERT_EQ(FindWindowW(L"Shell_TrayWnd", nullptr), nullptr);
+    // Wine's desktop process has a "Shell_TrayWnd" of its own, hidden and without a notification
+    // area: there is nothing to take, and what is hidden stays as it was.
+    HWND wineShell = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (wineShell) {
+        ASSERT_EQ(FindWindowExW(wineShell, nullptr, L"TrayNotifyWnd", nullptr), nullptr);
+    }
+    const bool shellShown = wineShell && IsWindowVisible(wineShell);
     Begin();
     AppWindows windows;
     windows.Open(L"Lonely");
     EXPECT_NE(WaitForTaskTile(pid, L"Lonely"), nullptr);
-    EXPECT_EQ(FindMessageBox(pid).window, nullptr)
-        << std::string(FindMessageBox(pid).text.begin(), FindMessageBox(pid).text.end());
+    const MessageDialog box = FindMessageBox(pid);
+    EXPECT_EQ(box.window, nullptr) << std::string(box.text.begin(), box.text.end());
     EXPECT_EQ(program->Quit(), 0);
+    if (wineShell) {
+        EXPECT_EQ(IsWindowVisible(wineShell) != FALSE, shellShown);
+    }
 }
