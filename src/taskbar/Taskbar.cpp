@@ -428,9 +428,15 @@ struct Taskbar::Impl {
         Repaint(entry);
     }
 
-    void ActivePass() {
-        const HWND foreground = GetForegroundWindow();
-        const SIZE screen = ScreenSize();
+    // The active mark against the foreground window; windows just minimized are parked three
+    // screens away, windows found that far away are brought back.
+    void ActivePass(HWND foreground) {
+        std::optional<SIZE> screenSize; // asked for only when a window moves
+        auto screen = [&screenSize]() {
+            if (!screenSize)
+                screenSize = ScreenSize();
+            return *screenSize;
+        };
         for (auto& entryPtr : TaskList) {
             TWinInfo& entry = *entryPtr;
             composants::TLumeBtn& tile = *entry.Tile;
@@ -458,10 +464,10 @@ struct Taskbar::Impl {
             if (minimized) {
                 // Just minimized: its frame goes three screens away.
                 RECT at{};
-                if (GetWindowRect(entry.Wnd, &at) && at.left < 3 * screen.cx) {
-                    MoveWindowBy(entry.Wnd, at, 3 * screen.cx, 3 * screen.cy);
-                    RecordParked(entry.Wnd, at.left + 3 * screen.cx, at.top + 3 * screen.cy, 3 * screen.cx,
-                                 3 * screen.cy);
+                if (GetWindowRect(entry.Wnd, &at) && at.left < 3 * screen().cx) {
+                    MoveWindowBy(entry.Wnd, at, 3 * screen().cx, 3 * screen().cy);
+                    RecordParked(entry.Wnd, at.left + 3 * screen().cx, at.top + 3 * screen().cy,
+                                 3 * screen().cx, 3 * screen().cy);
                 }
                 entry.Active = false;
                 Unblend(tile);
@@ -479,8 +485,8 @@ struct Taskbar::Impl {
             if (foreground && GetWindow(foreground, GW_OWNER) == entry.Wnd)
                 continue;
             RECT at{};
-            if (entry.Wnd && GetWindowRect(entry.Wnd, &at) && at.left - 3 * screen.cx > 0) {
-                MoveWindowBy(entry.Wnd, at, -3 * screen.cx, -3 * screen.cy);
+            if (entry.Wnd && GetWindowRect(entry.Wnd, &at) && at.left - 3 * screen().cx > 0) {
+                MoveWindowBy(entry.Wnd, at, -3 * screen().cx, -3 * screen().cy);
                 ForgetParked(entry.Wnd);
             }
             entry.Active = false;
@@ -889,11 +895,14 @@ void Taskbar::Tick() {
         impl.AdditionPass();
     }
     impl.CaptionPass();
-    impl.ActivePass();
+    // Nothing in the tick changes the foreground window: it is read once, for the active mark and
+    // for LastForegroundWindow.
+    const HWND foreground = GetForegroundWindow();
+    impl.ActivePass(foreground);
     if (!settings_.vertical)
         impl.FitWidthPass();
     impl.ShowForms();
-    lastForeground_ = GetForegroundWindow();
+    lastForeground_ = foreground;
 }
 
 void Taskbar::ToggleTray() {
