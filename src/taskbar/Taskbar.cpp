@@ -217,6 +217,7 @@ struct Taskbar::Impl {
     std::intptr_t nextTag = 1;
     // A desktop tile made from a task tile is being dragged by that task tile's mouse.
     bool draggingDesktopTile = false;
+    const composants::TLumeBtn* dragSource = nullptr;
     ui::PopupMenu appMenu;
     std::intptr_t menuTileTag = 0; // the task tile the window menu was opened on
 
@@ -304,6 +305,12 @@ struct Taskbar::Impl {
     // --- the tick's passes ---
 
     void RemoveEntry(std::size_t index) {
+        // A task tile that goes while a desktop tile is dragged out of it hears no release: the drag
+        // ends here, where the tile is.
+        if (draggingDesktopTile && TaskList[index]->Tile.get() == dragSource) {
+            draggingDesktopTile = false;
+            host.EndDesktopTileDrag(WithHeldKeys(ui::CurrentShiftState()));
+        }
         const std::vector<POINT> closed = CloseGap(Slots(), index, Frame());
         TaskList.erase(TaskList.begin() + static_cast<std::ptrdiff_t>(index));
         for (std::size_t i = index; i < TaskList.size(); ++i) {
@@ -761,6 +768,7 @@ void Taskbar::Impl::MakeDesktopTile(TWinInfo& entry) {
     seed.bold = tile.Font().description.lfWeight >= FW_BOLD;
     seed.italic = tile.Font().description.lfItalic != 0;
     draggingDesktopTile = true;
+    dragSource = &tile;
     host.StartDesktopTileFromTask(seed);
 }
 

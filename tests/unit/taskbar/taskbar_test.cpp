@@ -483,6 +483,21 @@ TEST_F(TaskbarTest, ShiftAndAPressMakeADesktopTileThatTheTaskTileDrags) {
     EXPECT_EQ(host.dragEnds, 1);
 }
 
+TEST_F(TaskbarTest, ADragOutOfATaskWhoseWindowClosesEndsWithTheTaskTile) {
+    bar.Start();
+    std::optional<AppWindow> window(std::in_place, L"going away");
+    const HWND handle = window->Handle();
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(handle).has_value(); }));
+    const HWND tile = TileOf(*TaskOf(handle));
+    SendMessageW(tile, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 5));
+    SendMessageW(tile, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(9, 9));
+    ASSERT_TRUE(host.desktopTile.has_value());
+    window.reset();
+    ASSERT_TRUE(TickUntil([&] { return !TaskOf(handle); }));
+    EXPECT_EQ(host.dragSteps, 1);
+    EXPECT_EQ(host.dragEnds, 1);
+}
+
 TEST_F(TaskbarTest, GroupCommandsActOnlyOnTheGroupsWindows) {
     bar.Settings().grouptask = true;
     bar.Start();
