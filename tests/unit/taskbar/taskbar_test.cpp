@@ -216,6 +216,30 @@ TEST_F(TaskbarTest, TilesComeAndGoWithTheWindowsAndFollowTheirTitles) {
     EXPECT_FALSE(IsWindow(firstForm));
 }
 
+TEST_F(TaskbarTest, AVerticalBarAtTheBottomGrowsUpward) {
+    TaskbarSettings& settings = bar.Settings();
+    settings.vertical = true;
+    settings.OfX = 5000; // beyond the screen: the bar comes back to its right edge
+    const int ofY = GetSystemMetrics(SM_CYSCREEN) - 60;
+    settings.OfY = ofY;
+    bar.Start();
+    AppWindow first(L"lower");
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(first.Handle()).has_value(); }));
+    AppWindow second(L"upper");
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(second.Handle()).has_value(); }));
+    const TaskView lower = *TaskOf(first.Handle()), upper = *TaskOf(second.Handle());
+    RECT a{}, b{};
+    GetWindowRect(lower.form, &a);
+    GetWindowRect(upper.form, &b);
+    EXPECT_EQ(a.top, ofY);
+    EXPECT_EQ(a.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(b.left, a.left);
+    EXPECT_EQ(b.bottom + settings.space, a.top);
+    // The repaired start point is what the settings keep.
+    EXPECT_EQ(settings.OfX, a.left);
+    EXPECT_EQ(settings.OfY, a.top);
+}
+
 TEST_F(TaskbarTest, ATickWithNothingChangedTouchesNoTile) {
     bar.Start();
     AppWindow first(L"quiet one"), second(L"quiet two");
