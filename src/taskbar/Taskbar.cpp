@@ -107,6 +107,17 @@ bool Contains(const std::vector<HWND>& list, HWND window) {
     return std::find(list.begin(), list.end(), window) != list.end();
 }
 
+// The keys of a mouse message, with Shift and Ctrl as the keyboard holds them now: under Wine a
+// program whose window is not the focus is told of no key in its mouse messages, and a press on a
+// task tile comes while another program's window has the focus.
+ui::ShiftState WithHeldKeys(ui::ShiftState shift) {
+    if (GetAsyncKeyState(VK_SHIFT) < 0)
+        shift |= ui::ssShift;
+    if (GetAsyncKeyState(VK_CONTROL) < 0)
+        shift |= ui::ssCtrl;
+    return shift;
+}
+
 bool NamesFolder(const std::wstring& caption) {
     return (!caption.empty() && caption.back() == L':') || composants::IsFolderPath(caption);
 }
@@ -115,11 +126,8 @@ SIZE ScreenSize() {
     return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// The host window of a task tile: a click on it leaves the task's window in front, so that the
-// press can tell whether that window was the active one.
-//
-// It keeps its own rectangle and shown state as the system reports them, so that a tick that
-// changes nothing asks the system nothing about the tiles' windows.
+// The host window of a task tile. It keeps its own rectangle and shown state as the system reports them, so
+// that a tick that changes nothing asks the system nothing about the tiles' windows.
 class TaskForm : public ui::Form {
   public:
     TaskForm() : ui::Form(Options()) { GetWindowRect(Handle(), &bounds_); }
@@ -129,8 +137,6 @@ class TaskForm : public ui::Form {
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_MOUSEACTIVATE)
-            return MA_NOACTIVATE;
         if (message == WM_WINDOWPOSCHANGED) {
             const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
             GetWindowRect(Handle(), &bounds_);
@@ -639,17 +645,17 @@ void Taskbar::Impl::SetUpTile(TWinInfo& entry) {
 void Taskbar::Impl::AttachHandlers(composants::TLumeBtn& tile) {
     composants::TLumeBtn* sender = &tile;
     tile.Mouse().down = [this, sender](ui::MouseButton, ui::ShiftState shift, int, int) {
-        TaskMouseDown(*sender, shift);
+        TaskMouseDown(*sender, WithHeldKeys(shift));
     };
     tile.Mouse().move = [this](ui::ShiftState shift, int, int) {
         if (draggingDesktopTile)
-            host.DragDesktopTile(shift);
+            host.DragDesktopTile(WithHeldKeys(shift));
     };
     tile.Mouse().up = [this](ui::MouseButton, ui::ShiftState shift, int, int) {
         if (!draggingDesktopTile)
             return;
         draggingDesktopTile = false;
-        host.EndDesktopTileDrag(shift);
+        host.EndDesktopTileDrag(WithHeldKeys(shift));
     };
     tile.Mouse().contextMenu = [this, sender](POINT at, bool) { OpenAppMenu(*sender, at); };
 }
@@ -724,7 +730,7 @@ void Taskbar::Impl::ShowTaskList(TWinInfo& entry) {
     std::wstring initText = L"TQ/TASK";
     for (HWND member : entry.Members)
         initText += L"," + HandleText(member);
-    const bool browse = GetKeyState(VK_CONTROL) < 0;
+    const bool browse = GetAsyncKeyState(VK_CONTROL) < 0;
     host.OpenTaskList(initText, browse, entry.Form->Rect());
 }
 

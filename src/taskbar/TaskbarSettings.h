@@ -83,9 +83,12 @@ bool SavTaskbarConfig(const std::wstring& themeFolder, const TaskbarSettings& se
 std::optional<std::wstring> AssignedTaskIcon(const std::wstring& themeFolder,
                                              const std::wstring& programPath);
 
-// AssignTaskIcon: records iconPath for the program at programPath in TaskIco.ini. Dialog boxes
-// (class "#32770") are never recorded, and an Explorer folder window only replaces an existing
-// line. False when the file could not be written.
+// AssignTaskIcon: records iconPath for the program at programPath in TaskIco.ini (by its file name
+// when the icon is in the theme folder): the program's line is replaced where it stands, or a new
+// one goes at the end; comments keep their places. Dialog boxes (class "#32770") are never
+// recorded, and an Explorer folder window only replaces an existing line. The file is rewritten
+// whole through a replace, so it is never left half-written. False when the file could not be read
+// whole (it is then left as it is) or not written.
 bool AssignTaskIcon(const std::wstring& themeFolder, const std::wstring& iconPath,
                     const std::wstring& windowClass, const std::wstring& programPath);
 

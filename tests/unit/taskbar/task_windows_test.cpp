@@ -215,6 +215,15 @@ TEST(TaskWindowFixture, FollowsTheTestsCommands) {
     EXPECT_FALSE(window.Running());
     EXPECT_FALSE(IsWindow(window.Window()));
 
+    // Placed where the test asks, a dialog box too.
+    for (bool dialog : {false, true}) {
+        TaskWindow placed(L"Placed", {.dialog = dialog, .at = POINT{50, 60}});
+        RECT r{};
+        GetWindowRect(placed.Window(), &r);
+        EXPECT_EQ(r.left, 50) << dialog;
+        EXPECT_EQ(r.top, 60) << dialog;
+    }
+
     testing_support::TaskWindowSet set;
     set.Open(3, L"Many", {.minimized = true});
     for (HWND handle : set.Windows()) {
