@@ -506,10 +506,7 @@ TEST_F(TaskbarTasks, ShiftAndTheLeftButtonDragADesktopTileOutOfATask) {
     const std::vector<HWND> before = ShownTileWindows(pid);
     const POINT from = Centre(Rect(tile));
     const POINT to{from.x + 200, from.y - 400};
-    // Under Wine a key held at the X server reaches the button messages of another program only
-    // once that program has read it: the program's main window takes the keyboard first.
-    SetForegroundWindow(FindMainWindow(pid));
-    WaitFor([&] { return GetForegroundWindow() == FindMainWindow(pid); }, 5s);
+    // The window of the task has the keyboard: Shift must reach the task tile all the same.
     Drag(from, to, true);
     // A new desktop tile, moved with the pointer from where the task tile was.
     ASSERT_TRUE(WaitFor([&] { return ShownTileWindows(pid).size() == before.size() + 1; }));
