@@ -506,10 +506,7 @@ TEST_F(TaskbarTasks, ShiftAndTheLeftButtonDragADesktopTileOutOfATask) {
     const std::vector<HWND> before = ShownTileWindows(pid);
     const POINT from = Centre(Rect(tile));
     const POINT to{from.x + 200, from.y - 400};
-    // Under Wine a key held at the X server reaches the button messages of another program only
-    // once that program has read it: the program's main window takes the keyboard first.
-    SetForegroundWindow(FindMainWindow(pid));
-    WaitFor([&] { return GetForegroundWindow() == FindMainWindow(pid); }, 5s);
+    // The window of the task has the keyboard: Shift must reach the task tile all the same.
     Drag(from, to, true);
     // A new desktop tile, moved with the pointer from where the task tile was.
     ASSERT_TRUE(WaitFor([&] { return ShownTileWindows(pid).size() == before.size() + 1; }));
@@ -574,28 +571,51 @@ TEST_F(TaskbarTray, TheNotificationAreaIsTakenShapedAndGivenBackAtQuit) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
     HWND trayForm = GetAncestor(tray, GA_ROOT);
     EXPECT_TRUE(IsWindowVisible(trayForm));
-    // The program's window is shaped to the notification area, and shows its icons: the first
-    // icon's red is on the screen where the icon is.
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_NE(GetWindowRgn(trayForm, shape), ERROR);
-    DeleteObject(shape);
-    HWND icon = GetWindow(tray, GW_CHILD);
-    ASSERT_NE(icon, nullptr);
+    // The program's window is cut to the notification area with a small margin (a plain tray: no
+    // transparency in this theme's taskbar file).
+    auto shapeBox = [&] {
+        RECT box{};
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        if (GetWindowRgn(trayForm, shape) != ERROR)
+            GetRgnBox(shape, &box);
+        DeleteObject(shape);
+        return box;
+    };
+    const RECT form = Rect(trayForm), area = Rect(tray);
+    const RECT expected{area.left - form.left - 6, 0, (form.right - form.left) - 3,
+                        (area.bottom - area.top) + 4};
     EXPECT_TRUE(WaitFor(
         [&] {
-            HWND first = nullptr;
-            for (HWND child = GetWindow(tray, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                if (ClassOf(child) != L"TrayClockWClass" && (!first || Rect(child).left < Rect(first).left))
-                    first = child;
+            const RECT box = shapeBox();
+            return EqualRect(&expected, &box) != FALSE;
+        },
+        10s))
+        << shapeBox().left << "," << shapeBox().top << "," << shapeBox().right << "," << shapeBox().bottom;
+    // On the screen the shell's grey bar is gone. (Under Wine a child window of another program does
+    // not draw inside ours, so the icons themselves are looked for once they are back.)
+    const POINT onBar{200, GetSystemMetrics(SM_CYSCREEN) - 5};
+    auto barShown = [&] {
+        return Screenshot(RECT{onBar.x, onBar.y, onBar.x + 1, onBar.y + 1}).At(0, 0) ==
+               0xC8C8C8; // 200,200,200
+    };
+    EXPECT_TRUE(WaitFor([&] { return !barShown(); }, 10s));
+
+    EXPECT_EQ(program->Quit(), 0);
+    // Back in the shell's taskbar, which shows again with its icons.
+    EXPECT_EQ(GetParent(tray), shell.Shell());
+    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+    EXPECT_TRUE(WaitFor(barShown, 10s));
+    HWND first = nullptr;
+    for (HWND child = GetWindow(tray, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassOf(child) != L"TrayClockWClass" && (!first || Rect(child).left < Rect(first).left))
+            first = child;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(WaitFor(
+        [&] {
             const Picture shown = Screenshot(Rect(first));
             return shown.width > 0 && shown.At(shown.width / 2, shown.height / 2) == 0xE61E1E; // 230,30,30
         },
         10s));
-
-    EXPECT_EQ(program->Quit(), 0);
-    // Back in the shell's taskbar, which shows again.
-    EXPECT_EQ(GetParent(tray), shell.Shell());
-    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
 }
 
 TEST_F(TaskbarTray, AfterTheShellRestartedItsNewNotificationAreaIsTakenAgain) {
@@ -613,6 +633,18 @@ TEST_F(TaskbarTray, AfterTheShellRestartedItsNewNotificationAreaIsTakenAgain) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
     // And given back at the end.
     EXPECT_EQ(program->Quit(), 0);
+    EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
+    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+}
+
+TEST_F(TaskbarTray, TheSessionEndingGivesTheNotificationAreaBack) {
+    ShellTray shell;
+    ASSERT_TRUE(shell.Started());
+    Begin();
+    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    // Windows may end the program without destroying its windows once the session ends.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(FindMainWindow(pid), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 10000, &answer);
     EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
     EXPECT_TRUE(IsWindowVisible(shell.Shell()));
 }
