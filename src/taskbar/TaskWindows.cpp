@@ -76,11 +76,13 @@ bool TaskListChanged(const std::vector<HWND>& before, const std::vector<HWND>& n
     return false;
 }
 
-bool ScanTaskWindows(std::vector<HWND>& list, std::vector<std::wstring>* captions) {
+bool ScanTaskWindows(std::vector<HWND>& list, std::vector<std::wstring>* captions,
+                     const std::vector<HWND>* notTasks) {
     struct Scan {
         std::vector<HWND> found;
         std::vector<std::wstring>* captions;
-    } scan{{}, captions};
+        const std::vector<HWND>* notTasks;
+    } scan{{}, captions, notTasks};
     scan.found.reserve(list.size() + 8);
     if (captions)
         captions->clear();
@@ -88,6 +90,8 @@ bool ScanTaskWindows(std::vector<HWND>& list, std::vector<std::wstring>* caption
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto& scan = *reinterpret_cast<Scan*>(data);
+            if (scan.notTasks && std::binary_search(scan.notTasks->begin(), scan.notTasks->end(), window))
+                return TRUE;
             if (!IsWindowVisible(window))
                 return TRUE;
             const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);

@@ -28,7 +28,9 @@ std::vector<HWND> TaskWindows();
 bool TaskListChanged(const std::vector<HWND>& before, const std::vector<HWND>& now);
 // EnumTaskWindows: scans the task windows into `list` (replacing what it held) and tells whether
 // that changed it. captions, when given, receives each window's caption (up to 255 characters).
-bool ScanTaskWindows(std::vector<HWND>& list, std::vector<std::wstring>* captions = nullptr);
+// notTasks: windows known not to be tasks (sorted), passed over without a question.
+bool ScanTaskWindows(std::vector<HWND>& list, std::vector<std::wstring>* captions = nullptr,
+                     const std::vector<HWND>* notTasks = nullptr);
 
 enum class AllWindows { Minimize = 0, Restore = 1, Close = 2 };
 // Minimize and restore post the system command; close brings each window to the front first.

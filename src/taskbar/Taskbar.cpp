@@ -211,6 +211,7 @@ struct Taskbar::Impl {
     std::vector<std::unique_ptr<TWinInfo>> TaskList;
     std::vector<HWND> WindowList;
     std::vector<std::wstring> captions; // of WindowList's windows, from the same scan
+    std::vector<HWND> ownForms;         // the tiles' windows, sorted
     ui::Timer TimeTask{100, [this] { bar.Tick(); }};
     bool running = false;
     bool ticking = false;
@@ -898,7 +899,12 @@ void Taskbar::Tick() {
     } done{impl.ticking};
 
     impl.tray.PositionWatch();
-    if (ScanTaskWindows(impl.WindowList, &impl.captions)) {
+    // The tiles' own windows are tool windows, never tasks: the scan passes them over.
+    impl.ownForms.clear();
+    for (const auto& entry : impl.TaskList)
+        impl.ownForms.push_back(entry->Form->Handle());
+    std::sort(impl.ownForms.begin(), impl.ownForms.end());
+    if (ScanTaskWindows(impl.WindowList, &impl.captions, &impl.ownForms)) {
         impl.RemovalPass();
         impl.AdditionPass();
     }
