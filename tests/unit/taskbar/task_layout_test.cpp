@@ -1,6 +1,7 @@
 // The task tiles' decisions: placement, start point, width fitting, group names and captions, gap
 // closing and the press table.
 #include "taskbar/TaskLayout.h"
+#include "taskbar/TaskWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,25 @@ TEST(TaskListMenuPosition, AboveTheTileOrBelowAndInsideTheScreen) {
     at = TaskListMenuPosition(RECT{950, 10, 1024, 50}, SIZE{150, 200}, 1024);
     EXPECT_EQ(at.x, 874);
     EXPECT_EQ(at.y, 50);
+}
+
+TEST(TaskListChanged, EmptyBeforeAnotherCountOrANewWindow) {
+    const HWND a = reinterpret_cast<HWND>(0x10), b = reinterpret_cast<HWND>(0x20),
+               c = reinterpret_cast<HWND>(0x30);
+    struct Case {
+        const char* name;
+        std::vector<HWND> before, now;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing before, nothing now", {}, {}, true},
+        {"nothing before", {}, {a}, true},
+        {"the same windows", {a, b}, {a, b}, false},
+        {"the same windows in another order", {a, b}, {b, a}, false},
+        {"one more", {a}, {a, b}, true},
+        {"one less", {a, b}, {a}, true},
+        {"one for another", {a, b}, {a, c}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TaskListChanged(c.before, c.now), c.changed) << c.name;
 }
