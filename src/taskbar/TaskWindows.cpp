@@ -33,16 +33,16 @@ std::wstring GetWindowExePath(HWND window) {
     // the process's memory, which the module list needs.
     base::UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (process) {
-        std::wstring path(MAX_PATH, L'\0');
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            DWORD size = static_cast<DWORD>(path.size());
+        // A path longer than MAX_PATH is asked for again with room for the longest a path can be.
+        for (const DWORD capacity : {DWORD{MAX_PATH}, DWORD{32768}}) {
+            std::wstring path(capacity, L'\0');
+            DWORD size = capacity;
             if (QueryFullProcessImageNameW(process.get(), 0, path.data(), &size)) {
                 path.resize(size);
                 return path;
             }
             if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
                 break;
-            path.resize(path.size() * 4);
         }
     }
     process.reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
