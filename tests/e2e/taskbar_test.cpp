@@ -556,6 +556,28 @@ TEST_F(TaskbarTasks, WindowAndHandleCountsStayFlatAfterAHundredWindows) {
     windows.Close(keep);
 }
 
+TEST_F(TaskbarTasks, TheThemesTaskbarFileIsWrittenBackAsItWasRead) {
+    program = std::make_unique<ProgramUnderTest>(TaskbarOnSettings, L"Default");
+    theme = program->File(L"Themes\\Default\\");
+    // The bundled theme's file, as shipped, with its start point already where the bar goes.
+    std::string shipped = testing_support::ReadBytes(theme + L"TASKBAR.INI");
+    ASSERT_FALSE(shipped.empty());
+    const std::string automatic = "\nOfY = -1\r\n";
+    const std::size_t ofY = shipped.find(automatic);
+    ASSERT_NE(ofY, std::string::npos);
+    shipped.replace(ofY, automatic.size(), "\nOfY = 734\r\n");
+    testing_support::WriteBytes(theme + L"TASKBAR.INI", shipped);
+    pid = program->Start();
+    ASSERT_NE(program->WaitForMainWindow(), nullptr);
+    AppWindows windows;
+    windows.Open(L"Delta");
+    ASSERT_NE(WaitForTaskTile(pid, L"Delta"), nullptr);
+    EXPECT_EQ(program->Quit(), 0);
+    EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.INI"), shipped);
+    // And the copy for this screen width, which a theme load at this width brings back.
+    EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.1024"), shipped);
+}
+
 // --- The notification area ------------------------------------------------------------------------
 
 class TaskbarTray : public TaskbarTest {};
