@@ -217,6 +217,7 @@ struct Taskbar::Impl {
     std::intptr_t nextTag = 1;
     // A desktop tile made from a task tile is being dragged by that task tile's mouse.
     bool draggingDesktopTile = false;
+    const composants::TLumeBtn* dragSource = nullptr;
     ui::PopupMenu appMenu;
     std::intptr_t menuTileTag = 0; // the task tile the window menu was opened on
 
@@ -304,6 +305,12 @@ struct Taskbar::Impl {
     // --- the tick's passes ---
 
     void RemoveEntry(std::size_t index) {
+        // A task tile that goes while a desktop tile is dragged out of it hears no release: the drag
+        // ends here, where the tile is.
+        if (draggingDesktopTile && TaskList[index]->Tile.get() == dragSource) {
+            draggingDesktopTile = false;
+            host.EndDesktopTileDrag(WithHeldKeys(ui::CurrentShiftState()));
+        }
         const std::vector<POINT> closed = CloseGap(Slots(), index, Frame());
         TaskList.erase(TaskList.begin() + static_cast<std::ptrdiff_t>(index));
         for (std::size_t i = index; i < TaskList.size(); ++i) {
@@ -428,9 +435,15 @@ struct Taskbar::Impl {
         Repaint(entry);
     }
 
-    void ActivePass() {
-        const HWND foreground = GetForegroundWindow();
-        const SIZE screen = ScreenSize();
+    // The active mark against the foreground window; windows just minimized are parked three
+    // screens away, windows found that far away are brought back.
+    void ActivePass(HWND foreground) {
+        std::optional<SIZE> screenSize; // asked for only when a window moves
+        auto screen = [&screenSize]() {
+            if (!screenSize)
+                screenSize = ScreenSize();
+            return *screenSize;
+        };
         for (auto& entryPtr : TaskList) {
             TWinInfo& entry = *entryPtr;
             composants::TLumeBtn& tile = *entry.Tile;
@@ -458,10 +471,10 @@ struct Taskbar::Impl {
             if (minimized) {
                 // Just minimized: its frame goes three screens away.
                 RECT at{};
-                if (GetWindowRect(entry.Wnd, &at) && at.left < 3 * screen.cx) {
-                    MoveWindowBy(entry.Wnd, at, 3 * screen.cx, 3 * screen.cy);
-                    RecordParked(entry.Wnd, at.left + 3 * screen.cx, at.top + 3 * screen.cy, 3 * screen.cx,
-                                 3 * screen.cy);
+                if (GetWindowRect(entry.Wnd, &at) && at.left < 3 * screen().cx) {
+                    MoveWindowBy(entry.Wnd, at, 3 * screen().cx, 3 * screen().cy);
+                    RecordParked(entry.Wnd, at.left + 3 * screen().cx, at.top + 3 * screen().cy,
+                                 3 * screen().cx, 3 * screen().cy);
                 }
                 entry.Active = false;
                 Unblend(tile);
@@ -479,8 +492,8 @@ struct Taskbar::Impl {
             if (foreground && GetWindow(foreground, GW_OWNER) == entry.Wnd)
                 continue;
             RECT at{};
-            if (entry.Wnd && GetWindowRect(entry.Wnd, &at) && at.left - 3 * screen.cx > 0) {
-                MoveWindowBy(entry.Wnd, at, -3 * screen.cx, -3 * screen.cy);
+            if (entry.Wnd && GetWindowRect(entry.Wnd, &at) && at.left - 3 * screen().cx > 0) {
+                MoveWindowBy(entry.Wnd, at, -3 * screen().cx, -3 * screen().cy);
                 ForgetParked(entry.Wnd);
             }
             entry.Active = false;
@@ -755,6 +768,7 @@ void Taskbar::Impl::MakeDesktopTile(TWinInfo& entry) {
     seed.bold = tile.Font().description.lfWeight >= FW_BOLD;
     seed.italic = tile.Font().description.lfItalic != 0;
     draggingDesktopTile = true;
+    dragSource = &tile;
     host.StartDesktopTileFromTask(seed);
 }
 
@@ -889,11 +903,14 @@ void Taskbar::Tick() {
         impl.AdditionPass();
     }
     impl.CaptionPass();
-    impl.ActivePass();
+    // Nothing in the tick changes the foreground window: it is read once, for the active mark and
+    // for LastForegroundWindow.
+    const HWND foreground = GetForegroundWindow();
+    impl.ActivePass(foreground);
     if (!settings_.vertical)
         impl.FitWidthPass();
     impl.ShowForms();
-    lastForeground_ = GetForegroundWindow();
+    lastForeground_ = foreground;
 }
 
 void Taskbar::ToggleTray() {

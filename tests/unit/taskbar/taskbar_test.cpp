@@ -216,6 +216,30 @@ TEST_F(TaskbarTest, TilesComeAndGoWithTheWindowsAndFollowTheirTitles) {
     EXPECT_FALSE(IsWindow(firstForm));
 }
 
+TEST_F(TaskbarTest, AVerticalBarAtTheBottomGrowsUpward) {
+    TaskbarSettings& settings = bar.Settings();
+    settings.vertical = true;
+    settings.OfX = 5000; // beyond the screen: the bar comes back to its right edge
+    const int ofY = GetSystemMetrics(SM_CYSCREEN) - 60;
+    settings.OfY = ofY;
+    bar.Start();
+    AppWindow first(L"lower");
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(first.Handle()).has_value(); }));
+    AppWindow second(L"upper");
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(second.Handle()).has_value(); }));
+    const TaskView lower = *TaskOf(first.Handle()), upper = *TaskOf(second.Handle());
+    RECT a{}, b{};
+    GetWindowRect(lower.form, &a);
+    GetWindowRect(upper.form, &b);
+    EXPECT_EQ(a.top, ofY);
+    EXPECT_EQ(a.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(b.left, a.left);
+    EXPECT_EQ(b.bottom + settings.space, a.top);
+    // The repaired start point is what the settings keep.
+    EXPECT_EQ(settings.OfX, a.left);
+    EXPECT_EQ(settings.OfY, a.top);
+}
+
 TEST_F(TaskbarTest, ATickWithNothingChangedTouchesNoTile) {
     bar.Start();
     AppWindow first(L"quiet one"), second(L"quiet two");
@@ -480,6 +504,21 @@ TEST_F(TaskbarTest, ShiftAndAPressMakeADesktopTileThatTheTaskTileDrags) {
     SendMessageW(tile, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(9, 9));
     SendMessageW(tile, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(19, 9));
     EXPECT_EQ(host.dragSteps, 2);
+    EXPECT_EQ(host.dragEnds, 1);
+}
+
+TEST_F(TaskbarTest, ADragOutOfATaskWhoseWindowClosesEndsWithTheTaskTile) {
+    bar.Start();
+    std::optional<AppWindow> window(std::in_place, L"going away");
+    const HWND handle = window->Handle();
+    ASSERT_TRUE(TickUntil([&] { return TaskOf(handle).has_value(); }));
+    const HWND tile = TileOf(*TaskOf(handle));
+    SendMessageW(tile, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 5));
+    SendMessageW(tile, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(9, 9));
+    ASSERT_TRUE(host.desktopTile.has_value());
+    window.reset();
+    ASSERT_TRUE(TickUntil([&] { return !TaskOf(handle); }));
+    EXPECT_EQ(host.dragSteps, 1);
     EXPECT_EQ(host.dragEnds, 1);
 }
 
