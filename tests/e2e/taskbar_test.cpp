@@ -671,6 +671,34 @@ TEST_F(TaskbarTray, TheSessionEndingGivesTheNotificationAreaBack) {
     EXPECT_TRUE(IsWindowVisible(shell.Shell()));
 }
 
+TEST_F(TaskbarTray, TheHotKeyHidesAndShowsTheNotificationArea) {
+    ShellTray shell;
+    ASSERT_TRUE(shell.Started());
+    program = std::make_unique<ProgramUnderTest>(std::string(TaskbarOnSettings) + "HotKey = Ctrl+T\r\n",
+                                                 L"Default");
+    theme = program->File(L"Themes\\Default\\");
+    testing_support::WriteBytes(theme + L"TASKBAR.INI", TaskbarIni(false));
+    pid = program->Start();
+    ASSERT_NE(program->WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    HWND trayForm = GetAncestor(shell.Tray(), GA_ROOT);
+    ASSERT_TRUE(IsWindowVisible(trayForm));
+    auto pressHotKey = [] {
+        XInput(" key Control_L down key t down key t up key Control_L up");
+        WaitUntilReleased();
+    };
+    pressHotKey();
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(trayForm); }, 10s));
+    pressHotKey();
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(trayForm) != FALSE; }, 10s));
+    // Hidden by the hot key is still taken: the end gives it back all the same.
+    pressHotKey();
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(trayForm); }, 10s));
+    EXPECT_EQ(program->Quit(), 0);
+    EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
+    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+}
+
 // --- Plain Wine -----------------------------------------------------------------------------------
 
 TEST_F(TaskbarTasks, UnderPlainWineWithoutANotificationAreaTheTaskbarRunsWithoutAnError) {
