@@ -2,19 +2,21 @@
 # Idle CPU of the program with the taskbar on and 20 task windows open, measured over 60 s beside
 # the Wine desktop process (explorer.exe) in the same run. Reads utime + stime of both processes
 # from /proc/<pid>/stat before and after; prints each as a share of one core.
-#   TILESCAPE_BUILD=... scripts/with-wine bench/idle_cpu.sh [seconds] [windows]
+#   TILESCAPE_BUILD=... scripts/with-wine bench/idle_cpu.sh [seconds] [windows] [taskbar]
+# taskbar 0 measures the same without the taskbar, to tell its share from the rest of the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${TILESCAPE_BUILD:-$PWD/build}
 SECONDS_TO_MEASURE=${1:-60}
 WINDOWS=${2:-20}
+TASKBAR=${3:-1}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # A private copy of the program folder whose settings turn the taskbar on.
 cp -r "$BUILD/dist/." "$WORK/"
-sed -i 's/^taskbar = 0/taskbar = 1/' "$WORK/Tilescape.ini"
-grep -q '^taskbar = 1' "$WORK/Tilescape.ini"
+sed -i "s/^taskbar = [01]/taskbar = $TASKBAR/" "$WORK/Tilescape.ini"
+grep -q "^taskbar = $TASKBAR" "$WORK/Tilescape.ini"
 
 pids=()
 cleanup() {
@@ -58,8 +60,8 @@ p0=$(ticks "$program"); d0=$(ticks "$desktop")
 sleep "$SECONDS_TO_MEASURE"
 p1=$(ticks "$program"); d1=$(ticks "$desktop")
 
-awk -v p=$((p1 - p0)) -v d=$((d1 - d0)) -v hz="$hz" -v s="$SECONDS_TO_MEASURE" -v n="$WINDOWS" 'BEGIN {
-    printf "  idle over %d s with the taskbar on and %d task windows (share of one core)\n", s, n
+awk -v p=$((p1 - p0)) -v d=$((d1 - d0)) -v hz="$hz" -v s="$SECONDS_TO_MEASURE" -v n="$WINDOWS" -v t="$TASKBAR" 'BEGIN {
+    printf "  idle over %d s with the taskbar %s and %d task windows (share of one core)\n", s, t ? "on" : "off", n
     printf "  %-40s %8.3f %%\n", "Tilescape.exe", 100 * p / hz / s
     printf "  %-40s %8.3f %%\n", "explorer.exe (Wine desktop)", 100 * d / hz / s
 }'

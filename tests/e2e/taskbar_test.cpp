@@ -556,6 +556,28 @@ TEST_F(TaskbarTasks, WindowAndHandleCountsStayFlatAfterAHundredWindows) {
     windows.Close(keep);
 }
 
+TEST_F(TaskbarTasks, TheThemesTaskbarFileIsWrittenBackAsItWasRead) {
+    program = std::make_unique<ProgramUnderTest>(TaskbarOnSettings, L"Default");
+    theme = program->File(L"Themes\\Default\\");
+    // The bundled theme's file, as shipped, with its start point already where the bar goes.
+    std::string shipped = testing_support::ReadBytes(theme + L"TASKBAR.INI");
+    ASSERT_FALSE(shipped.empty());
+    const std::string automatic = "\nOfY = -1\r\n";
+    const std::size_t ofY = shipped.find(automatic);
+    ASSERT_NE(ofY, std::string::npos);
+    shipped.replace(ofY, automatic.size(), "\nOfY = 734\r\n");
+    testing_support::WriteBytes(theme + L"TASKBAR.INI", shipped);
+    pid = program->Start();
+    ASSERT_NE(program->WaitForMainWindow(), nullptr);
+    AppWindows windows;
+    windows.Open(L"Delta");
+    ASSERT_NE(WaitForTaskTile(pid, L"Delta"), nullptr);
+    EXPECT_EQ(program->Quit(), 0);
+    EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.INI"), shipped);
+    // And the copy for this screen width, which a theme load at this width brings back.
+    EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.1024"), shipped);
+}
+
 // --- The notification area ------------------------------------------------------------------------
 
 class TaskbarTray : public TaskbarTest {};
@@ -645,6 +667,34 @@ TEST_F(TaskbarTray, TheSessionEndingGivesTheNotificationAreaBack) {
     // Windows may end the program without destroying its windows once the session ends.
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(FindMainWindow(pid), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 10000, &answer);
+    EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
+    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+}
+
+TEST_F(TaskbarTray, TheHotKeyHidesAndShowsTheNotificationArea) {
+    ShellTray shell;
+    ASSERT_TRUE(shell.Started());
+    program = std::make_unique<ProgramUnderTest>(std::string(TaskbarOnSettings) + "HotKey = Ctrl+T\r\n",
+                                                 L"Default");
+    theme = program->File(L"Themes\\Default\\");
+    testing_support::WriteBytes(theme + L"TASKBAR.INI", TaskbarIni(false));
+    pid = program->Start();
+    ASSERT_NE(program->WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    HWND trayForm = GetAncestor(shell.Tray(), GA_ROOT);
+    ASSERT_TRUE(IsWindowVisible(trayForm));
+    auto pressHotKey = [] {
+        XInput(" key Control_L down key t down key t up key Control_L up");
+        WaitUntilReleased();
+    };
+    pressHotKey();
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(trayForm); }, 10s));
+    pressHotKey();
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(trayForm) != FALSE; }, 10s));
+    // Hidden by the hot key is still taken: the end gives it back all the same.
+    pressHotKey();
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(trayForm); }, 10s));
+    EXPECT_EQ(program->Quit(), 0);
     EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
     EXPECT_TRUE(IsWindowVisible(shell.Shell()));
 }
