@@ -96,6 +96,15 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/tqapps-utf16le.ini ${TEST_DATA_DIR}/t
   VERBATIM)
 add_custom_target(test_data_utf16 DEPENDS ${TEST_DATA_DIR}/tqapps-utf16le.ini ${TEST_DATA_DIR}/tqapps-utf16be.ini)
 add_dependencies(test_data test_data_utf16)
+# The bundled taskbar settings the same way, as Notepad saves "Unicode" text.
+set(shipped_taskbar ${PROJECT_SOURCE_DIR}/assets/themes/Default/TASKBAR.INI)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/taskbar-utf16le.ini
+  COMMAND sh -c "${ICONV_TOOL} -f UTF-8 -t UTF-16LE \"$0\" | { printf '\\377\\376'; cat; } > \"$1\""
+          ${shipped_taskbar} ${TEST_DATA_DIR}/taskbar-utf16le.ini
+  DEPENDS ${shipped_taskbar}
+  VERBATIM)
+add_custom_target(test_data_taskbar_utf16 DEPENDS ${TEST_DATA_DIR}/taskbar-utf16le.ini)
+add_dependencies(test_data test_data_taskbar_utf16)
 # A theme folder whose subfolder "out" is a link to the test data folder, outside the theme, and
 # whose "alias" is a link to its own "pics" subfolder.
 set(LINKED_THEME_DIR ${TEST_DATA_DIR}/linked-theme)

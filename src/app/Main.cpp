@@ -6,6 +6,8 @@
 #include "desktop/MessageBoxes.h"
 #include "desktop/Power.h"
 #include "desktop/SystemVersion.h"
+#include "taskbar/SystemTray.h"
+#include "taskbar/Taskbar.h"
 
 #include <windows.h>
 
@@ -13,6 +15,8 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -30,10 +34,27 @@ std::wstring FirstArgument() {
 // seconds, a hung program forever.
 constexpr unsigned HandOverTimeoutMs = 120'000;
 
+// A crash must not leave the user without a taskbar: the Windows taskbar and its notification area
+// go back before the process ends. Nothing here allocates or waits.
+LONG WINAPI GiveBackTaskbarOnCrash(EXCEPTION_POINTERS*) {
+    taskbar::ReturnParkedWindowsNow();
+    taskbar::GiveBackTaskbarNow();
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// The same for a C++ exception that nothing caught.
+[[noreturn]] void GiveBackTaskbarOnTerminate() {
+    taskbar::ReturnParkedWindowsNow();
+    taskbar::GiveBackTaskbarNow();
+    std::abort();
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     desktop::InitSystemVersion();
+    SetUnhandledExceptionFilter(GiveBackTaskbarOnCrash);
+    std::set_terminate(GiveBackTaskbarOnTerminate);
     desktop::UseSessionEndLogFromEnvironment();
     // The shell folder menus and shell links talk COM on this thread.
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));

@@ -99,8 +99,7 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     DisplayChangeBusy = false;
     HWND iconView = FindDesktopIconView();
     IconsHiddenAtStart = iconView && !IsWindowVisible(iconView);
-    HWND taskbar = FindSystemTaskbar();
-    TaskbarHiddenAtStart = taskbar && !IsWindowVisible(taskbar);
+    taskbar::RecordTaskbarHiddenAtStart();
     session_.ThemeDebugMode = false;
     session_.SkipSaveOnExit = false;
     StartWorkArea = GetWorkArea();
@@ -123,6 +122,9 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     menus_ = std::make_unique<menus::MenuCascade>();
     plugIns_ = std::make_unique<plugins::PlugInHost>(static_cast<plugins::PlugInSite&>(*this),
                                                      ProgramFolder() + L"plugins");
+    taskbar_ = std::make_unique<taskbar::Taskbar>(static_cast<taskbar::TaskbarHost&>(*this));
+    // Explorer announces a new taskbar of its own (after it restarted) to every top-level window.
+    TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
     RegisterHotKey(Handle(), HotkeyBlink, MOD_WIN, 0x48);
     DragAcceptFiles(Handle(), TRUE);
@@ -186,8 +188,11 @@ bool TTILESCAPE::FirstShow() {
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return false;
     }
+    LitTaskbarConfig();
     LitApps();
     SetGrp(true);
+    if (session_.settings.taskbar)
+        StartTaskbar();
     StackOnTop();
     Show(false);
     if (session_.settings.usearea)
@@ -408,6 +413,7 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     if (closeMenus)
         CloseAllMenus();
     FreeAllPlug();
+    StopTaskbar();
     bool restore = false;
     if (!name.empty()) {
         if (name[0] == L'>') {
@@ -428,8 +434,11 @@ void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
     } catch (const ConversionError& error) {
         ShowError(error.Message());
     }
+    LitTaskbarConfig();
     LitApps();
     SetGrp(false);
+    if (session_.settings.taskbar)
+        StartTaskbar();
     StackOnTop();
 }
 
@@ -504,6 +513,7 @@ void TTILESCAPE::SavConfig() {
     if (!session_.settingsRead)
         return;
     SaveGlobalSettings(GlobalSettingsPath(), session_.settings, session_.ThemeFolder);
+    SavTaskbarConfig();
 }
 
 void TTILESCAPE::SaveBeforeQuit() {
@@ -641,10 +651,14 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
         SetWorkArea(StartWorkArea);
         CloseAllMenus();
         FreeAllPlug();
+        StopTaskbar();
         GetIniResolution();
         FillPlugMnu();
         LitApps();
+        LitTaskbarConfig();
         SetGrp(false);
+        if (session_.settings.taskbar)
+            StartTaskbar();
         StackOnTop();
     }
     DisplayChangeBusy = false;
@@ -653,7 +667,8 @@ void TTILESCAPE::OnDisplayChange(WPARAM, LPARAM) {
 void TTILESCAPE::OnHotkey(int id) {
     switch (id & 0xFFFF) {
     case HotkeyTray:
-        // Shows or hides the task strip's tray window, which comes with the task strip.
+        if (session_.settings.taskbar)
+            taskbar_->ToggleTray();
         break;
     case HotkeyDesktopIcons:
         session_.settings.hidedesk = !session_.settings.hidedesk;
@@ -682,6 +697,7 @@ void TTILESCAPE::OnDestroy() {
             // The program still ends, but the user learns that the settings were not kept.
             ShowError(DecodeFileText(error.what()));
         }
+        StopTaskbar();
         RemoveAllTiles();
         // The plug-ins write their settings into MODULES.INI as they go.
         FreeAllPlug();
@@ -692,9 +708,9 @@ void TTILESCAPE::OnDestroy() {
             tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", width);
     }
     // However the program ends, no plug-in outlives the main window (a pager gives back the
-    // windows it hid).
+    // windows it hid), the Windows taskbar comes back and no menu window outlives it.
     FreeAllPlug();
-    // Whatever ended the program, no menu window outlives it.
+    StopTaskbar();
     CloseAllMenus();
     ui::StatusWindow::Close();
     PostQuitMessage(0);
@@ -708,6 +724,11 @@ LRESULT TTILESCAPE::OnTileNotify(WPARAM wParam, LPARAM lParam) {
     // click opens the desktop menu in their place; the theme debug mode takes such clicks instead.
     if (desktopClick && !session_.ThemeDebugMode)
         CloseAllMenus();
+    if (code == base::TileNotifyCode::TaskTileDrop) {
+        // An icon file dropped on a task tile: the taskbar records it and saves the tile list.
+        taskbar_->OnTaskTileDrop(static_cast<std::intptr_t>(lParam));
+        return 0;
+    }
     if (!desk_->OnTileNotify(wParam, lParam)) {
         if (code == base::TileNotifyCode::DesktopRightClick)
             OpenDesktopMenu();
@@ -725,8 +746,8 @@ menus::MenuEnvironment TTILESCAPE::MenuEnvironmentNow() const {
     environment.soundClose = desk_->Theme().mnusndclose;
     environment.alphaBlend = session_.settings.alphablend;
     environment.alphaValue = session_.settings.alphaval;
-    // The front window is told apart in task lists once tasks are tracked.
-    environment.lastForegroundWindow = nullptr;
+    // The window in front at the last task tick is told apart in task lists.
+    environment.lastForegroundWindow = taskbar_ ? taskbar_->LastForegroundWindow() : nullptr;
     environment.taskWindows = taskbar::TaskWindows;
     return environment;
 }
@@ -783,9 +804,13 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RestoreDesktop();
         } catch (const std::exception&) {
         }
-        // The session ends without destroying the window: the plug-ins are unloaded now.
-        if (wParam)
+        // The session may end without the window being destroyed: the Windows taskbar is given
+        // back now, without anything that could wait; then the plug-ins are unloaded.
+        if (wParam) {
+            taskbar::ReturnParkedWindowsNow();
+            taskbar::GiveBackTaskbarNow();
             FreeAllPlug();
+        }
         break;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -835,6 +860,10 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case base::TileNotifyMessage:
         return OnTileNotify(wParam, lParam);
     default:
+        if (TaskbarCreatedMessage && message == TaskbarCreatedMessage) {
+            OnTaskbarCreated();
+            return 0;
+        }
         break;
     }
     return DefaultHandling(message, wParam, lParam);

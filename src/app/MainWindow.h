@@ -11,6 +11,7 @@
 #include "desktop/Power.h"
 #include "desktop/Wallpaper.h"
 #include "plugins/PlugInHost.h"
+#include "taskbar/Taskbar.h"
 #include "tiles/TileDesk.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
@@ -37,7 +38,10 @@ namespace app {
 // file type); nothing is saved.
 struct StartAborted {};
 
-class TTILESCAPE : public ui::Form, private tiles::DeskHost, private plugins::PlugInSite {
+class TTILESCAPE : public ui::Form,
+                   private tiles::DeskHost,
+                   private plugins::PlugInSite,
+                   private taskbar::TaskbarHost {
   public:
     // The creation handler's work. commandLineArgument: the first argument, if any; hook: the
     // desktop mouse hook library, bound before.
@@ -65,6 +69,11 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost, private plugins::Pl
     void SaveBeforeQuit();
     void MnuOnTopClick();
     void SetGrp(bool force) { desk_->SetGrp(force); }
+    // The taskbar (TaskbarWiring.cpp): its settings file read and written, started and stopped.
+    void LitTaskbarConfig();
+    void SavTaskbarConfig();
+    void StartTaskbar();
+    void StopTaskbar();
     // The flat look of the program's own popup menus (the SkinMenu setting), and the plain one.
     void ApplyMenuSkin();
     void RemoveMenuSkin();
@@ -108,6 +117,26 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost, private plugins::Pl
     bool MenusVisible() const override;
     std::wstring OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) override;
 
+    // TaskbarHost (TaskbarWiring.cpp); MainWindow, the menus, the menu pictures and saving the tile
+    // list are the DeskHost ones.
+    std::wstring ThemeFolder() const override { return session_.ThemeFolder; }
+    void OpenTaskList(const std::wstring& initText, bool browseFolders, const RECT& tileWindow) override;
+    void HideMenus() override;
+    void StartDesktopTileFromTask(const taskbar::DesktopTileFromTask& tile) override;
+    void DragDesktopTile(ui::ShiftState shift) override;
+    void EndDesktopTileDrag(ui::ShiftState shift) override;
+    bool TileHover() const override { return session_.settings.hover; }
+    SIZE RecordedResolution() const override;
+    bool DialogOpen() const override { return false; }
+    // TrayHost
+    bool StatusWindowOpen() const override;
+    void OpenStatusWindow() override;
+    void SetStatusText(const std::wstring& text) override;
+    void CloseStatusWindow() override;
+    COLORREF ShadowColour() const override;
+    // The registered message "TaskbarCreated": Explorer made a new taskbar.
+    void OnTaskbarCreated();
+
     void OnMainMenuCommand(MainMenuCommand command);
     void OpenShellFolderMenu(int code, POINT at);
     void EndSession(desktop::ExitAction action, bool forceAtOnce);
@@ -145,7 +174,6 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost, private plugins::Pl
     RECT StartWorkArea{};
     desktop::WallpaperSetting StartWallpaper;
     bool IconsHiddenAtStart = false;
-    bool TaskbarHiddenAtStart = false;
     bool DisplayChangeBusy = false;
     bool LayeredWindows = false;
     bool WallpaperChanged = false; // a theme set the wallpaper since the start
@@ -177,6 +205,10 @@ class TTILESCAPE : public ui::Form, private tiles::DeskHost, private plugins::Pl
     std::unique_ptr<menus::MenuCascade> menus_;
     // The plug-ins of the program's plugins folder; their elements live among the tiles.
     std::unique_ptr<plugins::PlugInHost> plugIns_;
+    // The replacement taskbar; it runs while the taskbar option is on.
+    std::unique_ptr<taskbar::Taskbar> taskbar_;
+    bool TaskbarSettingsRead = false; // TASKBAR.INI of the current theme was read
+    UINT TaskbarCreatedMessage = 0;
 };
 
 // The program folder's "Themes\" folder.

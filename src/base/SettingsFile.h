@@ -25,6 +25,9 @@ class SettingsFile {
   public:
     // title: the first line's text after "# " ("TILESCAPE Config File").
     explicit SettingsFile(std::wstring_view title);
+    // A file whose every line the owner gives, comments included (a file the user keeps lines of
+    // his own in, rewritten as it stood).
+    SettingsFile() = default;
 
     void Line(std::wstring_view text = {});
     // "key = value", the spacing most keys use.

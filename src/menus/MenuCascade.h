@@ -37,6 +37,8 @@ struct MenuEnvironment {
 enum class RootPlacement {
     AtPoint,    // top-left at the point, then moved to stay inside the work area (desktop menu)
     BesideTile, // right of the tile's window, or left of it when it would leave the work area
+    AboveTile,  // above the tile's window (below it when there is no room), its left edge at the
+                // tile's unless the menu would pass the right edge (a task tile's member list)
 };
 
 class MenuCascade {

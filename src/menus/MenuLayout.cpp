@@ -125,6 +125,14 @@ POINT RootPosition(RootPlacement placement, const RECT& anchor, SIZE menu, const
             at.x = workArea.right - menu.cx;
         return at;
     }
+    if (placement == RootPlacement::AboveTile) {
+        at = {anchor.left, anchor.top - menu.cy};
+        if (at.y < workArea.top)
+            at.y = anchor.bottom;
+        if (at.x + menu.cx > workArea.right)
+            at.x = workArea.right - menu.cx;
+        return at;
+    }
     at = {anchor.right, anchor.top};
     if (at.y < 0)
         at.y = 0;

@@ -62,7 +62,9 @@ POINT SubmenuPosition(const RECT& parentForm, int parentPictureWidth, int itemTo
 
 // Where a root menu goes: AtPoint puts its top-left at the anchor's top-left, BesideTile at the
 // right edge of the anchor (the tile's window) or, when that would leave the work area, at its
-// left; both then keep it inside the work area.
+// left; both then keep it inside the work area. AboveTile puts its bottom on the anchor's top, or
+// its top on the anchor's bottom when it would pass the top, and its left at the anchor's left
+// unless it would pass the right edge.
 POINT RootPosition(RootPlacement placement, const RECT& anchor, SIZE menu, const RECT& workArea);
 
 } // namespace menus

@@ -51,7 +51,8 @@ class SystemTray {
     // Hot key 0 while the taskbar option is on: shows or hides the tray.
     void ToggleTray();
     // Explorer started again ("TaskbarCreated"): hide its new taskbar and take the new
-    // notification area, when the tray was running.
+    // notification area, when the tray was running. The tray window hears the broadcast itself;
+    // a second call for the same restart changes nothing.
     void OnTaskbarCreated();
 
     bool Embedded() const;
@@ -59,7 +60,12 @@ class SystemTray {
     POINT TrayWindowPosition() const;
     HWND TrayForm() const;
 
+    // The class names of the two windows.
+    static constexpr wchar_t TrayFormClass[] = L"TTrayForm";
+    static constexpr wchar_t TrayHostFormClass[] = L"TTrayHostForm";
+
   private:
+    friend class TrayWindow;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,6 +3,8 @@
 // the byte-exact writer, and the icon assignments.
 #pragma once
 
+#include "base/SettingsFile.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -52,13 +54,22 @@ struct TaskbarSettings {
     std::uint8_t space = 0;
 
     int IconEdge() const { return icosize * 16 + 16; }
+    bool operator==(const TaskbarSettings&) const = default;
 };
 
 // Defaults for a screen of this size (TaskStop and OfY depend on it).
 TaskbarSettings DefaultTaskbarSettings(SIZE screen);
 
 // LitTaskbarConfig: TASKBAR.INI of the theme folder; a missing file gives the defaults.
+// A colour that is not three integers throws base::ConversionError: the keys before it are read
+// (into `settings` with the second form), the others keep their defaults. A file read only in part
+// must not be saved over (SavTaskbarConfig would write the defaults in place of what was not read).
 TaskbarSettings LitTaskbarConfig(const std::wstring& themeFolder, SIZE screen);
+void LitTaskbarConfig(const std::wstring& themeFolder, SIZE screen, TaskbarSettings& settings);
+
+// The lines of TASKBAR.INI for these settings; textures by their file names, trayx and trayy from
+// the tray window's left and top.
+base::SettingsFile FormatTaskbarConfig(const TaskbarSettings& settings, POINT trayWindow);
 
 // SavTaskbarConfig: writes TASKBAR.INI (textures from outside the theme folder are copied into it
 // first; trayx and trayy are the tray window's current left and top, written as absolute values),
@@ -69,11 +80,15 @@ bool SavTaskbarConfig(const std::wstring& themeFolder, const TaskbarSettings& se
 
 // The icon assigned in TaskIco.ini to the program at programPath (matched by its lower-case file
 // name); none when there is no assignment or the file cannot be read.
-std::optional<std::wstring> AssignedTaskIcon(const std::wstring& themeFolder, const std::wstring& programPath);
+std::optional<std::wstring> AssignedTaskIcon(const std::wstring& themeFolder,
+                                             const std::wstring& programPath);
 
-// AssignTaskIcon: records iconPath for the program at programPath in TaskIco.ini. Dialog boxes
-// (class "#32770") are never recorded, and an Explorer folder window only replaces an existing
-// line. False when the file could not be written.
+// AssignTaskIcon: records iconPath for the program at programPath in TaskIco.ini (by its file name
+// when the icon is in the theme folder): the program's line is replaced where it stands, or a new
+// one goes at the end; comments keep their places. Dialog boxes (class "#32770") are never
+// recorded, and an Explorer folder window only replaces an existing line. The file is rewritten
+// whole through a replace, so it is never left half-written. False when the file could not be read
+// whole (it is then left as it is) or not written.
 bool AssignTaskIcon(const std::wstring& themeFolder, const std::wstring& iconPath,
                     const std::wstring& windowClass, const std::wstring& programPath);
 

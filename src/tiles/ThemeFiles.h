@@ -1,18 +1,12 @@
-// File steps around saving a theme's tile files: pictures and sounds chosen anywhere end up in
-// the theme folder, and the saved files get their per-screen-width copies.
+// File steps around saving a theme's tile files (pictures chosen elsewhere copied in, per-width
+// copies of the saved files): the theme folder's own, shared with every subsystem that saves into it.
 #pragma once
 
-#include <string>
+#include "base/ThemeFolderFiles.h"
 
 namespace tiles {
 
-// Copies a picture or sound into the theme folder unless a file of the same name is there
-// already (which includes a file already in that folder). An empty path or a missing source is
-// not an error: the file name is stored anyway. Returns whether a copy was made.
-bool CopyIntoThemeFolder(const std::wstring& file, const std::wstring& themeFolder);
-
-// Copies folder\<base>.INI to folder\<base>.<width>, replacing an older copy through a file
-// beside it: the old copy stays whole until the new one is complete.
-bool CopyPerWidth(const std::wstring& themeFolder, const std::wstring& baseName, int screenWidth);
+using base::CopyIntoThemeFolder;
+using base::CopyPerWidth;
 
 } // namespace tiles

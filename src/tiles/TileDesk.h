@@ -9,6 +9,7 @@
 #include "base/Session.h"
 #include "tiles/TileDefaults.h"
 #include "tiles/TileListFile.h"
+#include "tiles/TileMenu.h"
 #include "tiles/Tiles.h"
 #include "ui/Control.h"
 #include "ui/ImageList.h"
@@ -108,6 +109,12 @@ class TileDesk {
     void PlugInMouseDown(HWND form, ui::ShiftState shift) { TileMouseDown(form, shift); }
     void PlugInMouseMove(ui::ShiftState shift) { TileMouseMove(shift); }
     void PlugInMouseUp(ui::ShiftState shift) { TileMouseUp(shift); }
+    // Shift and the left button on a task tile: a desktop tile is made from it and becomes the
+    // current tile, which the task tile's mouse moves then drag (TaskDragMove) until the button is
+    // released (TaskDragEnd), as a Shift-drag of a tile does.
+    void StartTileFromTask(const TaskTileSeed& seed);
+    void TaskDragMove(ui::ShiftState shift) { TileMouseMove(shift); }
+    void TaskDragEnd(ui::ShiftState shift) { TileMouseUp(shift); }
 
     // Tile actions: the current tile's action, or its target's program.
     void RunTile();

@@ -276,4 +276,37 @@ TileRecord NewDroppedTile(std::wstring_view file, std::wstring_view url, int num
     return tile;
 }
 
+TileRecord NewTileFromTask(const TaskTileSeed& seed, int number, const TileDefaults& defaults) {
+    TileRecord tile;
+    tile.Caption = seed.caption;
+    tile.IconPath = seed.iconPath;
+    tile.ExePath = seed.exePath;
+    tile.Param.clear();
+    tile.NumBtn = number;
+    tile.PosX = seed.at.x;
+    tile.PosY = seed.at.y;
+    tile.Stick2 = -1;
+    tile.Stick2Dock = false;
+    tile.Visib = true;
+    tile.TypeApp = 0;
+    tile.Recipient = false;
+    tile.ZOrder = 0;
+    tile.OffsetXT = -1;
+    tile.Color = seed.color;
+    tile.Border = seed.border;
+    tile.Size2Ico = seed.sizeToIcon;
+    tile.Texture = defaults.Texture;
+    tile.HoverBMP = defaults.HTexture;
+    tile.IcoSize = defaults.NewTileIconSize();
+    tile.TxtPlace = defaults.txtplace;
+    tile.ShowCap = defaults.defcap;
+    tile.Shadow = defaults.shadow;
+    tile.Outline = defaults.outline;
+    tile.OutColor = defaults.outcolor;
+    tile.Font = defaults.Font;
+    tile.Font.bold = seed.bold;
+    tile.Font.italic = seed.italic;
+    return tile;
+}
+
 } // namespace tiles

@@ -129,4 +129,23 @@ MainTileDrop ClassifyMainTileDrop(std::wstring_view file, std::wstring_view url)
 TileRecord NewDroppedTile(std::wstring_view file, std::wstring_view url, int number, POINT at,
                           const TileDefaults& defaults);
 
+// What a task tile hands on to the desktop tile made from it (Shift and the left button on a task
+// tile): its caption, the icon and target chosen for it, its place and its own look.
+struct TaskTileSeed {
+    std::wstring caption;
+    std::wstring iconPath;
+    std::wstring exePath;
+    POINT at{};
+    COLORREF color = Silver;
+    bool border = false;
+    bool sizeToIcon = false;
+    bool bold = false;
+    bool italic = false;
+};
+
+// The new tile made from a task tile: the task tile's caption, icon, target, place, colour, border,
+// size rule and font style; everything else from the theme's tile defaults; free-standing (no
+// parent, not docked), visible, in the normal order.
+TileRecord NewTileFromTask(const TaskTileSeed& seed, int number, const TileDefaults& defaults);
+
 } // namespace tiles

@@ -9,6 +9,9 @@
 #include "desktop/MessageBoxes.h"
 #include "tiles/ElementList.h"
 #include "tiles/TileMenu.h"
+#include "ui/StatusWindow.h"
+
+#include <windowsx.h>
 
 namespace tiles {
 
@@ -208,6 +211,21 @@ void TileDesk::MnuDupClick(HWND tileWindow) {
     const TileRecord copy = DuplicateRecord(TileList::CurrentRecord(*entry), number);
     tiles_.AddTile(copy, MakeTileContext());
     CurrentTile = nullptr;
+}
+
+void TileDesk::StartTileFromTask(const TaskTileSeed& seed) {
+    const int number =
+        FreeTileNumber(tiles_.Entries(), [](const auto& entry) { return entry->record.NumBtn; });
+    TAppBtn& entry = tiles_.AddTile(NewTileFromTask(seed, number, defaults_), MakeTileContext());
+    if (!ui::StatusWindow::IsOpen())
+        ui::StatusWindow::Show(L"");
+    // The drag starts where the button went down: making the tile takes a moment, and the pointer
+    // may have moved on meanwhile.
+    const DWORD pressedAt = GetMessagePos();
+    DragOrigin = POINT{GET_X_LPARAM(pressedAt), GET_Y_LPARAM(pressedAt)};
+    snapped_ = false;
+    dragging_ = false;
+    CurrentTile = &entry;
 }
 
 void TileDesk::DeleteTile(HWND tileWindow) {

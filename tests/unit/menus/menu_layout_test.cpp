@@ -171,6 +171,12 @@ TEST(MenuPlacement, RootMenusAtThePointOrBesideTheTile) {
         {RootPlacement::BesideTile, {950, 100, 1014, 164}, {780, 100}}, // at the right edge: left of it
         {RootPlacement::BesideTile, {100, 600, 164, 664}, {164, 368}},
         {RootPlacement::BesideTile, {100, -20, 164, 44}, {164, 0}},
+        // A task tile's member list: above the tile, below it when there is no room above, and
+        // never past the right edge.
+        {RootPlacement::AboveTile, {200, 740, 360, 768}, {200, 340}},
+        {RootPlacement::AboveTile, {200, 0, 360, 28}, {200, 28}},
+        {RootPlacement::AboveTile, {900, 740, 1024, 768}, {854, 340}},
+        {RootPlacement::AboveTile, {200, 400, 360, 428}, {200, 0}},
     };
     for (const Case& c : cases) {
         const POINT at = RootPosition(c.placement, c.anchor, menu, work);

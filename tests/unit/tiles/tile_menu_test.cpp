@@ -359,4 +359,64 @@ TEST(NewDroppedTile, ADockedTileWithTheThemesDefaults) {
     EXPECT_EQ(web.ExePath, L"http://example.org/");
 }
 
+TEST(NewTileFromTask, TheTaskTilesOwnLookOverTheDefaults) {
+    TileDefaults defaults;
+    defaults.defbord = true; // the task tile's border wins
+    defaults.DefCol = RGB(4, 5, 6);
+    defaults.defcap = true;
+    defaults.outline = true;
+    defaults.outcolor = RGB(1, 2, 3);
+    defaults.txtplace = 0;
+    defaults.defsize = 1;
+    defaults.Texture = L"C:\\theme\\face.bmp";
+    defaults.HTexture = L"C:\\theme\\hover.bmp";
+    defaults.Font.name = L"Tahoma";
+    defaults.Font.size = 11;
+    defaults.Font.colour = RGB(7, 8, 9);
+    defaults.Font.hoverColour = RGB(10, 11, 12);
+    defaults.Font.bold = true;
+
+    TaskTileSeed seed;
+    seed.caption = L"Untitled - Notepad";
+    seed.iconPath = L"C:\\windows\\notepad.exe";
+    seed.exePath = L"C:\\windows\\notepad.exe";
+    seed.at = {320, 740};
+    seed.color = RGB(44, 95, 158);
+    seed.border = false;
+    seed.sizeToIcon = false;
+    seed.italic = true;
+
+    const TileRecord tile = NewTileFromTask(seed, 9, defaults);
+    EXPECT_EQ(tile.Caption, L"Untitled - Notepad");
+    EXPECT_EQ(tile.IconPath, seed.iconPath);
+    EXPECT_EQ(tile.ExePath, seed.exePath);
+    EXPECT_TRUE(tile.Param.empty());
+    EXPECT_EQ(tile.NumBtn, 9);
+    EXPECT_EQ(tile.PosX, 320);
+    EXPECT_EQ(tile.PosY, 740);
+    // Free-standing: no parent and not docked, whatever a dropped tile would be.
+    EXPECT_EQ(tile.Stick2, -1);
+    EXPECT_FALSE(tile.Stick2Dock);
+    EXPECT_TRUE(tile.Visib);
+    EXPECT_FALSE(tile.Recipient);
+    EXPECT_EQ(tile.ZOrder, 0);
+    EXPECT_EQ(tile.OffsetXT, -1);
+    EXPECT_EQ(tile.Color, RGB(44, 95, 158));
+    EXPECT_FALSE(tile.Border);
+    EXPECT_FALSE(tile.Size2Ico);
+    EXPECT_TRUE(tile.Font.italic);
+    EXPECT_FALSE(tile.Font.bold);
+    EXPECT_EQ(tile.Font.name, L"Tahoma");
+    EXPECT_EQ(tile.Font.size, 11);
+    EXPECT_EQ(tile.Font.colour, RGB(7, 8, 9));
+    EXPECT_EQ(tile.Font.hoverColour, RGB(10, 11, 12));
+    EXPECT_EQ(tile.Texture, defaults.Texture);
+    EXPECT_EQ(tile.HoverBMP, defaults.HTexture);
+    EXPECT_EQ(tile.IcoSize, 32);
+    EXPECT_EQ(tile.TxtPlace, 0);
+    EXPECT_TRUE(tile.ShowCap);
+    EXPECT_TRUE(tile.Outline);
+    EXPECT_EQ(tile.OutColor, RGB(1, 2, 3));
+}
+
 } // namespace
