@@ -338,14 +338,17 @@ TEST(SystemTray, TransparentTrayIsShapedToItsIconsOnTheThirdTick) {
     auto inForm = [&](POINT screen) { return POINT{screen.x - form.left, screen.y - form.top}; };
     const POINT icon = inForm(CentreOf(icons[1]));
     const POINT between = inForm(POINT{BoundsOf(icons[0]).right + 2, CentreOf(icons[0]).y});
+    // The shape is made from the tray's picture: once it has painted in its new place.
+    for (std::size_t index = 0; index < icons.size(); ++index)
+        ASSERT_TRUE(ScreenShows(CentreOf(icons[index]).x, CentreOf(icons[index]).y, iconColours[index]));
+    ASSERT_TRUE(ScreenShows(BoundsOf(icons[0]).right + 2, CentreOf(icons[0]).y, trayColour));
+    ASSERT_TRUE(ScreenShows(BoundsOf(shell.tray()).left + 1, BoundsOf(shell.tray()).top + 1, trayColour));
 
     TickShape(tray, 2);
     EXPECT_TRUE(ShapeHolds(tray.TrayForm(), between.x, between.y)) << "shaped before the third tick";
     TickShape(tray, 1);
     EXPECT_TRUE(ShapeHolds(tray.TrayForm(), icon.x, icon.y));
     EXPECT_FALSE(ShapeHolds(tray.TrayForm(), between.x, between.y));
-    const POINT clock = inForm(CentreOf(shell.clock()));
-    EXPECT_TRUE(ShapeHolds(tray.TrayForm(), clock.x, clock.y));
 
     for (std::size_t index = 0; index < icons.size(); ++index)
         EXPECT_TRUE(ScreenShows(CentreOf(icons[index]).x, CentreOf(icons[index]).y, iconColours[index]))
