@@ -98,6 +98,12 @@ void FillKey(ui::DibBitmap& bitmap) {
     }
 }
 
+// Where the cursor was when the message being handled was sent.
+POINT MessagePoint() {
+    const DWORD position = GetMessagePos();
+    return POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+}
+
 void PlaceTopmost(HWND window, bool topmost) {
     SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -290,7 +296,7 @@ ui::UniqueRegion SystemTray::Impl::BuildTrayRegion() {
         return {};
     const int width = Width(trayRect), height = Height(trayRect);
     const RECT hostBounds = hostForm->Bounds();
-    ui::DibBitmap work(GetSystemMetrics(SM_CXSCREEN), height, 24);
+    ui::DibBitmap work(GetSystemMetrics(SM_CXSCREEN), height, 32);
     mask = ui::DibBitmap(width, height, 24);
     if (work.Empty() || mask.Empty())
         return {};
@@ -340,7 +346,7 @@ void SystemTray::Impl::PaintTray(HDC dc) {
     composants::StretchSection(texture, x1, x2, Width(trayRect) + x1);
 
     const RECT formBounds = form->Bounds();
-    ui::DibBitmap canvas(Width(formBounds), texture.Height(), 24);
+    ui::DibBitmap canvas(Width(formBounds), texture.Height(), 32);
     if (canvas.Empty())
         return;
     FillKey(canvas);
@@ -365,7 +371,7 @@ void SystemTray::Impl::PaintTray(HDC dc) {
 void SystemTray::Impl::MouseDown(HWND window, WPARAM keys) {
     if (!(keys & MK_SHIFT))
         return;
-    GetCursorPos(&dragPoint);
+    dragPoint = MessagePoint();
     dragging = true;
     SetCapture(window);
     host.OpenStatusWindow();
@@ -374,8 +380,7 @@ void SystemTray::Impl::MouseDown(HWND window, WPARAM keys) {
 void SystemTray::Impl::MouseMove(WPARAM keys) {
     if (!dragging || !(keys & MK_SHIFT) || !(keys & MK_LBUTTON))
         return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    const POINT cursor = MessagePoint();
     const RECT bounds = form->Bounds();
     const int left = bounds.left + cursor.x - dragPoint.x;
     const int top = bounds.top + cursor.y - dragPoint.y;

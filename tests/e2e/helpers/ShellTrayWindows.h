@@ -133,7 +133,8 @@ inline int TrayWidth() {
 inline void CreateShell() {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (!shell.shell) {
+    const bool fresh = !shell.shell;
+    if (fresh) {
         shell.shell = MakeSolid(L"Shell_TrayWnd", WS_POPUP | WS_CLIPCHILDREN,
                                 WS_EX_TOOLWINDOW | WS_EX_TOPMOST, nullptr, taskbarColour);
         shell.tray =
@@ -158,7 +159,7 @@ inline void CreateShell() {
     SetWindowPos(shell.tray, nullptr, screenWidth - 4 - width, (barHeight - trayHeight) / 2, width,
                  trayHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(shell.tray, nullptr, TRUE);
-    if (!IsWindowVisible(shell.shell))
+    if (fresh)
         ShowWindow(shell.shell, SW_SHOWNA); // shown once laid out
 }
 
