@@ -6,6 +6,7 @@
 #include "../../e2e/helpers/ShellTrayWindows.h"
 
 #include "support/HandleCounts.h"
+#include "support/TempFolder.h"
 #include "ui/Handles.h"
 #include "support/XInput.h"
 
@@ -194,6 +195,35 @@ RECT ShapeBox(HWND window) {
     return box;
 }
 
+// A bitmap file of one colour, 24 bits per pixel, bottom-up as bitmap files are.
+std::string SolidBitmapFile(int width, int height, COLORREF colour) {
+    const int stride = (width * 3 + 3) & ~3;
+    const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * height);
+    std::string bytes(54 + pixelBytes, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int index = 0; index < 4; ++index)
+            bytes[at + index] = static_cast<char>(value >> (8 * index));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54 + pixelBytes);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, pixelBytes);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(y) * stride + x * 3;
+            bytes[at] = static_cast<char>(GetBValue(colour));
+            bytes[at + 1] = static_cast<char>(GetGValue(colour));
+            bytes[at + 2] = static_cast<char>(GetRValue(colour));
+        }
+    return bytes;
+}
+
 } // namespace
 
 TEST(SystemTray, TakesTheNotificationAreaAndGivesItBackAtStop) {
@@ -359,6 +389,46 @@ TEST(SystemTray, TransparentTrayIsShapedToItsIconsOnTheThirdTick) {
     // Nothing changed: further ticks leave the shape alone.
     TickShape(tray, 3);
     EXPECT_FALSE(ShapeHolds(tray.TrayForm(), between.x, between.y));
+}
+
+// With a texture the tray window takes the texture's height and shape, and the icons' shape goes
+// to the host window inside it.
+TEST(SystemTray, ATextureBehindTheIconsShapesTheTrayWindow) {
+    ShellFixture shell(Shell::ThisThread);
+    ASSERT_TRUE(shell.Ready());
+    RecordTaskbarHiddenAtStart();
+    testing_support::TempFolder folder;
+    constexpr COLORREF textureColour = RGB(20, 120, 40);
+    FakeHost host;
+    TaskbarSettings settings = TraySettings(true);
+    settings.SysText = folder.Write(L"systray.bmp", SolidBitmapFile(40, 36, textureColour));
+    settings.shtray = true;
+    settings.trayy = 200;
+    SystemTray tray(host, settings);
+    tray.Start();
+    const std::vector<HWND> icons = shell.Icons();
+    ASSERT_EQ(icons.size(), 3u);
+    for (std::size_t index = 0; index < icons.size(); ++index)
+        ASSERT_TRUE(ScreenShows(CentreOf(icons[index]).x, CentreOf(icons[index]).y, iconColours[index]));
+    ASSERT_TRUE(ScreenShows(BoundsOf(shell.tray()).left + 1, BoundsOf(shell.tray()).top + 1, trayColour));
+    TickShape(tray, 3);
+
+    const RECT form = BoundsOf(tray.TrayForm());
+    const RECT trayBounds = BoundsOf(shell.tray());
+    EXPECT_EQ(form.bottom - form.top, 36);
+    // The texture, widened to the tray's width and its left part, lies right-aligned.
+    const int textureLeft = (form.right - form.left) - (trayBounds.right - trayBounds.left + 10);
+    EXPECT_TRUE(ShapeHolds(tray.TrayForm(), textureLeft + 1, 33));
+    EXPECT_FALSE(ShapeHolds(tray.TrayForm(), textureLeft - 1, 33));
+    EXPECT_TRUE(ScreenShows(form.left + textureLeft + 1, form.top + 33, textureColour));
+    const HWND trayHost = GetParent(shell.tray());
+    const POINT icon{CentreOf(icons[1]).x - form.left, CentreOf(icons[1]).y - form.top};
+    const POINT between{BoundsOf(icons[0]).right + 2 - form.left, CentreOf(icons[0]).y - form.top};
+    EXPECT_TRUE(ShapeHolds(trayHost, icon.x, icon.y));
+    EXPECT_FALSE(ShapeHolds(trayHost, between.x, between.y));
+    // Between the icons the texture shows (softened by the icons' shadow), not the tray.
+    EXPECT_NE(ScreenPixel(form.left + between.x, form.top + between.y), trayColour);
+    tray.Stop();
 }
 
 TEST(SystemTray, ANewIconStartsAShapeUpdate) {
