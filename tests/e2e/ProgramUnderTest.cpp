@@ -88,6 +88,21 @@ std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className) {
     return ProcessWindows(processId, className, true);
 }
 
+std::size_t WindowCount(DWORD processId) {
+    std::size_t count = 0;
+    for (HWND window : ProcessWindows(processId, nullptr, false)) {
+        ++count;
+        EnumChildWindows(
+            window,
+            [](HWND, LPARAM counter) -> BOOL {
+                ++*reinterpret_cast<std::size_t*>(counter);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+    }
+    return count;
+}
+
 IniSections ReadSections(const std::string& text) {
     IniSections sections;
     std::istringstream lines(text);

@@ -27,12 +27,16 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 // Puts the screen back to the size the test prefix was made with and waits until the desktop
 // window has it; true when it has. A test that changes the screen size ends with it.
 bool PutScreenBack();
+// ChangeDisplaySettings to that size; its result.
+LONG ChangeScreenTo(DWORD width, DWORD height, DWORD flags = 0);
 
 // The top-level windows of the process with that class name (letter case aside; null: any),
 // shown ones only or all.
 std::vector<HWND> ProcessWindows(DWORD processId, const wchar_t* className, bool shownOnly);
 // The shown top-level windows of the process with that class name.
 std::vector<HWND> ShownWindows(DWORD processId, const wchar_t* className);
+// Every window of the process, children included.
+std::size_t WindowCount(DWORD processId);
 
 // A settings file's sections by header line ("[App1]"), each key lower-cased with its trimmed
 // value; comment lines aside.

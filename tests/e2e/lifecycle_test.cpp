@@ -287,14 +287,6 @@ TEST(Lifecycle, ScreenChangeAsksAndNoKeepsEverything) {
     DEVMODEW original{};
     original.dmSize = sizeof(original);
     ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &original));
-    auto changeTo = [](DWORD width, DWORD height) {
-        DEVMODEW mode{};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = width;
-        mode.dmPelsHeight = height;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        return ChangeDisplaySettingsW(&mode, 0);
-    };
 
     {
         ProgramUnderTest program(Settings("current_skin = Test", ""));
@@ -302,7 +294,7 @@ TEST(Lifecycle, ScreenChangeAsksAndNoKeepsEverything) {
         HWND main = program.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         // The change message is sent: the screen change waits while the question is open.
-        std::thread change([&] { changeTo(800, 600); });
+        std::thread change([&] { ChangeScreenTo(800, 600); });
         MessageDialog box = WaitForMessageBox(program.ProcessId());
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.title, L"Warning");
@@ -311,7 +303,7 @@ TEST(Lifecycle, ScreenChangeAsksAndNoKeepsEverything) {
         box.Press(IDNO);
         change.join();
         EXPECT_TRUE(program.Running());
-        std::thread back([&] { changeTo(original.dmPelsWidth, original.dmPelsHeight); });
+        std::thread back([&] { ChangeScreenTo(original.dmPelsWidth, original.dmPelsHeight); });
         MessageDialog again = WaitForMessageBox(program.ProcessId());
         ASSERT_NE(again.window, nullptr);
         again.Press(IDNO);
@@ -324,11 +316,11 @@ TEST(Lifecycle, ScreenChangeAsksAndNoKeepsEverything) {
         program.Start();
         HWND main = program.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
-        changeTo(800, 600);
+        ChangeScreenTo(800, 600);
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
         EXPECT_EQ(FindMessageBox(program.ProcessId()).window, nullptr);
-        changeTo(original.dmPelsWidth, original.dmPelsHeight);
+        ChangeScreenTo(original.dmPelsWidth, original.dmPelsHeight);
         EXPECT_EQ(program.Quit(), 0);
     }
     EXPECT_TRUE(PutScreenBack());

@@ -35,22 +35,6 @@ constexpr POINT MenuTileAt{24, 222};
 // The pointer rests where no tile and no menu of the theme lies.
 constexpr POINT Rest{520, 600};
 
-// Every window of the process, children included.
-std::size_t WindowCount(DWORD processId) {
-    std::size_t count = 0;
-    for (HWND window : ProcessWindows(processId, nullptr, false)) {
-        ++count;
-        EnumChildWindows(
-            window,
-            [](HWND, LPARAM counter) -> BOOL {
-                ++*reinterpret_cast<std::size_t*>(counter);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&count));
-    }
-    return count;
-}
-
 // Replaces the value of `key` in the section of an INI text (the first line "key =" or "key=" after
 // the section header, whatever the spacing).
 std::string WithValue(std::string text, const std::string& section, const std::string& key,
@@ -514,14 +498,6 @@ TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
     DEVMODEW original{};
     original.dmSize = sizeof(original);
     ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &original));
-    auto changeTo = [](DWORD width, DWORD height) {
-        DEVMODEW mode{};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = width;
-        mode.dmPelsHeight = height;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        return ChangeDisplaySettingsW(&mode, 0);
-    };
     Start();
     MoveMouse(300, 200);
     DWORD_PTR result = 0;
@@ -530,13 +506,13 @@ TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
                         &result);
     ASSERT_NE(WaitForMenus(1), nullptr);
     // The change waits while the program asks whether to load the theme for the new size.
-    std::thread change([&] { changeTo(800, 600); });
+    std::thread change([&] { ChangeScreenTo(800, 600); });
     MessageDialog box = WaitForMessageBox(program->ProcessId());
     ASSERT_NE(box.window, nullptr);
     box.Press(IDYES);
     change.join();
     EXPECT_TRUE(WaitFor([&] { return ProcessWindows(program->ProcessId(), MenuClass, false).empty(); }, 5s));
-    std::thread back([&] { changeTo(original.dmPelsWidth, original.dmPelsHeight); });
+    std::thread back([&] { ChangeScreenTo(original.dmPelsWidth, original.dmPelsHeight); });
     MessageDialog again = WaitForMessageBox(program->ProcessId());
     if (again.window)
         again.Press(IDNO);

@@ -45,27 +45,25 @@ const bool registered = [] {
 
 namespace e2e {
 
+LONG ChangeScreenTo(DWORD width, DWORD height, DWORD flags) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = width;
+    mode.dmPelsHeight = height;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    return ChangeDisplaySettingsW(&mode, flags);
+}
+
 bool PutScreenBack() {
-    auto modeOf = [](int width, int height) {
-        DEVMODEW mode{};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = width;
-        mode.dmPelsHeight = height;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        return mode;
-    };
-    DEVMODEW made = modeOf(kWidth, kHeight);
     // The desktop window can keep the old size while the display already reports the new one: a
     // change to the same mode is then a no-op unless it is forced, and the last try goes through
     // another size first.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (ScreenAsMade())
             return true;
-        if (attempt == 2) {
-            DEVMODEW other = modeOf(800, 600);
-            ChangeDisplaySettingsW(&other, CDS_RESET);
-        }
-        ChangeDisplaySettingsW(&made, attempt == 0 ? 0 : CDS_RESET);
+        if (attempt == 2)
+            ChangeScreenTo(800, 600, CDS_RESET);
+        ChangeScreenTo(kWidth, kHeight, attempt == 0 ? 0 : CDS_RESET);
         if (WaitFor(ScreenAsMade, std::chrono::seconds(5)))
             return true;
     }

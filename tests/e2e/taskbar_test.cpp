@@ -190,22 +190,6 @@ HWND WaitForTaskTile(DWORD processId, const std::wstring& caption, std::chrono::
     return tile;
 }
 
-// Every window of the process, children included.
-std::size_t WindowCount(DWORD processId) {
-    std::size_t count = 0;
-    for (HWND window : ProcessWindows(processId, nullptr, false)) {
-        ++count;
-        EnumChildWindows(
-            window,
-            [](HWND, LPARAM counter) -> BOOL {
-                ++*reinterpret_cast<std::size_t*>(counter);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&count));
-    }
-    return count;
-}
-
 // How a tile's left edge, next to the icon and away from the caption, compares with the two
 // textures: the share of its pixels that match each.
 struct TextureMatch {

@@ -5,6 +5,8 @@
 #include "base/Messages.h"
 #include "hook/SharedBlock.h"
 #include "hook/TlxHook.h"
+#include "support/LibraryExports.h"
+#include "support/TempFolder.h"
 #include "support/XInput.h"
 #include "ui/Handles.h"
 
@@ -21,21 +23,13 @@
 
 namespace {
 
+using testing_support::Export;
+
 using namespace test_input;
 
-std::wstring ExeFolder() {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder(exe);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-template <class Function> Function Export(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 struct HookLibrary {
-    base::UniqueModule module{LoadLibraryW((ExeFolder() + L"\\..\\dist\\TLXHOOK.DLL").c_str())};
+    base::UniqueModule module{
+        LoadLibraryW((testing_support::TestProgramFolder() + L"\\..\\dist\\TLXHOOK.DLL").c_str())};
     InstallHookFunction install = Export<InstallHookFunction>(module.get(), "InstallHook");
     RemoveHookFunction remove = Export<RemoveHookFunction>(module.get(), "RemoveHook");
     IsHookSetFunction isSet = Export<IsHookSetFunction>(module.get(), "IsHookSet");

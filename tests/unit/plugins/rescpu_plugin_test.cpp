@@ -4,6 +4,7 @@
 #include "base/Handles.h"
 #include "plugins/TilescapePlugin.h"
 #include "support/HandleCounts.h"
+#include "support/LibraryExports.h"
 #include "support/TempFolder.h"
 #include "ui/DibBitmap.h"
 #include "ui/Handles.h"
@@ -22,21 +23,13 @@
 
 namespace {
 
+using testing_support::Export;
+
 using testing_support::TempFolder;
 
-std::wstring ExeFolder() {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder(exe);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-template <class Function> Function Export(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 struct MonitorLibrary {
-    base::UniqueModule module{LoadLibraryW((ExeFolder() + L"\\..\\dist\\plugins\\TQResCPU.dll").c_str())};
+    base::UniqueModule module{
+        LoadLibraryW((testing_support::TestProgramFolder() + L"\\..\\dist\\plugins\\TQResCPU.dll").c_str())};
     TsGetNameProc getName = Export<TsGetNameProc>(module.get(), "GetName");
     TsInitPlugProc initPlug = Export<TsInitPlugProc>(module.get(), "InitPlug");
     TsGetFormProc getForm = Export<TsGetFormProc>(module.get(), "GetForm");
@@ -178,7 +171,8 @@ class RescpuPlugin : public ::testing::Test {
     std::wstring Stored(const wchar_t* key) { return read(L"[TQCPURES]", key); }
 
     TempFolder theme;
-    base::UniqueModule settings{LoadLibraryW((ExeFolder() + L"\\..\\dist\\tqplugini.dll").c_str())};
+    base::UniqueModule settings{
+        LoadLibraryW((testing_support::TestProgramFolder() + L"\\..\\dist\\tqplugini.dll").c_str())};
     TsReadIniTQPlugProc read = Export<TsReadIniTQPlugProc>(settings.get(), "ReadIniTQPlug");
 };
 
@@ -326,7 +320,8 @@ TEST_F(RescpuPlugin, MalformedColourIsSkippedAndTheRestIsRead) {
 }
 
 TEST_F(RescpuPlugin, TextureSizesTheElementAndShapesItWhenTransparent) {
-    CopyFileW((ExeFolder() + L"\\testdata\\tile_shape.bmp").c_str(), theme.File(L"face.bmp").c_str(), FALSE);
+    CopyFileW((testing_support::TestProgramFolder() + L"\\testdata\\tile_shape.bmp").c_str(),
+              theme.File(L"face.bmp").c_str(), FALSE);
     {
         Settings("texture=" + std::string("..\\") + "nothing-here.bmp\r\n");
         MonitorLibrary library;
@@ -336,7 +331,7 @@ TEST_F(RescpuPlugin, TextureSizesTheElementAndShapesItWhenTransparent) {
         EXPECT_EQ(Stored(L"texture"), L"") << "a missing texture is cleared";
     }
     {
-        std::wstring logo = ExeFolder() + L"\\testdata\\logo.bmp";
+        std::wstring logo = testing_support::TestProgramFolder() + L"\\testdata\\logo.bmp";
         Settings("texture=" + std::string(logo.begin(), logo.end()) + "\r\n");
         MonitorLibrary library;
         library.initPlug(nullptr);
@@ -375,7 +370,7 @@ TEST_F(RescpuPlugin, TextureSizesTheElementAndShapesItWhenTransparent) {
         HWND form = library.getForm(), control = library.getControl();
         Drop(control, theme.Write(L"notes.txt", "text"));
         EXPECT_EQ(SizeOf(form).cx, 40);
-        const std::wstring logo = ExeFolder() + L"\\testdata\\logo.bmp";
+        const std::wstring logo = testing_support::TestProgramFolder() + L"\\testdata\\logo.bmp";
         Drop(control, logo);
         EXPECT_EQ(SizeOf(form).cx, 64);
         EXPECT_EQ(SizeOf(form).cy, 48);

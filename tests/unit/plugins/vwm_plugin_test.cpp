@@ -20,15 +20,8 @@ using testing_support::TempFolder;
 constexpr wchar_t kChildVariable[] = L"TILESCAPE_VWM_TEST_CHILD";
 constexpr ULONGLONG kDeadline = 20'000;
 
-std::wstring ExeFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
 std::wstring DistFolder() {
-    return ExeFolder() + L"\\..\\dist";
+    return testing_support::TestProgramFolder() + L"\\..\\dist";
 }
 
 void PumpMessages() {

@@ -35,7 +35,9 @@ std::wstring TempFolder::Write(std::wstring_view name, std::string_view bytes) c
     return path;
 }
 
-std::string TempFolder::Read(std::wstring_view name) const { return ReadBytes(File(name)); }
+std::string TempFolder::Read(std::wstring_view name) const {
+    return ReadBytes(File(name));
+}
 
 std::string ReadBytes(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
@@ -51,11 +53,15 @@ void WriteBytes(const std::wstring& path, std::string_view bytes) {
         throw std::runtime_error("cannot write a test file");
 }
 
-std::wstring TestDataFolder() {
+std::wstring TestProgramFolder() {
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring folder(exe);
-    return folder.substr(0, folder.find_last_of(L'\\')) + L"\\testdata";
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+std::wstring TestDataFolder() {
+    return TestProgramFolder() + L"\\testdata";
 }
 
 } // namespace testing_support

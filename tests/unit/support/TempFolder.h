@@ -7,7 +7,7 @@
 namespace testing_support {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -21,7 +21,7 @@ public:
     std::wstring Write(std::wstring_view name, std::string_view bytes) const;
     std::string Read(std::wstring_view name) const;
 
-private:
+  private:
     std::wstring path_;
 };
 
@@ -31,5 +31,7 @@ void WriteBytes(const std::wstring& path, std::string_view bytes);
 
 // The folder holding the test's input files made at build time.
 std::wstring TestDataFolder();
+// The folder of the running test program (the built program folder is "..\\dist" from there).
+std::wstring TestProgramFolder();
 
 } // namespace testing_support
