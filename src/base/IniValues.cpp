@@ -48,6 +48,10 @@ const wchar_t* BoolText(bool value) {
     return value ? L"1" : L"0";
 }
 
+std::wstring FlagLine(std::wstring_view head, bool value) {
+    return std::wstring(head) + BoolText(value);
+}
+
 std::optional<int> ParseInteger(std::wstring_view text) {
     size_t i = 0;
     bool negative = false;

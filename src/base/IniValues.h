@@ -28,6 +28,8 @@ bool IniBool(std::wstring_view value);
 // True unless the value is exactly "0" (a missing key is true).
 bool IniBoolUnlessZero(std::wstring_view value);
 const wchar_t* BoolText(bool value); // "1" or "0"
+// A written flag line: the line as far as its value, then "1" or "0".
+std::wstring FlagLine(std::wstring_view head, bool value);
 
 // A strict decimal integer with an optional sign, nothing else; nullopt otherwise or on overflow.
 std::optional<int> ParseInteger(std::wstring_view text);

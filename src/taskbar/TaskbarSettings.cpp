@@ -23,10 +23,6 @@ std::wstring TaskbarFile(const std::wstring& themeFolder) {
     return themeFolder + L"\\" + TaskbarFileName + L".INI";
 }
 
-std::wstring Flag(std::wstring_view literal, bool value) {
-    return std::wstring(literal) + base::BoolText(value);
-}
-
 std::wstring Number(std::wstring_view literal, int value) {
     return std::wstring(literal) + std::to_wstring(value);
 }
@@ -159,15 +155,15 @@ void LitTaskbarConfig(const std::wstring& themeFolder, SIZE screen, TaskbarSetti
 base::SettingsFile FormatTaskbarConfig(const TaskbarSettings& s, POINT trayWindow) {
     base::SettingsFile file(L"TaskBar Config File");
     file.Line();
-    file.Line(Flag(L"grouptask =", s.grouptask));
-    file.Line(Flag(L"transp =", s.transp));
-    file.Line(Flag(L"Border =", s.border));
-    file.Line(Flag(L"Caption =", s.caption));
-    file.Line(Flag(L"shadow =", s.shadow));
-    file.Line(Flag(L"outline =", s.outline));
+    file.Line(base::FlagLine(L"grouptask =", s.grouptask));
+    file.Line(base::FlagLine(L"transp =", s.transp));
+    file.Line(base::FlagLine(L"Border =", s.border));
+    file.Line(base::FlagLine(L"Caption =", s.caption));
+    file.Line(base::FlagLine(L"shadow =", s.shadow));
+    file.Line(base::FlagLine(L"outline =", s.outline));
     file.Line(Number(L"shVal = ", s.shval));
-    file.Line(Flag(L"size2text = ", s.size2text));
-    file.Line(Flag(L"vertical = ", s.vertical));
+    file.Line(base::FlagLine(L"size2text = ", s.size2text));
+    file.Line(base::FlagLine(L"vertical = ", s.vertical));
     file.Line(L"Texture = " + base::FileNameOf(s.Texture));
     file.Line(L"HoverText = " + base::FileNameOf(s.HoverText));
     file.Line(L"ActiveText = " + base::FileNameOf(s.ActiveText));
@@ -176,7 +172,7 @@ base::SettingsFile FormatTaskbarConfig(const TaskbarSettings& s, POINT trayWindo
     file.Line(Number(L"task_x2 =", s.task_x2));
     file.Line(Number(L"tray_x1 =", s.tray_x1));
     file.Line(Number(L"tray_x2 =", s.tray_x2));
-    file.Line(Flag(L"shtray =", s.shtray));
+    file.Line(base::FlagLine(L"shtray =", s.shtray));
     file.Line(Number(L"tray_iconY =", s.tray_iconY));
     file.Line(Colour(L"outcolor = ", s.OutColor));
     file.Line(Colour(L"color = ", s.Color));
@@ -185,8 +181,8 @@ base::SettingsFile FormatTaskbarConfig(const TaskbarSettings& s, POINT trayWindo
     file.Line(Number(L"FntSize =", s.FntSize));
     file.Line(Colour(L"FntCol= ", s.FntCol));
     file.Line(Colour(L"FntColH= ", s.FntColH));
-    file.Line(Flag(L"FntBold = ", s.FntBold));
-    file.Line(Flag(L"FntItal = ", s.FntItal));
+    file.Line(base::FlagLine(L"FntBold = ", s.FntBold));
+    file.Line(base::FlagLine(L"FntItal = ", s.FntItal));
     file.Line(Number(L"OfX = ", s.OfX));
     file.Line(Number(L"TaskStop = ", s.taskstop));
     file.Line(Number(L"MaxTaskW =", s.MaxTaskW));
@@ -195,11 +191,11 @@ base::SettingsFile FormatTaskbarConfig(const TaskbarSettings& s, POINT trayWindo
     file.Line(Number(L"ico_OfX = ", s.ico_ofx));
     file.Line(Number(L"ico_OfY = ", s.ico_ofy));
     file.Line(Number(L"cap_OfY =", s.cap_ofy));
-    file.Line(Flag(L"tray = ", s.tray));
+    file.Line(base::FlagLine(L"tray = ", s.tray));
     // The tray window sits at left -trayx: both are kept as distances.
     file.Line(Number(L"trayx = ", std::abs(trayWindow.x)));
     file.Line(Number(L"trayy = ", std::abs(trayWindow.y)));
-    file.Line(Flag(L"TrayTrans =", s.traytrans));
+    file.Line(base::FlagLine(L"TrayTrans =", s.traytrans));
     file.Line(Number(L"XPSel =", s.XPSel));
     file.Line(Number(L"XPOff =", s.XPOff));
     file.Line(s.blend ? L"blend = 0" : L"blend = 1");

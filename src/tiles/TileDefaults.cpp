@@ -13,10 +13,6 @@ std::wstring ExistingPicture(const std::wstring& path, std::wstring_view key) {
     return base::FileExists(value) ? value : std::wstring();
 }
 
-std::wstring Flag(std::wstring_view literal, bool value) {
-    return std::wstring(literal) + base::BoolText(value);
-}
-
 } // namespace
 
 TileDefaults ReadTileDefaults(const std::wstring& path) {
@@ -49,13 +45,13 @@ void ReadTileDefaults(const std::wstring& path, TileDefaults& d) {
 base::SettingsFile FormatTileDefaults(const TileDefaults& d) {
     base::SettingsFile file(L"TILESCAPE Defaults Config File");
     file.Line();
-    file.Line(Flag(L"Deftrans =", d.deftrans));
-    file.Line(Flag(L"DefBord =", d.defbord));
-    file.Line(Flag(L"DefCap =", d.defcap));
-    file.Line(Flag(L"adjtext =", d.adjtext));
-    file.Line(Flag(L"shadow =", d.shadow));
+    file.Line(base::FlagLine(L"Deftrans =", d.deftrans));
+    file.Line(base::FlagLine(L"DefBord =", d.defbord));
+    file.Line(base::FlagLine(L"DefCap =", d.defcap));
+    file.Line(base::FlagLine(L"adjtext =", d.adjtext));
+    file.Line(base::FlagLine(L"shadow =", d.shadow));
     file.Line(L"ShadowCol= " + base::ColourText(d.ShadowCol));
-    file.Line(Flag(L"outline =", d.outline));
+    file.Line(base::FlagLine(L"outline =", d.outline));
     file.Line(L"OutColor = " + base::ColourText(d.outcolor));
     file.Line(L"ShVal = " + std::to_wstring(d.shval));
     file.Line(L"DefCol= " + base::ColourText(d.DefCol));
@@ -67,8 +63,8 @@ base::SettingsFile FormatTileDefaults(const TileDefaults& d) {
     file.Line(L"FntSize =" + std::to_wstring(d.Font.size));
     file.Line(L"FntCol= " + base::ColourText(d.Font.colour));
     file.Line(L"FntColH= " + base::ColourText(d.Font.hoverColour));
-    file.Line(Flag(L"FntBold = ", d.Font.bold));
-    file.Line(Flag(L"FntItal = ", d.Font.italic));
+    file.Line(base::FlagLine(L"FntBold = ", d.Font.bold));
+    file.Line(base::FlagLine(L"FntItal = ", d.Font.italic));
     return file;
 }
 

@@ -14,10 +14,6 @@ bool FlagOr(const std::wstring& value, bool whenMissing) {
     return value.empty() ? whenMissing : value == L"1";
 }
 
-std::wstring Flag(std::wstring_view literal, bool value) {
-    return std::wstring(literal) + base::BoolText(value);
-}
-
 // The control knows only left, centre and right; anything else it shows centred.
 const wchar_t* TxtPlaceText(int txtPlace) {
     return txtPlace == 0 ? L"0" : txtPlace == 2 ? L"2" : L"1";
@@ -208,13 +204,13 @@ base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int
 
     const ThemeSettings& theme = list.theme;
     file.Line(L"[Theme]");
-    file.Line(Flag(L"closegrp = ", theme.closegrp));
-    file.Line(Flag(L"autoclose =", theme.autoclose));
+    file.Line(base::FlagLine(L"closegrp = ", theme.closegrp));
+    file.Line(base::FlagLine(L"autoclose =", theme.autoclose));
     file.Line(L"sndopen = " + FileNameOf(theme.sndopen));
     file.Line(L"sndclose = " + FileNameOf(theme.sndclose));
     file.Line(L"mnusndopen = " + FileNameOf(theme.mnusndopen));
     file.Line(L"mnusndclose = " + FileNameOf(theme.mnusndclose));
-    file.Line(Flag(L"movevert = ", theme.movevert));
+    file.Line(base::FlagLine(L"movevert = ", theme.movevert));
     file.Line(L"resolX= " + to_wstring(screenWidth));
     file.Line(L"resolY= " + to_wstring(screenHeight));
 
@@ -222,28 +218,28 @@ base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int
     file.Line();
     file.Line(L"[MainBtn]");
     file.Line(L"caption = " + main.Caption);
-    file.Line(Flag(L"transp =", main.Transp));
+    file.Line(base::FlagLine(L"transp =", main.Transp));
     file.Line(L"texture = " + FileNameOf(main.Texture));
     file.Line(L"HoverBMP = " + FileNameOf(main.HoverBMP));
     file.Line(L"icon = " + FileNameOf(main.IconPath));
     file.Line(L"iconsize = " + to_wstring(main.IcoSize));
     file.Line(L"OffsetXT = " + to_wstring(main.OffsetXT));
-    file.Line(Flag(L"border =", main.Border));
+    file.Line(base::FlagLine(L"border =", main.Border));
     file.Line(L"Color= " + ColourText(main.Color));
-    file.Line(Flag(L"size2ico =", main.Size2Ico));
+    file.Line(base::FlagLine(L"size2ico =", main.Size2Ico));
     file.Line(std::wstring(L"txtplace = ") + TxtPlaceText(main.TxtPlace));
-    file.Line(Flag(L"outline =", main.Outline));
+    file.Line(base::FlagLine(L"outline =", main.Outline));
     file.Line(L"outcolor = " + ColourText(main.OutColor));
     file.Line(L"Pos =" + to_wstring(main.PosX) + L"," + to_wstring(main.PosY));
     file.Line(L"FntName =" + main.Font.name);
     file.Line(L"FntSize =" + to_wstring(main.Font.size));
     file.Line(L"FntCol= " + ColourText(main.Font.colour));
     file.Line(L"FntHCol= " + ColourText(main.Font.hoverColour));
-    file.Line(Flag(L"FntBold = ", main.Font.bold));
-    file.Line(Flag(L"FntItal = ", main.Font.italic));
-    file.Line(Flag(L"shadow = ", main.Shadow));
+    file.Line(base::FlagLine(L"FntBold = ", main.Font.bold));
+    file.Line(base::FlagLine(L"FntItal = ", main.Font.italic));
+    file.Line(base::FlagLine(L"shadow = ", main.Shadow));
     file.Line(L"shval =" + to_wstring(shadowDepth));
-    file.Line(Flag(L"ShowCap = ", main.ShowCap));
+    file.Line(base::FlagLine(L"ShowCap = ", main.ShowCap));
 
     int number = 0;
     for (const TileRecord& tile : list.tiles) {
@@ -251,14 +247,14 @@ base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int
         file.Line(L"[App" + to_wstring(number++) + L"]");
         file.Line(L"numbtn = " + to_wstring(tile.NumBtn));
         file.Line(L"stick2 = " + to_wstring(tile.Stick2));
-        file.Line(Flag(L"stick2dock = ", tile.Stick2Dock));
-        file.Line(Flag(L"visib = ", tile.Visib));
+        file.Line(base::FlagLine(L"stick2dock = ", tile.Stick2Dock));
+        file.Line(base::FlagLine(L"visib = ", tile.Visib));
         file.Line(L"posbtn = " + to_wstring(tile.PosX) + L"," + to_wstring(tile.PosY));
-        file.Line(Flag(L"transp = ", tile.Transp));
-        file.Line(Flag(L"border = ", tile.Border));
-        file.Line(Flag(L"shadow = ", tile.Shadow));
+        file.Line(base::FlagLine(L"transp = ", tile.Transp));
+        file.Line(base::FlagLine(L"border = ", tile.Border));
+        file.Line(base::FlagLine(L"shadow = ", tile.Shadow));
         file.Line(L"caption = " + tile.Caption);
-        file.Line(Flag(L"showcap = ", tile.ShowCap));
+        file.Line(base::FlagLine(L"showcap = ", tile.ShowCap));
         file.Line(L"icopath = " + StoredTileIcon(tile));
         file.Line(std::wstring(L"txtplace = ") + TxtPlaceText(tile.TxtPlace));
         file.Line(L"offsetxt = " + to_wstring(tile.OffsetXT));
@@ -267,18 +263,18 @@ base::SettingsFile FormatTileList(const TileListFile& list, int screenWidth, int
         file.Line(L"texture = " + FileNameOf(tile.Texture));
         file.Line(L"HoverBMP = " + FileNameOf(tile.HoverBMP));
         file.Line(L"icosize = " + to_wstring(tile.IcoSize));
-        file.Line(Flag(L"size2ico = ", tile.Size2Ico));
-        file.Line(Flag(L"Outline = ", tile.Outline));
+        file.Line(base::FlagLine(L"size2ico = ", tile.Size2Ico));
+        file.Line(base::FlagLine(L"Outline = ", tile.Outline));
         file.Line(L"OutColor= " + ColourText(tile.OutColor));
         file.Line(L"Color= " + ColourText(tile.Color));
         file.Line(L"fntname = " + tile.Font.name);
         file.Line(L"fntsize = " + to_wstring(tile.Font.size));
         file.Line(L"fntcol= " + ColourText(tile.Font.colour));
         file.Line(L"fntHcol= " + ColourText(tile.Font.hoverColour));
-        file.Line(Flag(L"FntBold = ", tile.Font.bold));
-        file.Line(Flag(L"FntItal = ", tile.Font.italic));
+        file.Line(base::FlagLine(L"FntBold = ", tile.Font.bold));
+        file.Line(base::FlagLine(L"FntItal = ", tile.Font.italic));
         file.Line(L"TypeApp = " + to_wstring(tile.TypeApp));
-        file.Line(Flag(L"recipient = ", tile.Recipient));
+        file.Line(base::FlagLine(L"recipient = ", tile.Recipient));
         file.Line(L"ZOrder = " + to_wstring(tile.ZOrder));
     }
     return file;
