@@ -1,5 +1,6 @@
 #include "ProgramUnderTest.h"
 
+#include "support/HookBlock.h"
 #include "support/XInput.h"
 
 #include <algorithm>
@@ -163,14 +164,16 @@ HWND WaitForTileWindowAt(DWORD processId, POINT at, std::chrono::milliseconds ti
 }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
+    return testing_support::PumpUntil(condition, timeout);
+}
+
+bool HandledPostedMessages(HWND window) {
+    DWORD_PTR answer = 0;
+    for (int i = 0; i < 2; ++i)
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                                 static_cast<UINT>(testing_support::SafetyNet.count()), &answer))
             return false;
-        std::this_thread::sleep_for(20ms);
-    }
+    return true;
 }
 
 void MessageDialog::Press(int button) const {
@@ -217,6 +220,10 @@ ProgramUnderTest::~ProgramUnderTest() {
     if (Running()) {
         TerminateProcess(process_, 1);
         WaitForSingleObject(process_, 10000);
+        // A killed program does not remove its desktop hook: its count goes back as it was.
+        if (testing_support::InstallCount(testing_support::HookBlock()) !=
+            testing_support::InstallCount(hookAtStart_))
+            testing_support::PutHookBlockBack(hookAtStart_);
     }
     if (process_)
         CloseHandle(process_);
@@ -245,6 +252,7 @@ bool ProgramUnderTest::Launch(const std::wstring& arguments, PROCESS_INFORMATION
 
 DWORD ProgramUnderTest::Start(const std::wstring& arguments) {
     test_input::ReleaseHeldInput();
+    hookAtStart_ = testing_support::HookBlock();
     PROCESS_INFORMATION info{};
     if (!Launch(arguments, info))
         throw std::runtime_error("cannot start Tilescape.exe: error " + std::to_string(lastStartError_));

@@ -2,6 +2,7 @@
 // and finds what it shows: its main window, its message boxes.
 #pragma once
 
+#include "support/HookBlock.h"
 #include "support/TempFolder.h"
 #include "support/XInput.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,16 @@ using namespace std::chrono_literals;
 // release reaches the session only when the program whose window has the X focus has read it.
 using test_input::WaitUntilReleased;
 
-// Polls until the condition holds or the deadline passes; true when it held.
+// Waits (dispatching this thread's messages) until the condition holds; true when it held. The
+// timeout is a safety net, never under testing_support::SafetyNet.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
+
+// Returns once the window's thread has handled every message posted to it before the call (or is
+// inside a modal loop that the handling opened): a thread handles the messages sent to it before
+// it takes the next posted one, so the second of two sent messages is handled after those posted.
+// This is how a test sees that something did not happen: the message that could have caused it
+// has been handled. False when the thread does not answer.
+bool HandledPostedMessages(HWND window);
 
 // Puts the screen back to the size the test prefix was made with and waits until the desktop
 // window has it; true when it has. A test that changes the screen size ends with it.
@@ -107,7 +117,8 @@ class ProgramUnderTest {
     bool Launch(const std::wstring& arguments, PROCESS_INFORMATION& info) const;
 
     testing_support::TempFolder folder_;
-    mutable DWORD lastStartError_ = 0; // why the last start was refused
+    mutable DWORD lastStartError_ = 0;             // why the last start was refused
+    std::optional<hook::SharedBlock> hookAtStart_; // the desktop hook's block when it started
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
 };

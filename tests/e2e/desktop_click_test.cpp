@@ -79,12 +79,19 @@ constexpr POINT BareDesktop{700, 500};
 } // namespace
 
 TEST(DesktopClick, TheHookIsInstalledWhileDeskpopupIsOn) {
-    ASSERT_EQ(HookState().installCount, 0);
+    // The block outlives the programs that used it (Wine's desktop process keeps the library): a
+    // count left by a program that is gone without removing its hook is started over by the next
+    // install, one left by a program still running is added to.
+    const hook::SharedBlock found = HookState();
+    const bool reporterAlive =
+        found.installCount > 0 &&
+        IsWindow(static_cast<HWND>(LongToHandle(static_cast<LONG>(found.reportValue))));
+    const int before = reporterAlive ? found.installCount : 0;
     {
         ProgramUnderTest program(Settings("deskpopup = 0\r\n"));
         program.Start();
         ASSERT_NE(program.WaitForMainWindow(), nullptr);
-        EXPECT_EQ(HookState().installCount, 0);
+        EXPECT_EQ(HookState().installCount, found.installCount);
         EXPECT_EQ(program.Quit(), 0);
     }
     ProgramUnderTest program(Settings("deskpopup = 1\r\n"));
@@ -92,11 +99,11 @@ TEST(DesktopClick, TheHookIsInstalledWhileDeskpopupIsOn) {
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     const hook::SharedBlock installed = HookState();
-    EXPECT_EQ(installed.installCount, 1);
+    EXPECT_EQ(installed.installCount, before + 1);
     EXPECT_NE(installed.hookHandle, 0u);
-    EXPECT_EQ(installed.reportValue, HandleToULong(main));
+    EXPECT_EQ(installed.reportValue, reporterAlive ? found.reportValue : HandleToULong(main));
     EXPECT_EQ(program.Quit(), 0);
-    EXPECT_EQ(HookState().installCount, 0);
+    EXPECT_EQ(HookState().installCount, before);
 }
 
 TEST(DesktopClick, WithoutTheHookLibraryTheProgramSaysWhyAndEnds) {

@@ -339,7 +339,10 @@ TEST_F(Menus, WithClick2OpenAFolderOpensAndClosesOnClicksOnly) {
             return ShownShare(Screenshot(), {at.left, at.top + top.height}, select, 2, 4) > 0.9;
         },
         5s));
-    EXPECT_FALSE(WaitFor([&] { return ShownMenus().size() > 1; }, 1s));
+    // The hover's request to open the folder has been handled once the menu has handled what was
+    // posted to it.
+    ASSERT_TRUE(HandledPostedMessages(root));
+    EXPECT_EQ(ShownMenus().size(), 1u);
     LeftClick(folderItem);
     EXPECT_NE(WaitForMenus(2), nullptr) << "a click opens the folder";
     LeftClick(folderItem);

@@ -609,7 +609,7 @@ TEST_F(TaskbarTray, TheNotificationAreaIsTakenShapedAndGivenBackAtQuit) {
     EXPECT_EQ(program->Quit(), 0);
     // Back in the shell's taskbar, which shows again with its icons.
     EXPECT_EQ(GetParent(tray), shell.Shell());
-    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }));
     EXPECT_TRUE(WaitFor(barShown, 10s));
     HWND first = nullptr;
     for (HWND child = GetWindow(tray, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -640,7 +640,7 @@ TEST_F(TaskbarTray, AfterTheShellRestartedItsNewNotificationAreaIsTakenAgain) {
     // And given back at the end.
     EXPECT_EQ(program->Quit(), 0);
     EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
-    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }));
 }
 
 TEST_F(TaskbarTray, TheSessionEndingGivesTheNotificationAreaBack) {
@@ -652,7 +652,8 @@ TEST_F(TaskbarTray, TheSessionEndingGivesTheNotificationAreaBack) {
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(FindMainWindow(pid), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 10000, &answer);
     EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
-    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+    // The shell's taskbar is shown without waiting on its thread (it may hang): seen a moment later.
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }));
 }
 
 TEST_F(TaskbarTray, TheHotKeyHidesAndShowsTheNotificationArea) {
@@ -680,7 +681,7 @@ TEST_F(TaskbarTray, TheHotKeyHidesAndShowsTheNotificationArea) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(trayForm); }, 10s));
     EXPECT_EQ(program->Quit(), 0);
     EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
-    EXPECT_TRUE(IsWindowVisible(shell.Shell()));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }));
 }
 
 // --- Plain Wine -----------------------------------------------------------------------------------

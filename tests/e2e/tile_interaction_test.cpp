@@ -538,21 +538,23 @@ TEST_F(TileInteraction, ControlPanelFromMyComputersMenuOpensAndTheDesktopStays) 
             return controlPanel != nullptr;
         },
         10s));
-    // The desktop going down would take a moment after the shell was asked.
-    Sleep(3000);
-    EXPECT_EQ(DesktopProcess(), desktop);
-    EXPECT_TRUE(program.Running());
-    EXPECT_TRUE(IsWindowVisible(FindMainWindow(program.ProcessId())));
+    // Whatever the shell started for the request has ended once the control panel's process has;
+    // the desktop then answers a message only if it is still there.
     if (controlPanel) {
         DWORD process = 0;
         GetWindowThreadProcessId(controlPanel, &process);
         HANDLE opened = OpenProcess(SYNCHRONIZE, FALSE, process);
         PostMessageW(controlPanel, WM_CLOSE, 0, 0);
         if (opened) {
-            WaitForSingleObject(opened, 10000);
+            EXPECT_TRUE(WaitFor([&] { return WaitForSingleObject(opened, 0) == WAIT_OBJECT_0; }));
             CloseHandle(opened);
         }
     }
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &answer), 0);
+    EXPECT_EQ(DesktopProcess(), desktop);
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(IsWindowVisible(FindMainWindow(program.ProcessId())));
     EXPECT_EQ(program.Quit(), 0);
 }
 

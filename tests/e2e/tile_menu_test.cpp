@@ -374,7 +374,8 @@ TEST_F(TileMenu, OnTheMainTileItChangesTheMainTileAndCannotDeleteIt) {
     const RECT tileAt = Rect(mainTile);
     PostMessageW(mainTile, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(mainTile),
                  MAKELPARAM(tileAt.left + 5, tileAt.top + 5));
-    EXPECT_FALSE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) != nullptr; }, 1500ms));
+    ASSERT_TRUE(HandledPostedMessages(mainTile));
+    EXPECT_EQ(OpenMenuOf(program.ProcessId()), nullptr);
     ASSERT_TRUE(open());
     XInput(Keys({QUICK, "Down", "Return"}));
     ASSERT_TRUE(WaitFor([&] { return OpenMenuOf(program.ProcessId()) == nullptr; }, 10s));

@@ -55,8 +55,8 @@ TEST_F(LumeBtnGifHover, FramesShowInTurnOverTheFaceWhileHovered) {
     EXPECT_FALSE(tile->GifHover());
     EXPECT_FALSE(tile->MouseIn());
     EXPECT_EQ(Centre(), kFace);
-    // Stopped, not only hidden: no frame comes back.
-    ui_test::PumpFor(250);
+    // Stopped, not only hidden: no frame comes back while a timer of the frames' 100 ms ticks twice.
+    ASSERT_TRUE(testing_support::PumpTimerTurns(100));
     EXPECT_EQ(Centre(), kFace);
 }
 

@@ -40,23 +40,12 @@ TEST(MessageBoxes, AreOwnedByTheApplicationWindow) {
     HWND owner = CreateWindowExW(0, L"STATIC", L"TILESCAPE", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     SetApplicationWindow(owner);
-    HWND boxOwner = nullptr;
-    std::thread probe([&boxOwner] {
-        for (int i = 0; i < 500 && !boxOwner; ++i) {
-            HWND box = FindWindowW(L"#32770", L"Info");
-            if (box) {
-                boxOwner = GetWindow(box, GW_OWNER);
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    DialogAnswerer user(L"Info", IDOK);
     ShowInfo(L"owned");
-    probe.join();
+    ASSERT_TRUE(user.Answered());
     SetApplicationWindow(nullptr);
     DestroyWindow(owner);
-    EXPECT_EQ(boxOwner, owner);
+    EXPECT_EQ(user.Owner(), owner);
 }
 
 TEST(RunDialogText, WideOnNtSingleByteOn9x) {

@@ -72,24 +72,8 @@ LinkFacts ReadLink(const std::wstring& path) {
     return facts;
 }
 
-// Fonts that a Debian machine with Wine has: Wine's own, then the DejaVu fonts fontconfig brings.
-struct KnownFont {
-    std::wstring path;
-    const wchar_t* face;
-};
-
-std::optional<KnownFont> FindKnownFont() {
-    KnownFont candidates[] = {
-        {GetWindowsFolder() + L"\\Fonts\\tahoma.ttf", L"Tahoma"},
-        {L"Z:\\usr\\share\\wine\\fonts\\tahoma.ttf", L"Tahoma"},
-        {L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf", L"DejaVu Sans"},
-        {L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSerif.ttf", L"DejaVu Serif"},
-    };
-    for (const KnownFont& font : candidates)
-        if (FileExists(font.path))
-            return font;
-    return std::nullopt;
-}
+// The font the tests read: scripts/bootstrap installs it (Debian's fonts-dejavu-core).
+constexpr wchar_t kDejaVuSans[] = L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
 
 } // namespace
 
@@ -142,14 +126,12 @@ TEST(ShowAdminRightsRequired, ShowsTheErrorText) {
 }
 
 TEST(GetFontFaceName, ReadsTheFaceOfARealFont) {
-    std::optional<KnownFont> font = FindKnownFont();
-    if (!font)
-        GTEST_SKIP() << "no TrueType font with a known face name on this machine";
+    ASSERT_TRUE(FileExists(kDejaVuSans)) << "scripts/bootstrap installs fonts-dejavu-core";
     // The resource file is written beside the font: work on a copy in a folder of our own.
     ScratchFolder folder;
     std::wstring copy = folder / L"theme font.ttf";
-    ASSERT_TRUE(CopyFileW(font->path.c_str(), copy.c_str(), FALSE));
-    EXPECT_EQ(GetFontFaceName(copy), font->face);
+    ASSERT_TRUE(CopyFileW(kDejaVuSans, copy.c_str(), FALSE));
+    EXPECT_EQ(GetFontFaceName(copy), L"DejaVu Sans");
     EXPECT_FALSE(FileExists(folder / L"theme font.fot"));
     EXPECT_EQ(GetFontFaceName(folder / L"missing.ttf"), L"");
     WriteBytes(folder / L"fake.ttf", "not a font");

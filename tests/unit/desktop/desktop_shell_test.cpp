@@ -17,7 +17,7 @@ namespace {
 
 // cmd.exe creates the file before it writes to it: wait for a whole line.
 bool WaitForFile(const std::wstring& path) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         if (ReadBytes(path).find('\n') != std::string::npos)
             return true;

@@ -53,7 +53,10 @@ class ScratchFolder {
 };
 
 // Waits on its own thread for a dialog of this process with the given class and title, reads the
-// texts of its static controls and presses the button with the given identifier.
+// texts of its static controls and its owner, and presses the button with the given identifier.
+// It looks until the dialog comes or the test asks for the answer (the call that shows the dialog
+// has then returned); should the dialog not come for the safety net's time while the test waits
+// in another one, every dialog of this process is dismissed so that the test goes on and fails.
 class DialogAnswerer {
   public:
     DialogAnswerer(std::wstring title, int button, std::wstring className = L"#32770")
@@ -62,6 +65,7 @@ class DialogAnswerer {
     ~DialogAnswerer() { Join(); }
 
     void Join() {
+        stop_ = true;
         if (thread_.joinable())
             thread_.join();
     }
@@ -73,6 +77,10 @@ class DialogAnswerer {
     std::wstring Text() {
         Join();
         return text_;
+    }
+    HWND Owner() {
+        Join();
+        return owner_;
     }
 
   private:
@@ -111,19 +119,34 @@ class DialogAnswerer {
         return TRUE;
     }
 
+    static BOOL CALLBACK Dismiss(HWND window, LPARAM) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t className[64] = {};
+        GetClassNameW(window, className, 64);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+            std::wstring(className) == L"#32770")
+            for (int button : {IDCANCEL, IDNO, IDOK})
+                PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        return TRUE;
+    }
+
     void Run() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < deadline) {
+        const auto safetyNet = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!stop_) {
             Search search{this, nullptr};
             EnumWindows(Check, reinterpret_cast<LPARAM>(&search));
             if (search.found) {
                 EnumChildWindows(search.found, CollectText, reinterpret_cast<LPARAM>(&text_));
+                owner_ = GetWindow(search.found, GW_OWNER);
                 HWND button = GetDlgItem(search.found, button_);
                 PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED),
                              reinterpret_cast<LPARAM>(button));
                 answered_ = true;
                 return;
             }
+            if (std::chrono::steady_clock::now() > safetyNet)
+                EnumWindows(Dismiss, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -132,7 +155,9 @@ class DialogAnswerer {
     std::wstring className_;
     int button_;
     std::wstring text_;
+    HWND owner_ = nullptr;
     bool answered_ = false;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 

@@ -7,6 +7,7 @@
 #include "hook/TlxHook.h"
 #include "support/LibraryExports.h"
 #include "support/TempFolder.h"
+#include "support/ChildProcess.h"
 #include "support/XInput.h"
 #include "ui/Handles.h"
 
@@ -53,7 +54,7 @@ hook::SharedBlock ReadBlock() {
 
 // The second process of the sharing test: it finds the first one's install in the block, counts
 // one of its own and takes it back. The exit code says which step failed.
-int RunSecondProcess() {
+TEST_CHILD(HookSecondProcess) {
     HookLibrary library;
     if (!library.Complete())
         return 10;
@@ -155,20 +156,9 @@ TEST_F(HookTest, ReportsTheRegisteredMonitorMessage) {
 TEST_F(HookTest, TwoProcessesShareOneBlock) {
     const ui::UniqueWindow reportWindow = LiveReportWindow();
     ASSERT_TRUE(library.install(TRUE, 0, ReportValueOf(reportWindow)));
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(exe) + L"\" --second-process";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(
-        CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-    base::UniqueKernelHandle process(info.hProcess);
-    base::UniqueKernelHandle thread(info.hThread);
-    ASSERT_EQ(WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
-    DWORD code = 99;
-    GetExitCodeProcess(process.get(), &code);
-    EXPECT_EQ(code, 0u);
+    testing_support::ChildRun second("HookSecondProcess");
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.WaitForExit(), 0);
 
     // The second process's install and removal leave this one's as it was.
     EXPECT_TRUE(library.isSet());
@@ -183,22 +173,20 @@ struct Received {
     std::vector<std::pair<WPARAM, LPARAM>> reports; // TileNotify
     int leftButtonUps = 0;
     int rightButtonUps = 0;
-    // Set, the handler of a report hands the main window's name on to `successor` and then waits
-    // this long before it returns, as a hung program would.
-    DWORD hangMs = 0;
+    // Set, the handler of a report hands the main window's name on to `successor` and then does
+    // not return until the event is set, as a hung program would.
+    HANDLE hangUntil = nullptr;
     HWND successor = nullptr;
-    std::chrono::steady_clock::time_point lastReport{};
 };
 
 LRESULT CALLBACK NotingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* received = reinterpret_cast<Received*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (received && message == base::TileNotifyMessage) {
         received->reports.emplace_back(wParam, lParam);
-        received->lastReport = std::chrono::steady_clock::now();
-        if (received->hangMs) {
+        if (received->hangUntil) {
             SetWindowTextW(window, L"hung");
             SetWindowTextW(received->successor, base::MainWindowCaption);
-            Sleep(received->hangMs);
+            WaitForSingleObject(received->hangUntil, 60000);
         }
         return 0;
     }
@@ -262,13 +250,14 @@ TEST_F(HookTest, ReportsButtonReleasesOverTheBareDesktopOnly) {
                        ClickAt({150, 150}, 1) + ClickAt({160, 160}, 3) + ClickAt(BareDesktop, 3)));
     ASSERT_TRUE(PumpUntil(
         [&] { return !main.reports.empty() && other.leftButtonUps == 1 && other.rightButtonUps == 1; }));
-    PumpFor(300);
     EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick)}));
 
+    // A later click's report comes after any the clicks above could have made.
     PaceClick();
     ASSERT_TRUE(XInput(ClickAt(BareDesktop, 1)));
-    ASSERT_TRUE(PumpUntil([&] { return main.reports.size() == 2; }));
-    EXPECT_EQ(main.reports.back(), Report(base::TileNotifyCode::DesktopLeftClick));
+    ASSERT_TRUE(PumpUntil([&] { return main.reports.size() >= 2; }));
+    EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick),
+                                         Report(base::TileNotifyCode::DesktopLeftClick)}));
     ASSERT_TRUE(WaitUntilReleased());
 }
 
@@ -278,15 +267,15 @@ TEST_F(HookTest, ReportsNothingWithoutAReportValue) {
     ASSERT_TRUE(library.install(TRUE, 0, 0));
     PaceClick();
     ASSERT_TRUE(XInput(ClickAt(BareDesktop, 3)));
-    PumpFor(500);
-    EXPECT_TRUE(main.reports.empty());
 
-    // The same click with a report value is reported, so the one above reached the hook as well.
+    // A left click with a report value is reported, and nothing before it: the right click above
+    // reached the hook first and went unreported.
     ASSERT_TRUE(library.remove());
     ASSERT_TRUE(library.install(TRUE, 0, HandleToULong(mainWindow.get())));
     PaceClick();
-    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 3)));
-    EXPECT_TRUE(PumpUntil([&] { return main.reports.size() == 1; }));
+    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 1)));
+    EXPECT_TRUE(PumpUntil([&] { return !main.reports.empty(); }));
+    EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopLeftClick)}));
     ASSERT_TRUE(WaitUntilReleased());
 }
 
@@ -307,20 +296,26 @@ TEST_F(HookTest, TakesTheShellsProgmanWindowForTheDesktop) {
     PaceClick();
     ASSERT_TRUE(XInput(ClickAt({200, 600}, 3) + ClickAt({600, 600}, 3) + ClickAt({600, 350}, 3)));
     ASSERT_TRUE(PumpUntil([&] { return !main.reports.empty() && shell.rightButtonUps == 2; }));
-    PumpFor(500);
     EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick)}));
+    // A later left click on the desktop is reported after anything the clicks above made.
+    PaceClick();
+    ASSERT_TRUE(XInput(ClickAt({600, 350}, 1)));
+    ASSERT_TRUE(PumpUntil([&] { return main.reports.size() >= 2; }));
+    EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick),
+                                         Report(base::TileNotifyCode::DesktopLeftClick)}));
     ASSERT_TRUE(WaitUntilReleased());
 }
 
 // The report runs on the clicked program's thread: a main window that does not answer holds the
 // desktop only for a moment. The hung window hands its name on to a second one, which gets the
-// report of the next click as soon as the desktop takes that click.
+// report of the next click while the first still hangs: it hangs until that report has come.
 TEST_F(HookTest, AHungMainWindowDoesNotHoldTheDesktop) {
     Received next;
     ui::UniqueWindow nextWindow =
         NotingWindow(base::MainWindowClass, L"next", next, WS_POPUP, RECT{0, 0, 10, 10});
+    base::UniqueKernelHandle stopHanging(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     Received hung;
-    hung.hangMs = 6000;
+    hung.hangUntil = stopHanging.get();
     hung.successor = nextWindow.get();
 
     base::UniqueKernelHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -336,21 +331,14 @@ TEST_F(HookTest, AHungMainWindowDoesNotHoldTheDesktop) {
 
     PaceClick();
     const bool played = XInput(ClickAt(BareDesktop, 3) + " pause 200" + ClickAt({650, 500}, 1));
-    const bool nextReported = PumpUntil([&] { return !next.reports.empty(); }, 10000);
+    const bool nextReported = PumpUntil([&] { return !next.reports.empty(); });
+    SetEvent(stopHanging.get());
     hungThread.join();
     ASSERT_TRUE(played);
     ASSERT_EQ(hung.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick)}));
     ASSERT_TRUE(nextReported);
     EXPECT_EQ(next.reports, (std::vector{Report(base::TileNotifyCode::DesktopLeftClick)}));
-    EXPECT_LT(next.lastReport - hung.lastReport, std::chrono::milliseconds(3000));
     ASSERT_TRUE(WaitUntilReleased());
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--second-process") == 0)
-        return RunSecondProcess();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -9,6 +9,7 @@
 #include "desktop/Power.h"
 #include "desktop/SpecialFolders.h"
 #include "desktop/SystemVersion.h"
+#include "support/ChildProcess.h"
 #include "support/HandleCounts.h"
 #include "support/TempFolder.h"
 
@@ -774,51 +775,30 @@ TEST(RunEntry, AnItemThatIsNotTheProgramsOwnIsOpenedByTheShellAndHidesTheMenus) 
 
 // "Logoff" ends the program, so it runs in a copy of this test program: the copy asks through the
 // session-end log and this test reads what it asked and how it ended.
-constexpr wchar_t LogoffChildVariable[] = L"TILESCAPE_TEST_LOGOFF_CHILD";
-
-TEST(RunEntryLogoff, Child) {
-    if (!GetEnvironmentVariableW(LogoffChildVariable, nullptr, 0))
-        GTEST_SKIP() << "runs only in the copy started by the log-off test";
+TEST_CHILD(MenuLogoff) {
     desktop::UseSessionEndLogFromEnvironment();
     menus::RunMenuCommand(L"Logoff", nullptr);
-    ExitProcess(3); // the program went on
+    return 3; // the program went on
 }
 
-DWORD RunLogoffChild(const std::wstring& log) {
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" --gtest_filter=RunEntryLogoff.Child";
-    SetEnvironmentVariableW(LogoffChildVariable, L"1");
+long RunLogoffChild(const std::wstring& log) {
     SetEnvironmentVariableW(desktop::kSessionEndLogVariable, log.c_str());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        nullptr, &startup, &process);
-    SetEnvironmentVariableW(LogoffChildVariable, nullptr);
+    testing_support::ChildRun child("MenuLogoff");
     SetEnvironmentVariableW(desktop::kSessionEndLogVariable, nullptr);
-    if (!started)
-        return DWORD(-1);
-    base::UniqueKernelHandle thread(process.hThread), child(process.hProcess);
-    DWORD code = DWORD(-2);
-    if (WaitForSingleObject(child.get(), 60'000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(child.get(), &code);
-    else
-        TerminateProcess(child.get(), 99);
-    return code;
+    return child.WaitForExit();
 }
 
 TEST(RunEntryLogoff, AsksTheSystemToLogOffAndEndsTheProgramAtOnce) {
     TempFolder temp;
     const std::wstring log = temp.File(L"session.log");
-    EXPECT_EQ(RunLogoffChild(log), 0u);
+    EXPECT_EQ(RunLogoffChild(log), 0);
     EXPECT_EQ(temp.Read(L"session.log"), "exit 0x0\r\n");
 }
 
 TEST(RunEntryLogoff, AProgramWhoseLogOffWasRefusedGoesOn) {
     TempFolder temp;
     // The log cannot be written, which the program takes as the system's refusal.
-    EXPECT_EQ(RunLogoffChild(temp.File(L"no such folder\\session.log")), 3u);
+    EXPECT_EQ(RunLogoffChild(temp.File(L"no such folder\\session.log")), 3);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ class User {
     std::size_t Next() const { return next_; }
 
   private:
-    static constexpr ULONGLONG StepTimeoutMs = 15000;
+    static constexpr ULONGLONG StepTimeoutMs = 30000;
     void Tick() {
         if (failed_ || Finished())
             return;

@@ -2,7 +2,9 @@
 // on screen, switching a real program's window (Wine's notepad) to desktop 2 and back, unloading on
 // desktop 2, a host process that crashes or is killed on desktop 2, its settings, and its handles.
 #include "plugins/TilescapePlugin.h"
+#include "support/ChildProcess.h"
 #include "support/HandleCounts.h"
+#include "support/Pump.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +20,13 @@ namespace {
 using testing_support::TempFolder;
 
 constexpr wchar_t kChildVariable[] = L"TILESCAPE_VWM_TEST_CHILD";
-constexpr ULONGLONG kDeadline = 20'000;
 
 std::wstring DistFolder() {
     return testing_support::TestProgramFolder() + L"\\..\\dist";
 }
 
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Polls (pumping this thread's messages) until the condition holds or the deadline passes.
-template <typename Condition> bool WaitFor(Condition condition, ULONGLONG deadline = kDeadline) {
-    const ULONGLONG end = GetTickCount64() + deadline;
-    while (!condition()) {
-        if (GetTickCount64() > end)
-            return false;
-        PumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
+using testing_support::PumpQueued;
+using testing_support::PumpUntil;
 
 // The library with its exports, loaded from the program folder's plugins folder; tqplugini.dll is
 // found beside the program as the program's own process would find it.
@@ -122,7 +106,7 @@ class Notepad {
                             &process_))
             return;
         WaitForInputIdle(process_.hProcess, 10'000);
-        WaitFor([this] {
+        PumpUntil([this] {
             window_ = VisibleWindowOf(process_.dwProcessId);
             return window_ != nullptr;
         });
@@ -221,7 +205,7 @@ TEST(PagerPlugin, ShowsTheCurrentDesktopAsALightenedCellOnScreen) {
 
     // Same rows in cells 1 and 2: the gradient gives both one colour before the mark.
     auto cell = [](POINT p) { return ScreenPixel(200 + p.x, 150 + p.y); };
-    EXPECT_TRUE(WaitFor([&] { return cell(kCell1) == Lightened(cell(kCell2)); }))
+    EXPECT_TRUE(PumpUntil([&] { return cell(kCell1) == Lightened(cell(kCell2)); }))
         << std::hex << cell(kCell1) << " " << cell(kCell2);
     EXPECT_NE(cell(kCell1), cell(kCell2));
     // The frame of a pager without texture: white top and left, black bottom and right.
@@ -232,7 +216,7 @@ TEST(PagerPlugin, ShowsTheCurrentDesktopAsALightenedCellOnScreen) {
     EXPECT_GT(GetBValue(unlit), GetRValue(unlit) + 40);
 
     PressOnPager(control, kCell2.x, kCell2.y);
-    EXPECT_TRUE(WaitFor([&] { return cell(kCell2) == Lightened(cell(kCell1)); }))
+    EXPECT_TRUE(PumpUntil([&] { return cell(kCell2) == Lightened(cell(kCell1)); }))
         << std::hex << cell(kCell1) << " " << cell(kCell2);
     library.freePlug();
 }
@@ -472,10 +456,10 @@ TEST(PagerPlugin, TheActivePictureMarksTheCurrentCellWithItsKeyColourLeftOut) {
     RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const COLORREF face = RGB(0x40, 0x60, 0x80), block = RGB(0x20, 0x40, 0xC0);
     // Desktop 1's mark starts at (1, 1).
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(300 + 10, 200 + 10) == block; }));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(300 + 10, 200 + 10) == block; }));
     EXPECT_EQ(ScreenPixel(300 + 3, 200 + 3), face);
     PressOnPager(library.getControl(), 60, 10); // desktop 2: the mark moves to (41, 1)
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(300 + 50, 200 + 10) == block; }));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(300 + 50, 200 + 10) == block; }));
     EXPECT_EQ(ScreenPixel(300 + 10, 200 + 10), face);
     library.freePlug();
 }
@@ -580,7 +564,7 @@ TEST(PagerPlugin, LeavesTheHandleCountsWhereTheyWereAfter50Loads) {
         PressOnPager(library.getControl(), kCell2.x, kCell2.y);
         PressOnPager(library.getControl(), kCell1.x, kCell1.y);
         library.freePlug();
-        PumpMessages();
+        PumpQueued();
     };
     cycle();
     const unsigned gdi = testing_support::GdiObjects(), user = testing_support::UserObjects();
@@ -594,10 +578,9 @@ TEST(PagerPlugin, LeavesTheHandleCountsWhereTheyWereAfter50Loads) {
 
 // Runs only in the child started below: loads the pager, switches to desktop 2, waits for the word
 // from the test and ends as asked.
-TEST(PagerChild, Host) {
+TEST_CHILD(PagerHost) {
     wchar_t how[32] = {};
-    if (!GetEnvironmentVariableW(kChildVariable, how, 32))
-        GTEST_SKIP() << "runs only in the copy started by the crash tests";
+    GetEnvironmentVariableW(kChildVariable, how, 32);
     wchar_t goFile[MAX_PATH] = {};
     GetEnvironmentVariableW(L"TILESCAPE_VWM_TEST_GO", goFile, MAX_PATH);
     const std::wstring mode = how;
@@ -616,7 +599,7 @@ TEST(PagerChild, Host) {
         ExitProcess(10);
     library->initPlug(nullptr);
     PressOnPager(library->getControl(), kCell2.x, kCell2.y);
-    WaitFor([&] { return GetFileAttributesW(goFile) != INVALID_FILE_ATTRIBUTES; }, 60'000);
+    PumpUntil([&] { return GetFileAttributesW(goFile) != INVALID_FILE_ATTRIBUTES; }, 60'000);
     if (mode == L"crash") {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
@@ -624,6 +607,7 @@ TEST(PagerChild, Host) {
         ExitProcess(4);
     }
     TerminateProcess(GetCurrentProcess(), 5);
+    return 5;
 }
 
 struct EndedHost {
@@ -633,28 +617,17 @@ struct EndedHost {
 
 EndedHost RunHost(const wchar_t* how, HWND watched, const TempFolder& temp) {
     EndedHost result;
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_filter=PagerChild.Host";
     const std::wstring go = temp.File(L"go");
     SetEnvironmentVariableW(kChildVariable, how);
     SetEnvironmentVariableW(L"TILESCAPE_VWM_TEST_GO", go.c_str());
     SetEnvironmentVariableW(L"TILESCAPE_VWM_TEST_CHAINED", temp.File(L"chained").c_str());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    testing_support::ChildRun child("PagerHost");
     SetEnvironmentVariableW(kChildVariable, nullptr);
-    if (!started)
+    if (!child.Started())
         return result;
-    result.hiddenWhileRunning = WaitFor([&] { return !IsWindowVisible(watched); });
+    result.hiddenWhileRunning = PumpUntil([&] { return !IsWindowVisible(watched); });
     temp.Write(L"go", "");
-    if (WaitForSingleObject(process.hProcess, 60'000) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 99);
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    result.exitCode = static_cast<DWORD>(child.WaitForExit());
     return result;
 }
 
@@ -667,7 +640,7 @@ TEST(PagerGiveBack, AHostThatCrashesOnDesktop2ShowsTheWindowsAgainAndStillAsksIt
     const EndedHost host = RunHost(L"crash", notepad.Window(), temp);
     EXPECT_TRUE(host.hiddenWhileRunning);
     EXPECT_EQ(host.exitCode, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
-    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(notepad.Window()) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(notepad.Window()) != FALSE; }));
     const RECT after = NormalPosition(notepad.Window());
     EXPECT_TRUE(EqualRect(&after, &place));
     EXPECT_NE(GetFileAttributesW(temp.File(L"chained").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -681,7 +654,7 @@ TEST(PagerGiveBack, AHostThatExitsWithoutUnloadingShowsTheWindowsAgain) {
     const EndedHost host = RunHost(L"exit", notepad.Window(), temp);
     EXPECT_TRUE(host.hiddenWhileRunning);
     EXPECT_EQ(host.exitCode, 4u);
-    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(notepad.Window()) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(notepad.Window()) != FALSE; }));
 }
 
 TEST(PagerGiveBack, AfterAKillTheNextLoadShowsTheWindowsStillHidden) {
@@ -696,7 +669,7 @@ TEST(PagerGiveBack, AfterAKillTheNextLoadShowsTheWindowsStillHidden) {
     PagerLibrary library;
     ASSERT_TRUE(library.Complete());
     library.initPlug(nullptr);
-    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(notepad.Window()) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(notepad.Window()) != FALSE; }));
     EXPECT_EQ(ReadSetting(L"hidden"), L"");
     library.freePlug();
 }

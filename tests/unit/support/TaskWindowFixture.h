@@ -4,6 +4,8 @@
 // end-to-end tests alike; everything still running is closed, or ended, when its owner goes.
 #pragma once
 
+#include "support/Pump.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -63,12 +65,12 @@ class TaskWindow {
         processId_ = info.dwProcessId;
         // Once it waits for input, its window is made and answers messages.
         WaitForInputIdle(process_, static_cast<DWORD>(timeout.count()));
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!(window_ = FindShownWindow(processId_, options.dialog ? L"#32770" : WindowClass))) {
-            if (std::chrono::steady_clock::now() > end || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0)
-                return;
-            Sleep(10);
-        }
+        testing_support::PumpUntil(
+            [&] {
+                window_ = FindShownWindow(processId_, options.dialog ? L"#32770" : WindowClass);
+                return window_ || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+            },
+            timeout);
     }
     ~TaskWindow() {
         if (!process_)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/Handles.h"
+#include "support/Pump.h"
 
 #include <windows.h>
 
@@ -14,27 +15,8 @@
 
 namespace test_input {
 
-// Dispatches this thread's messages until the condition holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-// Dispatches what is queued now and what arrives within the given time.
-inline void PumpFor(int milliseconds) {
-    PumpUntil([] { return false; }, milliseconds);
-}
+using testing_support::PumpFor;
+using testing_support::PumpUntil;
 
 // Input as a user makes it, played at the X server (XTEST) through scripts/x-input as the
 // end-to-end tests do. Under Wine a SendInput move warps the X pointer, and the X server reports

@@ -5,6 +5,7 @@
 
 #include "../../e2e/helpers/ShellTrayWindows.h"
 
+#include "support/ChildProcess.h"
 #include "support/HandleCounts.h"
 #include "support/TempFolder.h"
 #include "ui/Handles.h"
@@ -575,46 +576,29 @@ TEST(SystemTray, WithoutANotificationAreaNothingIsTakenOrShown) {
 
 // The child half of the crash test: takes the tray and dies of an access violation, with the
 // crash handler the program installs.
-TEST(SystemTrayCrashChild, TakesTheTrayAndCrashes) {
-    if (!std::getenv("TILESCAPE_TRAY_CRASH_CHILD"))
-        GTEST_SKIP() << "run by GiveBackTaskbarNow.RestoresTheTaskbarAfterACrash";
+TEST_CHILD(TrayCrash) {
     RecordTaskbarHiddenAtStart();
     FakeHost host;
     static TaskbarSettings settings = TraySettings(true);
     static SystemTray* tray = new SystemTray(host, settings);
     tray->Start();
-    ASSERT_TRUE(tray->Embedded());
+    if (!tray->Embedded())
+        return 2;
     SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG {
         GiveBackTaskbarNow();
         return EXCEPTION_EXECUTE_HANDLER;
     });
     *static_cast<volatile int*>(nullptr) = 1;
+    return 3;
 }
 
 TEST(GiveBackTaskbarNow, RestoresTheTaskbarAfterACrash) {
     ShellFixture shell;
     ASSERT_TRUE(shell.Ready());
     const HWND trayWindow = shell.tray();
-    SetEnvironmentVariableW(L"TILESCAPE_TRAY_CRASH_CHILD", L"1");
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_filter=SystemTrayCrashChild.*";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &child));
-    SetEnvironmentVariableW(L"TILESCAPE_TRAY_CRASH_CHILD", nullptr);
-    const bool ended =
-        PumpUntil([&] { return WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0; }, 30000);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(child.hProcess, &exitCode);
-    if (!ended)
-        TerminateProcess(child.hProcess, 1);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(exitCode, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
+    testing_support::ChildRun child("TrayCrash");
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.WaitForExit(), static_cast<long>(EXCEPTION_ACCESS_VIOLATION));
 
     ASSERT_TRUE(IsWindow(trayWindow)) << "the notification area went down with the crashed program";
     EXPECT_EQ(GetParent(trayWindow), shell.shell());

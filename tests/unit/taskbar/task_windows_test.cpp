@@ -7,6 +7,8 @@
 #include "support/TaskWindowFixture.h"
 #include "ui/Form.h"
 
+#include "support/Pump.h"
+
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
@@ -18,18 +20,7 @@ using namespace taskbar;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done) {
-    const DWORD end = GetTickCount() + 10000;
-    MSG message;
-    while (!done()) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        if (static_cast<int>(end - GetTickCount()) < 0)
-            return false;
-        Sleep(10);
-    }
-    return true;
-}
+using testing_support::PumpUntil;
 
 ui::FormOptions AppWindow(const wchar_t* caption, bool toolWindow = false) {
     ui::FormOptions options;

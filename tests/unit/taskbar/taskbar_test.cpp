@@ -12,6 +12,8 @@
 #include "taskbar/TaskWindows.h"
 #include "ui/Form.h"
 
+#include "support/Pump.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,23 +24,10 @@ using namespace taskbar;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    MSG message;
-    while (!done()) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        if (GetTickCount64() > end)
-            return false;
-        Sleep(10);
-    }
-    return true;
-}
+using testing_support::PumpUntil;
 
 void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
+    testing_support::PumpQueued();
 }
 
 // What the program around the taskbar is asked to do, recorded.

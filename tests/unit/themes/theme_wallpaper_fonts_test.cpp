@@ -216,16 +216,8 @@ namespace {
 constexpr wchar_t kNtFontsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 constexpr wchar_t k9xFontsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
 
-// A TrueType font that a Debian machine with Wine has: Wine's own, then the DejaVu fonts.
-std::optional<std::wstring> FindRealFont() {
-    for (const std::wstring& path :
-         {GetWindowsFolder() + L"\\Fonts\\tahoma.ttf",
-          std::wstring(L"Z:\\usr\\share\\wine\\fonts\\tahoma.ttf"),
-          std::wstring(L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf")})
-        if (FileExists(path))
-            return path;
-    return std::nullopt;
-}
+// The font the tests install: scripts/bootstrap installs it (Debian's fonts-dejavu-core).
+constexpr wchar_t kDejaVuSans[] = L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
 
 std::optional<std::wstring> RegistryText(const wchar_t* keyPath, const std::wstring& name) {
     wchar_t text[512] = {};
@@ -263,12 +255,9 @@ void PutRegistryText(const wchar_t* keyPath, const std::wstring& name,
 class ThemeFonts : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::optional<std::wstring> font = FindRealFont();
-        if (!font)
-            GTEST_SKIP() << "no TrueType font on this machine";
-        fontBytes_ = ReadBytes(*font);
-        ASSERT_FALSE(fontBytes_.empty());
-        face_ = GetFontFaceName(*font);
+        fontBytes_ = ReadBytes(kDejaVuSans);
+        ASSERT_FALSE(fontBytes_.empty()) << "scripts/bootstrap installs fonts-dejavu-core";
+        face_ = GetFontFaceName(kDejaVuSans);
         ASSERT_FALSE(face_.empty());
         savedNt_ = RegistryText(kNtFontsKey, face_);
         saved9x_ = RegistryText(k9xFontsKey, face_);

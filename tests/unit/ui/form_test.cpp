@@ -127,7 +127,7 @@ TEST(Form, ShowWithoutActivationLeavesTheForegroundAlone) {
     options.bounds = {150, 150, 250, 250};
     ui::Form quiet(options);
     quiet.Show(false);
-    PumpFor(100);
+    ASSERT_TRUE(testing_support::PumpPosted());
     EXPECT_TRUE(quiet.Visible());
     EXPECT_EQ(GetForegroundWindow(), active.Handle());
 

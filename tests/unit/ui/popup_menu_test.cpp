@@ -94,7 +94,7 @@ POINT Centre(const RECT& rect) {
 // a tick would take the menu's input away from it, so steps never block. Past the deadline the
 // menu is closed and the failure kept.
 // How long one step may take: generous, since a busy machine delays Wine's input a lot.
-constexpr DWORD StepTimeoutMs = 15000;
+constexpr DWORD StepTimeoutMs = 30000;
 
 class MenuUser {
   public:

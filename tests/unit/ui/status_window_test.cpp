@@ -83,7 +83,7 @@ TEST(StatusWindow, OneCentredTopmostWindowThatDoesNotTakeTheForeground) {
     EXPECT_EQ(bounds.left, (GetSystemMetrics(SM_CXSCREEN) - 137) / 2);
     EXPECT_EQ(bounds.top, (GetSystemMetrics(SM_CYSCREEN) - 38) / 2);
 
-    PumpFor(50);
+    ASSERT_TRUE(testing_support::PumpPosted());
     EXPECT_EQ(GetForegroundWindow(), active.Handle());
     // A click on it does not take the foreground either.
     EXPECT_EQ(SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window), HTCLIENT),

@@ -9,6 +9,12 @@
 
 using namespace ui_test;
 
+// A second timer of the same interval ticking a few times: a timer that could tick on this thread
+// has had its turns by then, so a silent one is silent for good reason.
+void LetAnotherTimerTick(UINT interval) {
+    ASSERT_TRUE(testing_support::PumpTimerTurns(interval, 3));
+}
+
 TEST(Timer, TicksOnTheUiThreadOnlyWhileEnabled) {
     int ticks = 0;
     DWORD thread = 0;
@@ -17,7 +23,7 @@ TEST(Timer, TicksOnTheUiThreadOnlyWhileEnabled) {
         thread = GetCurrentThreadId();
     });
     EXPECT_FALSE(timer.Enabled());
-    PumpFor(100);
+    LetAnotherTimerTick(20);
     EXPECT_EQ(ticks, 0);
 
     timer.SetEnabled(true);
@@ -28,7 +34,7 @@ TEST(Timer, TicksOnTheUiThreadOnlyWhileEnabled) {
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Enabled());
     const int stopped = ticks;
-    PumpFor(150);
+    LetAnotherTimerTick(20);
     EXPECT_EQ(ticks, stopped);
 }
 
@@ -36,10 +42,10 @@ TEST(Timer, NoTickReachesADestroyedTimer) {
     int ticks = 0;
     auto timer = std::make_unique<ui::Timer>(
         10, [&] { ++ticks; }, true);
-    // Let WM_TIMER messages queue up without dispatching them, then destroy.
-    Sleep(50);
+    // Wait until a tick is due without dispatching it, then destroy.
+    ASSERT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 30000, QS_TIMER), WAIT_OBJECT_0);
     timer.reset();
-    PumpFor(100);
+    LetAnotherTimerTick(10);
     EXPECT_EQ(ticks, 0);
 }
 
@@ -52,7 +58,7 @@ TEST(Timer, AHandlerMayStopOrDeleteItsOwnTimer) {
     });
     once->SetEnabled(true);
     EXPECT_TRUE(PumpUntil([&] { return once == nullptr; }));
-    PumpFor(60);
+    LetAnotherTimerTick(10);
     EXPECT_EQ(ticks, 1);
 
     int stops = 0;
@@ -69,6 +75,6 @@ TEST(Timer, AHandlerMayStopOrDeleteItsOwnTimer) {
     stopping.SetInterval(30);
     stopping.SetEnabled(true);
     EXPECT_TRUE(PumpUntil([&] { return stops == 2; }));
-    PumpFor(60);
+    LetAnotherTimerTick(30);
     EXPECT_EQ(stops, 2);
 }
