@@ -157,3 +157,12 @@ add_custom_command(OUTPUT ${TEST_DATA_DIR}/Damaged.tlx
   DEPENDS ${damaged_files})
 add_custom_target(test_data_damaged DEPENDS ${TEST_DATA_DIR}/Damaged.tlx)
 add_dependencies(test_data test_data_damaged)
+# A real TrueType font under a face name nothing else has (DejaVu Sans renamed), for the tests that
+# install fonts; scripts/bootstrap installs the font and Debian's fontTools.
+set(TEST_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/test_font.ttf
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/make_test_font.py ${TEST_FONT_SOURCE}
+          ${TEST_DATA_DIR}/test_font.ttf "Tilescape Test Sans"
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_test_font.py ${TEST_FONT_SOURCE})
+add_custom_target(test_data_font DEPENDS ${TEST_DATA_DIR}/test_font.ttf)
+add_dependencies(test_data test_data_font)

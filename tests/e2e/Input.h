@@ -43,6 +43,7 @@ inline void MouseClick(int x, int y, DWORD down, DWORD up) {
     MoveMouse(x, y);
     SendMouse(down);
     SendMouse(up);
+    test_input::NoteClick();
 }
 
 // Drags play their input at the X server (test_input::XInput): Wine reads the buttons and modifier

@@ -223,13 +223,12 @@ bool ShowsNormal(HWND tile, const Picture& normal, const Picture& active) {
 }
 
 // A left click on a task tile. The next click waits a double-click time from when this one was
-// played at the X server (not from when it was asked for), since Wine makes a double click of two
-// clicks close in time and place, and a double click on a task tile does not act as a click.
+// played at the X server (XInput notes it), since Wine makes a double click of two clicks close in
+// time and place, and a double click on a task tile does not act as a click.
 void ClickTile(HWND tile) {
     PaceClick();
     XInput(XMove(Centre(Rect(tile))) + " button 1 down button 1 up");
     WaitUntilReleased();
-    test_input::NoteClick();
 }
 
 // The shell's taskbar played by the fixture: started before the program, closed at the end.

@@ -72,8 +72,10 @@ LinkFacts ReadLink(const std::wstring& path) {
     return facts;
 }
 
-// The font the tests read: scripts/bootstrap installs it (Debian's fonts-dejavu-core).
-constexpr wchar_t kDejaVuSans[] = L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
+// A real font under a face name of its own (tests/TestData.cmake).
+std::wstring TestFont() {
+    return TestData(L"test_font.ttf");
+}
 
 } // namespace
 
@@ -126,12 +128,11 @@ TEST(ShowAdminRightsRequired, ShowsTheErrorText) {
 }
 
 TEST(GetFontFaceName, ReadsTheFaceOfARealFont) {
-    ASSERT_TRUE(FileExists(kDejaVuSans)) << "scripts/bootstrap installs fonts-dejavu-core";
     // The resource file is written beside the font: work on a copy in a folder of our own.
     ScratchFolder folder;
     std::wstring copy = folder / L"theme font.ttf";
-    ASSERT_TRUE(CopyFileW(kDejaVuSans, copy.c_str(), FALSE));
-    EXPECT_EQ(GetFontFaceName(copy), L"DejaVu Sans");
+    ASSERT_TRUE(CopyFileW(TestFont().c_str(), copy.c_str(), FALSE));
+    EXPECT_EQ(GetFontFaceName(copy), L"Tilescape Test Sans");
     EXPECT_FALSE(FileExists(folder / L"theme font.fot"));
     EXPECT_EQ(GetFontFaceName(folder / L"missing.ttf"), L"");
     WriteBytes(folder / L"fake.ttf", "not a font");

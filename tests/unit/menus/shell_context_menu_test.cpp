@@ -123,10 +123,12 @@ User::Step Play(std::function<std::string()> actions, bool click = false) {
             if (click && !ClickIsDue())
                 return false;
             *run = std::make_unique<XInputRun>(actions());
-            if (click)
-                NoteClick();
         }
-        return (*run)->State() == 0;
+        if ((*run)->State() != 0)
+            return false;
+        if (click) // from when the X server has the click
+            NoteClick();
+        return true;
     };
 }
 

@@ -92,10 +92,15 @@ class XInputRun {
 };
 
 // Plays the actions and returns true once the X server has them all; this thread's messages are
-// dispatched meanwhile.
+// dispatched meanwhile. A button pressed among them counts as a click for PaceClick from the
+// moment the X server has it.
+inline void NoteClick();
 inline bool XInput(const std::string& actions) {
     XInputRun run(actions);
-    return PumpUntil([&] { return run.State() <= 0; }, 30000) && run.State() == 0;
+    const bool played = PumpUntil([&] { return run.State() <= 0; }) && run.State() == 0;
+    if (actions.find(" button ") != std::string::npos)
+        NoteClick();
+    return played;
 }
 
 inline std::string XMove(POINT at) {
@@ -122,7 +127,10 @@ inline std::string XKey(const std::string& name, bool down) {
 }
 
 // Separate clicks are kept a double-click time apart, as a hand keeps them: Wine makes a double
-// click of two clicks close in time and place, even when the first went to another window.
+// click of two clicks close in time and place, even when the first went to another window. The
+// time counts from when the last click was made (XInput notes it once the X server has it, a
+// SendInput click once it is sent), not from when it was asked for: starting x-input can take a
+// while on a busy machine, and two clicks asked for a double-click time apart could land closer.
 inline ULONGLONG& LastClickTime() {
     static ULONGLONG last = 0;
     return last;
@@ -138,8 +146,7 @@ inline void NoteClick() {
 
 // Returns when a click made now is a click of its own.
 inline void PaceClick() {
-    PumpUntil(ClickIsDue, static_cast<int>(GetDoubleClickTime()) + 1000);
-    NoteClick();
+    PumpUntil(ClickIsDue);
 }
 
 inline bool NothingHeld() {

@@ -216,8 +216,10 @@ namespace {
 constexpr wchar_t kNtFontsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 constexpr wchar_t k9xFontsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Fonts";
 
-// The font the tests install: scripts/bootstrap installs it (Debian's fonts-dejavu-core).
-constexpr wchar_t kDejaVuSans[] = L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
+// The font the tests install: a real one under a face name nothing else has (tests/TestData.cmake).
+std::wstring TestFont() {
+    return testing_support::TestProgramFolder() + L"\\testdata\\test_font.ttf";
+}
 
 std::optional<std::wstring> RegistryText(const wchar_t* keyPath, const std::wstring& name) {
     wchar_t text[512] = {};
@@ -255,10 +257,10 @@ void PutRegistryText(const wchar_t* keyPath, const std::wstring& name,
 class ThemeFonts : public ::testing::Test {
   protected:
     void SetUp() override {
-        fontBytes_ = ReadBytes(kDejaVuSans);
-        ASSERT_FALSE(fontBytes_.empty()) << "scripts/bootstrap installs fonts-dejavu-core";
-        face_ = GetFontFaceName(kDejaVuSans);
-        ASSERT_FALSE(face_.empty());
+        fontBytes_ = ReadBytes(TestFont());
+        ASSERT_FALSE(fontBytes_.empty());
+        face_ = GetFontFaceName(TestFont());
+        ASSERT_EQ(face_, L"Tilescape Test Sans");
         savedNt_ = RegistryText(kNtFontsKey, face_);
         saved9x_ = RegistryText(k9xFontsKey, face_);
         savedNtDefault_ = RegistryText(kNtFontsKey, L"");
