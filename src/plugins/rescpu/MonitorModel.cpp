@@ -1,6 +1,8 @@
 // The resource monitor's figures and pictures in plain pixels.
 #include "plugins/rescpu/MonitorModel.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +43,50 @@ int UsedPercent(std::uint64_t total, std::uint64_t available) {
     if (total == 0 || available > total)
         return 0;
     return static_cast<int>(std::lround(double(total - available) / double(total) * 100.0));
+}
+
+SetReadings ParseSetReadings(std::wstring_view text) {
+    SetReadings readings;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(L' ', at), text.size());
+        const std::wstring_view part = text.substr(at, end - at);
+        at = end + 1;
+        const size_t equals = part.find(L'=');
+        if (equals == std::wstring_view::npos)
+            continue;
+        const std::wstring_view number = part.substr(equals + 1);
+        if (number.empty() || number.size() > 3 ||
+            !std::all_of(number.begin(), number.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            continue;
+        int value = 0;
+        for (wchar_t c : number)
+            value = value * 10 + (c - L'0');
+        if (value > 100)
+            continue;
+        const std::wstring name = base::ToLower(part.substr(0, equals));
+        if (name == L"cpu")
+            readings.cpu = value;
+        else if (name == L"memory")
+            readings.memory = value;
+        else if (name == L"swap")
+            readings.swap = value;
+    }
+    return readings;
+}
+
+CpuTimes CpuTimesAt(const CpuTimes& previous, int percent) {
+    constexpr std::uint64_t stretch = 100;
+    const std::uint64_t busy = static_cast<std::uint64_t>(std::clamp(percent, 0, 100));
+    const CpuTimes from = previous.idle == 0 ? CpuTimes{stretch, stretch, 0} : previous;
+    // The kernel time holds the idle time; the busy time is counted as user time.
+    return {from.idle + stretch - busy, from.kernel + stretch - busy, from.user + busy};
+}
+
+MemoryFigures MemoryFiguresAt(int percent) {
+    const std::uint64_t used =
+        SetReadingTotalKb / 100 * static_cast<std::uint64_t>(std::clamp(percent, 0, 100));
+    return {SetReadingTotalKb, SetReadingTotalKb - used};
 }
 
 std::wstring HintText(const Sample& sample) {

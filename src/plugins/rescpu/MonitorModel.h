@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rescpu {
@@ -45,6 +46,26 @@ struct Sample {
     std::optional<MemoryFigures> memory;
     std::optional<MemoryFigures> swap;
 };
+
+// Readings given in place of the machine's own, in percent; a part left empty is read from
+// the machine.
+struct SetReadings {
+    std::optional<int> cpu, memory, swap;
+    bool operator==(const SetReadings&) const = default;
+};
+
+// Reads "cpu=50 memory=1 swap=100": parts apart by spaces, each a name (any letter case) and a
+// whole number from 0 to 100. A part with another name or value is left out.
+SetReadings ParseSetReadings(std::wstring_view text);
+
+// The reading after `previous` that CpuLoadMeter turns into `percent` (0 to 100): a fixed stretch
+// of time of which that share was busy. From a reading with no idle time it starts afresh, so that
+// the next one gives a figure.
+CpuTimes CpuTimesAt(const CpuTimes& previous, int percent);
+
+// A memory or swap figure of which `percent` (0 to 100) is used, out of SetReadingTotalKb.
+inline constexpr std::uint64_t SetReadingTotalKb = 1000 * 1024;
+MemoryFigures MemoryFiguresAt(int percent);
 
 // The hint's lines, joined by carriage returns.
 std::wstring HintText(const Sample& sample);

@@ -75,6 +75,17 @@ std::optional<MEMORYSTATUSEX> MemoryStatus() {
     return status;
 }
 
+// TILESCAPE_MACHINE_READINGS, when set, gives readings in place of the machine's own, read again
+// at each tick: "cpu=50 memory=1 swap=100" (percent; a part left out reads the machine, see
+// ParseSetReadings). Tests set it to see the bars and the hint at known figures.
+SetReadings SetReadingsFromEnvironment() {
+    wchar_t value[256] = {};
+    const DWORD length = GetEnvironmentVariableW(L"TILESCAPE_MACHINE_READINGS", value, 256);
+    if (length == 0 || length >= 256)
+        return {};
+    return ParseSetReadings(std::wstring_view(value, length));
+}
+
 void DrawCentredText(HDC dc, HFONT font, COLORREF colour, RECT area, const std::wstring& text) {
     ui::SelectedObject selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -358,21 +369,28 @@ void ResourceMonitor::SetTexture(const std::wstring& texture) {
 void ResourceMonitor::Tick() {
     if (defragBusy_ || !IsWindowVisible(control_.get()))
         return;
+    const SetReadings set = SetReadingsFromEnvironment();
     Sample sample;
     sample.cpuMeasured = (settings_.view & (ViewCpuBar | ViewGraph)) != 0;
-    if (sample.cpuMeasured)
-        sample.cpu = cpuMeter_.Next(ReadCpuTimes());
-    if (settings_.view & (ViewMemoryBar | ViewSwapBar)) {
-        const std::optional<MEMORYSTATUSEX> status = MemoryStatus();
-        auto figures = [](DWORDLONG total, DWORDLONG available) {
-            return MemoryFigures{total / 1024, available / 1024};
-        };
-        if (settings_.view & ViewMemoryBar)
-            sample.memory = status ? figures(status->ullTotalPhys, status->ullAvailPhys) : MemoryFigures{};
-        if (settings_.view & ViewSwapBar)
-            sample.swap =
-                status ? figures(status->ullTotalPageFile, status->ullAvailPageFile) : MemoryFigures{};
+    if (sample.cpuMeasured) {
+        cpuTimes_ = set.cpu ? CpuTimesAt(cpuTimes_, *set.cpu) : ReadCpuTimes();
+        sample.cpu = cpuMeter_.Next(cpuTimes_);
     }
+    const bool memory = (settings_.view & ViewMemoryBar) != 0, swap = (settings_.view & ViewSwapBar) != 0;
+    std::optional<MEMORYSTATUSEX> status;
+    if ((memory && !set.memory) || (swap && !set.swap))
+        status = MemoryStatus();
+    auto figures = [](DWORDLONG total, DWORDLONG available) {
+        return MemoryFigures{total / 1024, available / 1024};
+    };
+    if (memory)
+        sample.memory = set.memory ? MemoryFiguresAt(*set.memory)
+                        : status   ? figures(status->ullTotalPhys, status->ullAvailPhys)
+                                   : MemoryFigures{};
+    if (swap)
+        sample.swap = set.swap ? MemoryFiguresAt(*set.swap)
+                      : status ? figures(status->ullTotalPageFile, status->ullAvailPageFile)
+                               : MemoryFigures{};
     sample_ = sample;
     SetHint(HintText(sample_));
     if (settings_.view & ViewGraph) {

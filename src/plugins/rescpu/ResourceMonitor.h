@@ -73,6 +73,7 @@ class ResourceMonitor {
     ui::DibBitmap frame_;
     Graph graph_;
     CpuLoadMeter cpuMeter_;
+    CpuTimes cpuTimes_; // the reading last given to the meter
     Sample sample_;
     // "Defrag Memory": the blocks taken so far and how many the run takes.
     bool defragBusy_ = false;

@@ -71,6 +71,52 @@ TEST(RescpuMemory, UsedShareAndHint) {
               L"INFORMATIONS :\rCPU LOAD : 42%\rFREE RAM : 1025MB /2048MB\rSWAP : 0MB /4096MB");
 }
 
+TEST(RescpuSetReadings, ParsedPartByPart) {
+    struct Case {
+        const wchar_t* text;
+        SetReadings readings;
+    } cases[] = {
+        {L"cpu=50 memory=1 swap=100", {50, 1, 100}},
+        {L"memory=0", {std::nullopt, 0, std::nullopt}},
+        {L"  SWAP=7   Cpu=100 ", {100, std::nullopt, 7}},
+        {L"cpu=30 cpu=40", {40, std::nullopt, std::nullopt}},
+        // Parts that are not a name and a share are left out; the rest still counts.
+        {L"cpu=101 memory=-1 swap=5", {std::nullopt, std::nullopt, 5}},
+        {L"cpu= memory=1x swap=0050 disk=3 cpu", {std::nullopt, std::nullopt, std::nullopt}},
+        {L"cpu=50,memory=1", {std::nullopt, std::nullopt, std::nullopt}},
+        {L"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseSetReadings(c.text), c.readings) << testing::PrintToString(std::wstring(c.text));
+}
+
+TEST(RescpuSetReadings, GiveExactlyTheirShare) {
+    const CpuTimes starts[] = {{}, {0, 500, 20}, {123456789, 987654321, 55555}};
+    for (const CpuTimes& start : starts) {
+        CpuLoadMeter meter;
+        CpuTimes times = CpuTimesAt(start, 10);
+        EXPECT_EQ(meter.Next(times), std::nullopt) << "the first reading gives no figure";
+        for (int percent : {0, 1, 50, 99, 100, 100, 0, 37}) {
+            times = CpuTimesAt(times, percent);
+            EXPECT_EQ(meter.Next(times), percent) << start.idle << " " << percent;
+        }
+    }
+    // After a reading of the machine, the next set one counts from it.
+    CpuLoadMeter meter;
+    meter.Next({1000, 2000, 1000});
+    EXPECT_EQ(meter.Next(CpuTimesAt({1000, 2000, 1000}, 25)), 25);
+
+    for (int percent = 0; percent <= 100; ++percent) {
+        const MemoryFigures figures = MemoryFiguresAt(percent);
+        EXPECT_EQ(figures.Percent(), percent);
+        EXPECT_EQ(figures.totalKb, SetReadingTotalKb);
+    }
+    Sample sample;
+    sample.memory = MemoryFiguresAt(1);
+    sample.swap = MemoryFiguresAt(100);
+    EXPECT_EQ(HintText(sample), L"INFORMATIONS :\rFREE RAM : 990MB /1000MB\rSWAP : 0MB /1000MB");
+}
+
 TEST(RescpuBars, GradientSpansTheWholeBarAndTheLevelCutsIt) {
     const Gradient gradient{RGB(0, 255, 0), RGB(255, 64, 48)};
     EXPECT_EQ(GradientColour(gradient, 0, 60), RGB(0, 255, 0));

@@ -1,8 +1,10 @@
 // The resource monitor library as the program loads it from its plugins folder: the exports, the
 // element's windows, what it shows on the screen, its settings in the theme's MODULES.INI, its
-// textures, and that loading and freeing it leaves nothing behind.
+// textures, and that loading and freeing it leaves nothing behind. The machine's readings come from
+// TILESCAPE_MACHINE_READINGS wherever a test looks at figures.
 #include "base/Handles.h"
 #include "plugins/TilescapePlugin.h"
+#include "plugins/rescpu/MonitorModel.h"
 #include "support/HandleCounts.h"
 #include "support/LibraryExports.h"
 #include "support/TempFolder.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,8 +62,24 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     }
 }
 
-void PumpFor(std::chrono::milliseconds time) {
-    PumpUntil([] { return false; }, time);
+// Runs the message loop until every message posted to this thread so far has been handled: a
+// message posted now arrives after them.
+bool PumpPostedSoFar() {
+    const UINT marker = RegisterWindowMessageW(L"TilescapeRescpuTestMarker");
+    if (!marker || !PostThreadMessageW(GetCurrentThreadId(), marker, 0, 0))
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.hwnd == nullptr && message.message == marker)
+                return true;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    return false;
 }
 
 // What the screen shows of a window's rectangle.
@@ -75,8 +94,72 @@ ui::DibBitmap ScreenPixels(HWND window) {
 }
 
 COLORREF PixelAt(ui::DibBitmap& pixels, int x, int y) {
+    if (x < 0 || y < 0 || x >= pixels.Width() || y >= pixels.Height())
+        return CLR_INVALID;
     const std::uint8_t* pixel = pixels.Row(y) + x * 4;
     return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+constexpr COLORREF silver = RGB(192, 192, 192); // the face without a texture
+
+// A bar's rectangle and a pixel around it, row by row: '#' in the bar's colour, '.' the silver
+// face, '?' anything else.
+std::string Picture(ui::DibBitmap& pixels, const rescpu::Area& area, COLORREF bar) {
+    std::string picture;
+    for (int y = area.y - 1; y <= area.y + area.h; ++y) {
+        for (int x = area.x - 1; x <= area.x + area.w; ++x) {
+            const COLORREF colour = PixelAt(pixels, x, y);
+            picture += colour == bar ? '#' : colour == silver ? '.' : '?';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+// The Picture of a horizontal bar that fills `level` columns from the left.
+std::string BarPicture(const rescpu::Area& area, int level) {
+    level = std::clamp(level, 0, area.w);
+    const std::string face(area.w + 2, '.');
+    std::string picture = face + '\n';
+    for (int y = 0; y < area.h; ++y)
+        picture += '.' + std::string(level, '#') + std::string(area.w - level, '.') + ".\n";
+    return picture + face + '\n';
+}
+
+// The number of '#' in the middle row of a Picture.
+int LevelIn(const std::string& picture, const rescpu::Area& area) {
+    const size_t row = static_cast<size_t>(1 + area.h / 2) * (area.w + 3);
+    return static_cast<int>(std::count(picture.begin() + row, picture.begin() + row + area.w + 2, '#'));
+}
+
+// The three bars, each in a plain colour of its own, where a new section puts them.
+constexpr char threeBarSettings[] =
+    "start=7\r\nfast=1\r\ncpustartcolor=255,0,0\r\ncpuendcolor=255,0,0\r\nmemstartcolor=0,0,255\r\n"
+    "memendcolor=0,0,255\r\nswpstartcolor=0,160,0\r\nswpendcolor=0,160,0\r\n";
+struct BarLook {
+    const char* name;
+    rescpu::Area area;
+    COLORREF colour;
+};
+std::vector<BarLook> ThreeBars() {
+    const rescpu::MonitorSettings geometry;
+    return {{"cpu", geometry.cpuArea, RGB(255, 0, 0)},
+            {"memory", geometry.memoryArea, RGB(0, 0, 255)},
+            {"swap", geometry.swapArea, RGB(0, 160, 0)}};
+}
+
+// The hint's line for a memory or swap reading set to `percent`: of 1000 MB.
+std::wstring SetFigure(int percent) {
+    return std::to_wstring(1000 - 10 * percent) + L"MB /1000MB";
+}
+
+// How many pixels differ between two pictures of the same size.
+int DifferingPixels(ui::DibBitmap& a, ui::DibBitmap& b) {
+    int count = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            count += PixelAt(a, x, y) != PixelAt(b, x, y);
+    return count;
 }
 
 int CountInRow(ui::DibBitmap& pixels, int y, COLORREF colour) {
@@ -165,9 +248,16 @@ class RescpuPlugin : public ::testing::Test {
         ASSERT_TRUE(settings) << "tqplugini.dll beside the program";
         ASSERT_TRUE(read);
     }
-    void TearDown() override { SetEnvironmentVariableW(L"TLXSCPATH", nullptr); }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"TLXSCPATH", nullptr);
+        SetEnvironmentVariableW(L"TILESCAPE_MACHINE_READINGS", nullptr);
+    }
 
     void Settings(const std::string& lines) { theme.Write(L"MODULES.INI", "[TQCPURES]\r\n" + lines); }
+    // The monitor reads them at its next tick.
+    void Readings(const std::wstring& value) {
+        SetEnvironmentVariableW(L"TILESCAPE_MACHINE_READINGS", value.c_str());
+    }
     std::wstring Stored(const wchar_t* key) { return read(L"[TQCPURES]", key); }
 
     TempFolder theme;
@@ -204,84 +294,118 @@ TEST_F(RescpuPlugin, BuildsAHiddenFormHoldingTheMarkedControl) {
 TEST_F(RescpuPlugin, ShowsTheMemoryBarOnTheSilverFace) {
     // The memory bar and the graph only (the view of a new section), in one plain colour.
     Settings("memstartcolor=0,0,255\r\nmemendcolor=0,0,255\r\n");
+    Readings(L"cpu=0 memory=50");
     MonitorLibrary library;
     library.initPlug(nullptr);
     HWND form = library.getForm();
     ASSERT_TRUE(form);
     ShowAt(form, 300, 200);
-    const COLORREF blue = RGB(0, 0, 255), silver = RGB(192, 192, 192);
+    const COLORREF blue = RGB(0, 0, 255);
+    const rescpu::Area area = rescpu::MonitorSettings{}.memoryArea;
+    const int half = rescpu::BarLevel(area, false, 50);
     ui::DibBitmap pixels;
+    std::string picture;
     const bool shown = PumpUntil(
         [&] {
             pixels = ScreenPixels(form);
-            return PixelAt(pixels, 2, 15) == blue && PixelAt(pixels, 2, 21) == blue;
+            picture = Picture(pixels, area, blue);
+            return picture == BarPicture(area, half);
         },
-        std::chrono::seconds(10));
-    EXPECT_TRUE(shown) << "the memory bar's first column";
+        std::chrono::seconds(30));
+    EXPECT_TRUE(shown) << "the memory bar, half full";
+    EXPECT_EQ(picture, BarPicture(area, half));
+    EXPECT_EQ(PixelAt(pixels, 2, 15), blue) << "the memory bar's first column";
+    EXPECT_EQ(PixelAt(pixels, 2, 21), blue);
     EXPECT_EQ(PixelAt(pixels, 2, 22), silver) << "below the bar";
     EXPECT_EQ(PixelAt(pixels, 2, 6), silver) << "no processor bar in this view";
     EXPECT_EQ(PixelAt(pixels, 0, 0), RGB(255, 255, 255)) << "the frame's light edge";
     EXPECT_EQ(PixelAt(pixels, 63, 63), RGB(0, 0, 0)) << "the frame's dark edge";
-    EXPECT_GT(CountInRow(pixels, 18, blue), 0);
-    EXPECT_LT(CountInRow(pixels, 18, blue), 60) << "some memory is free";
+    EXPECT_EQ(CountInRow(pixels, 18, blue), half);
     const std::wstring hint = HintOf(form, library.getControl());
     EXPECT_EQ(hint.rfind(L"INFORMATIONS :\r\nCPU LOAD : ", 0), 0u) << "the graph needs the load too";
-    EXPECT_NE(hint.find(L"\r\nFREE RAM : "), std::wstring::npos) << hint;
+    EXPECT_NE(hint.find(L"\r\nFREE RAM : " + SetFigure(50)), std::wstring::npos) << hint;
     EXPECT_EQ(hint.find(L"SWAP"), std::wstring::npos) << hint;
     library.freePlug();
 }
 
-// Spins one processor until the event named in TILESCAPE_CPU_BURNER is set: the other end of
-// CpuBarRisesWhileAnotherProcessWorks, started as a child process.
-TEST(RescpuBurner, BurnsUntilTold) {
-    wchar_t name[128] = {};
-    if (!GetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", name, 128))
-        GTEST_SKIP() << "only as the child of another test";
-    base::UniqueKernelHandle stop(OpenEventW(SYNCHRONIZE, FALSE, name));
-    ASSERT_TRUE(stop);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    volatile std::uint64_t sink = 0;
-    while (WaitForSingleObject(stop.get(), 0) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline)
-        for (int i = 0; i < 1000000; ++i)
-            sink = sink + i;
-}
-
-TEST_F(RescpuPlugin, CpuBarRisesWhileAnotherProcessWorks) {
-    Settings("start=1\r\ncpustartcolor=255,0,0\r\ncpuendcolor=255,0,0\r\nfast=1\r\n");
-    const std::wstring eventName = L"TilescapeRescpuBurner" + std::to_wstring(GetCurrentProcessId());
-    base::UniqueKernelHandle stop(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
-    SetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", eventName.c_str());
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" --gtest_filter=RescpuBurner.BurnsUntilTold";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-    SetEnvironmentVariableW(L"TILESCAPE_CPU_BURNER", nullptr);
-    ASSERT_TRUE(started);
-    base::UniqueKernelHandle child(process.hProcess), thread(process.hThread);
-
+TEST_F(RescpuPlugin, BarsShowTheReadingsToTheColumn) {
+    Settings(threeBarSettings);
     MonitorLibrary library;
     library.initPlug(nullptr);
-    HWND form = library.getForm();
+    HWND form = library.getForm(), control = library.getControl();
     ASSERT_TRUE(form);
     ShowAt(form, 300, 200);
-    // A whole processor of two is busy: the load is at least about half, so at least 40 % of the
-    // 60 columns turn red.
-    const COLORREF red = RGB(255, 0, 0);
-    int columns = 0;
-    const bool risen = PumpUntil(
+    const std::vector<BarLook> bars = ThreeBars();
+    // Each bar goes through 0, 1, 50 and 100 %, and from one case to the next every bar changes
+    // (1 % of 60 columns is none), so that each case waits for a frame of its own.
+    const struct {
+        int percent[3]; // cpu, memory, swap
+    } cases[] = {{{100, 0, 50}}, {{0, 50, 1}}, {{50, 1, 100}}, {{1, 100, 0}}};
+    for (const auto& c : cases) {
+        const auto [cpu, memory, swap] = c.percent;
+        Readings(L"cpu=" + std::to_wstring(cpu) + L" memory=" + std::to_wstring(memory) + L" swap=" +
+                 std::to_wstring(swap));
+        const std::wstring hint = L"INFORMATIONS :\r\nCPU LOAD : " + std::to_wstring(cpu) +
+                                  L"%\r\nFREE RAM : " + SetFigure(memory) + L"\r\nSWAP : " + SetFigure(swap);
+        std::vector<std::string> expected, pictures(3);
+        for (int i = 0; i < 3; ++i)
+            expected.push_back(BarPicture(bars[i].area, rescpu::BarLevel(bars[i].area, false, c.percent[i])));
+        std::wstring shown;
+        const bool seen = PumpUntil(
+            [&] {
+                ui::DibBitmap pixels = ScreenPixels(form);
+                for (int i = 0; i < 3; ++i)
+                    pictures[i] = Picture(pixels, bars[i].area, bars[i].colour);
+                shown = HintOf(form, control);
+                return shown == hint && pictures == expected;
+            },
+            std::chrono::seconds(30));
+        EXPECT_TRUE(seen) << "cpu " << cpu << " memory " << memory << " swap " << swap;
+        EXPECT_EQ(shown, hint);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pictures[i], expected[i]) << bars[i].name << " at " << c.percent[i] << " %";
+    }
+    library.freePlug();
+}
+
+TEST_F(RescpuPlugin, ReadsTheMachineWhenNoReadingsAreSet) {
+    // Only what holds on every machine: the figures fit together and each bar stays in its area.
+    Settings(threeBarSettings);
+    MonitorLibrary library;
+    library.initPlug(nullptr);
+    HWND form = library.getForm(), control = library.getControl();
+    ASSERT_TRUE(form);
+    ShowAt(form, 300, 200);
+    std::wstring hint;
+    int cpu = -1;
+    unsigned long long memoryFree = 0, memoryTotal = 0, swapFree = 0, swapTotal = 0;
+    const bool measured = PumpUntil(
         [&] {
-            ui::DibBitmap pixels = ScreenPixels(form);
-            columns = CountInRow(pixels, 7, red);
-            return columns >= 24;
+            hint = HintOf(form, control);
+            return swscanf(hint.c_str(),
+                           L"INFORMATIONS :\r\nCPU LOAD : %d%%\r\nFREE RAM : %lluMB /%lluMB\r\nSWAP : %lluMB "
+                           L"/%lluMB",
+                           &cpu, &memoryFree, &memoryTotal, &swapFree, &swapTotal) == 5;
         },
         std::chrono::seconds(30));
-    SetEvent(stop.get());
-    WaitForSingleObject(child.get(), 10000);
-    EXPECT_TRUE(risen) << "red columns: " << columns;
+    ASSERT_TRUE(measured) << "a hint of three figures: " << testing::PrintToString(hint);
+    EXPECT_EQ(std::count(hint.begin(), hint.end(), L'\n'), 3) << testing::PrintToString(hint);
+    EXPECT_GE(cpu, 0);
+    EXPECT_LE(cpu, 100);
+    MEMORYSTATUSEX machine{};
+    machine.dwLength = sizeof machine;
+    ASSERT_TRUE(GlobalMemoryStatusEx(&machine));
+    EXPECT_EQ(memoryTotal, machine.ullTotalPhys >> 20) << "the machine's own memory";
+    EXPECT_LE(memoryFree, memoryTotal);
+    EXPECT_LE(swapFree, swapTotal);
+
+    ui::DibBitmap pixels = ScreenPixels(form);
+    const std::vector<BarLook> bars = ThreeBars();
+    for (const auto& bar : bars) {
+        const std::string picture = Picture(pixels, bar.area, bar.colour);
+        EXPECT_EQ(picture, BarPicture(bar.area, LevelIn(picture, bar.area)))
+            << bar.name << ": filled from the left, inside its area";
+    }
     library.freePlug();
 }
 
@@ -388,6 +512,7 @@ TEST_F(RescpuPlugin, TextureSizesTheElementAndShapesItWhenTransparent) {
 
 TEST_F(RescpuPlugin, MenuCommandsStopStartAndReloadTheSettings) {
     Settings("start=2\r\nmemstartcolor=0,0,255\r\nmemendcolor=0,0,255\r\n");
+    Readings(L"memory=50");
     MonitorLibrary library;
     library.initPlug(nullptr);
     HWND form = library.getForm(), control = library.getControl();
@@ -397,17 +522,18 @@ TEST_F(RescpuPlugin, MenuCommandsStopStartAndReloadTheSettings) {
         ui::DibBitmap pixels = ScreenPixels(form);
         return CountInRow(pixels, 18, colour);
     };
-    EXPECT_TRUE(PumpUntil([&] { return barColumns(RGB(0, 0, 255)) > 0; }, std::chrono::seconds(10)));
+    const int half = rescpu::BarLevel(rescpu::MonitorSettings{}.memoryArea, false, 50);
+    EXPECT_TRUE(PumpUntil([&] { return barColumns(RGB(0, 0, 255)) == half; }, std::chrono::seconds(30)));
     Choose(control, 1);
     EXPECT_EQ(HintOf(form, control), L"INACTIVE");
     Choose(control, 1);
     EXPECT_TRUE(PumpUntil([&] { return HintOf(form, control).rfind(L"INFORMATIONS", 0) == 0; },
-                          std::chrono::seconds(10)));
+                          std::chrono::seconds(30)));
 
     // Reload Settings applies new colours at once; transparency is not read again.
     Settings("start=2\r\nmemstartcolor=255,0,0\r\nmemendcolor=255,0,0\r\ntrans=1\r\n");
     Choose(control, 999);
-    EXPECT_TRUE(PumpUntil([&] { return barColumns(RGB(255, 0, 0)) > 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(PumpUntil([&] { return barColumns(RGB(255, 0, 0)) == half; }, std::chrono::seconds(30)));
     Choose(control, 12); // the swap bar joins the view
     Choose(control, 2);  // percentages on
     library.freePlug();
@@ -465,31 +591,82 @@ TEST_F(RescpuPlugin, RightButtonOpensTheMonitorMenuWithItsChecks) {
     EXPECT_TRUE(seen.checked[6]);
     EXPECT_FALSE(seen.checked[7]);
     EXPECT_EQ(seen.viewSubmenu, L"CPU|MEM|SWAP|GRAPH||More ...|");
-    PumpFor(std::chrono::milliseconds(100));
+    // A chosen command would have been posted before the menu call returned.
+    EXPECT_TRUE(PumpPostedSoFar());
     library.freePlug();
     EXPECT_EQ(Stored(L"fast"), L"1") << "closing the menu chose nothing";
 }
 
 TEST_F(RescpuPlugin, PercentagesArePrintedOnTheBars) {
-    Settings("start=2\r\npercent=1\r\npercentcolor=0,255,0\r\nmemstartcolor=0,0,160\r\n"
-             "memendcolor=0,0,160\r\nmemh=14\r\nfntname=Tahoma\r\nfntsize=8\r\n");
+    // The processor and memory bars; the percentages are off until the settings are read again.
+    const std::string settings = "start=3\r\nfast=1\r\npercentcolor=0,255,0\r\nmemstartcolor=0,0,160\r\n"
+                                 "memendcolor=0,0,160\r\ncpustartcolor=160,0,0\r\ncpuendcolor=160,0,0\r\n"
+                                 "memh=14\r\nfntname=Tahoma\r\nfntsize=8\r\n";
+    Settings(settings + "percent=0\r\n");
+    Readings(L"cpu=25 memory=50");
     MonitorLibrary library;
     library.initPlug(nullptr);
-    HWND form = library.getForm();
+    HWND form = library.getForm(), control = library.getControl();
+    ASSERT_TRUE(form);
     ShowAt(form, 300, 200);
-    auto greenish = [&] {
-        ui::DibBitmap pixels = ScreenPixels(form);
-        int count = 0;
-        for (int y = 15; y < 29; ++y)
-            for (int x = 2; x < 62; ++x) {
-                const COLORREF c = PixelAt(pixels, x, y);
-                count += GetGValue(c) > 150 && GetRValue(c) < 120 && GetBValue(c) < 170;
-            }
-        return count;
+    rescpu::MonitorSettings geometry;
+    geometry.memoryArea.h = 14;
+    const rescpu::Area cpuArea = geometry.cpuArea, memoryArea = geometry.memoryArea;
+    const std::string cpuBar = BarPicture(cpuArea, rescpu::BarLevel(cpuArea, false, 25));
+    const std::string memoryBar = BarPicture(memoryArea, rescpu::BarLevel(memoryArea, false, 50));
+    ui::DibBitmap bare;
+    const bool barsShown = PumpUntil(
+        [&] {
+            bare = ScreenPixels(form);
+            return Picture(bare, cpuArea, RGB(160, 0, 0)) == cpuBar &&
+                   Picture(bare, memoryArea, RGB(0, 0, 160)) == memoryBar;
+        },
+        std::chrono::seconds(30));
+    ASSERT_TRUE(barsShown) << "both bars at their readings, without text";
+
+    // The same face with the texts drawn by the test, in the font the settings name (whichever the
+    // system gives for it), centred in each bar's area.
+    ui::DibBitmap printed(bare.Width(), bare.Height());
+    BitBlt(printed.Dc(), 0, 0, bare.Width(), bare.Height(), bare.Dc(), 0, 0, SRCCOPY);
+    LOGFONTW description{};
+    {
+        ui::WindowDc screen(nullptr);
+        description.lfHeight = -MulDiv(8, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
+    }
+    description.lfWeight = FW_NORMAL;
+    description.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyW(description.lfFaceName, L"Tahoma");
+    ui::UniqueFont font(CreateFontIndirectW(&description));
+    ASSERT_TRUE(font);
+    {
+        ui::SelectedObject selected(printed.Dc(), font.get());
+        SetBkMode(printed.Dc(), TRANSPARENT);
+        SetTextColor(printed.Dc(), RGB(0, 255, 0));
+        for (const auto& [area, text] : {std::pair{cpuArea, L"25%"}, std::pair{memoryArea, L"50%"}}) {
+            RECT box{area.x, area.y, area.x + area.w, area.y + area.h};
+            DrawTextW(printed.Dc(), text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+    }
+    GdiFlush();
+    ASSERT_GE(DifferingPixels(printed, bare), 6) << "the texts show";
+
+    int differing = -1;
+    auto showing = [&](ui::DibBitmap& expected) {
+        return PumpUntil(
+            [&] {
+                ui::DibBitmap pixels = ScreenPixels(form);
+                differing = DifferingPixels(pixels, expected);
+                return differing == 0;
+            },
+            std::chrono::seconds(30));
     };
-    EXPECT_TRUE(PumpUntil([&] { return greenish() >= 6; }, std::chrono::seconds(10)));
-    Choose(library.getControl(), 2);
-    EXPECT_TRUE(PumpUntil([&] { return greenish() == 0; }, std::chrono::seconds(5)));
+    Settings(settings + "percent=1\r\n");
+    library.fillPlug();
+    EXPECT_TRUE(showing(printed)) << "the setting prints them; pixels apart: " << differing;
+    Choose(control, 2);
+    EXPECT_TRUE(showing(bare)) << "the menu takes them away; pixels apart: " << differing;
+    Choose(control, 2);
+    EXPECT_TRUE(showing(printed)) << "and brings them back; pixels apart: " << differing;
     library.freePlug();
 }
 
@@ -508,7 +685,9 @@ TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnl
         EXPECT_EQ(HintOf(form, control).rfind(L"Defrag ", 0), 0u);
         Choose(control, 15); // a second choice cancels the run
         EXPECT_LT(CommittedBytes(), before + 16 * megabyte);
-        PumpFor(std::chrono::milliseconds(300));
+        // The next sample tick, which a run holds back.
+        EXPECT_TRUE(PumpUntil([&] { return HintOf(form, control).rfind(L"INFORMATIONS", 0) == 0; },
+                              std::chrono::seconds(30)));
         EXPECT_LT(CommittedBytes(), before + 16 * megabyte) << "nothing more is taken";
 
         // A run left to itself ends and gives everything back.
@@ -524,7 +703,7 @@ TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnl
             PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
         library.freePlug();
     }
-    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(PumpPostedSoFar());
     EXPECT_LT(CommittedBytes(), before + 16 * megabyte);
 }
 
@@ -537,15 +716,15 @@ TEST_F(RescpuPlugin, FiftyLoadsLeaveNoWindowsNorGdiObjectsBehind) {
         ASSERT_TRUE(library.getForm());
         ShowAt(library.getForm(), 100, 100);
         UpdateWindow(library.getForm());
-        PumpFor(std::chrono::milliseconds(5));
+        EXPECT_TRUE(PumpPostedSoFar());
         library.freePlug();
     };
     cycle(); // the first load brings the system's own lasting things (common controls, fonts)
-    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(PumpPostedSoFar());
     const unsigned gdi = testing_support::GdiObjects(), user = testing_support::UserObjects();
     for (int i = 0; i < 50; ++i)
         cycle();
-    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(PumpPostedSoFar());
     EXPECT_EQ(testing_support::GdiObjects(), gdi);
     EXPECT_EQ(testing_support::UserObjects(), user);
 }
