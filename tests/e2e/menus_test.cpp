@@ -345,11 +345,12 @@ TEST_F(Menus, WithClick2OpenAFolderOpensAndClosesOnClicksOnly) {
         },
         5s));
     // The pointer moves on onto the title: once the item shows unlit again, the program has handled
-    // that move, and before it whatever the hover asked for.
+    // that move, and before it whatever the hover asked for (a submenu would keep its opener lit).
     XInput(XMove({at.left + item.width / 2, at.top + top.height / 2}));
     ASSERT_TRUE(WaitFor(
         [&] {
-            return ShownShare(Screenshot(), {at.left, at.top + top.height}, item, 2, 4) > 0.9;
+            return ShownMenus().size() > 1 ||
+                   ShownShare(Screenshot(), {at.left, at.top + top.height}, item, 2, 4) > 0.9;
         },
         30s));
     EXPECT_EQ(ShownMenus().size(), 1u) << "hovering opened nothing";
