@@ -6,6 +6,7 @@
 #include "desktop/MessageBoxes.h"
 #include "desktop/Power.h"
 #include "desktop/SystemVersion.h"
+#include "menus/MenuContent.h"
 #include "taskbar/SystemTray.h"
 #include "taskbar/Taskbar.h"
 
@@ -56,6 +57,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     SetUnhandledExceptionFilter(GiveBackTaskbarOnCrash);
     std::set_terminate(GiveBackTaskbarOnTerminate);
     desktop::UseSessionEndLogFromEnvironment();
+    menus::UseLiveClockFromEnvironment();
     // The shell folder menus and shell links talk COM on this thread.
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     const std::wstring argument = FirstArgument();

@@ -79,13 +79,16 @@ std::wstring FormatUptime(uint64_t milliseconds, bool withDaysWord, bool withSec
 }
 
 std::wstring FormatUptime(bool withDaysWord, bool withSeconds) {
+    return FormatUptime(SystemUptimeMilliseconds(), withDaysWord, withSeconds);
+}
+
+uint64_t SystemUptimeMilliseconds() {
     // The 32-bit tick count wraps after 49.7 days; the 64-bit one exists from Vista on only, so it is
     // looked up rather than linked.
     using TickCount64 = ULONGLONG(WINAPI*)();
     static const auto tickCount64 = reinterpret_cast<TickCount64>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount64")));
-    uint64_t milliseconds = tickCount64 ? tickCount64() : GetTickCount();
-    return FormatUptime(milliseconds, withDaysWord, withSeconds);
+    return tickCount64 ? tickCount64() : GetTickCount();
 }
 
 } // namespace desktop

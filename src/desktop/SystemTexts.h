@@ -20,5 +20,7 @@ std::wstring GetScreenInfoText();
 // "1 days 02:03:04" with both flags, "1:02:03" with neither.
 std::wstring FormatUptime(uint64_t milliseconds, bool withDaysWord, bool withSeconds);
 std::wstring FormatUptime(bool withDaysWord, bool withSeconds);
+// The time since the system started, in milliseconds.
+uint64_t SystemUptimeMilliseconds();
 
 } // namespace desktop

@@ -15,6 +15,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cwchar>
 #include <stdexcept>
 
 namespace menus {
@@ -359,15 +361,15 @@ LiveValue LiveValueOf(std::wstring_view entry) {
     return LiveValue::None;
 }
 
-std::wstring LiveCaption(LiveValue value) {
-    auto date = [] {
+std::wstring LiveCaptionAt(LiveValue value, const LiveMoment& moment) {
+    auto date = [&] {
         wchar_t text[128] = L"";
-        GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, 128);
+        GetDateFormatW(moment.locale, DATE_SHORTDATE, &moment.local, nullptr, text, 128);
         return std::wstring(text);
     };
-    auto time = [] {
+    auto time = [&] {
         wchar_t text[128] = L"";
-        GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, 128);
+        GetTimeFormatW(moment.locale, 0, &moment.local, nullptr, text, 128);
         return std::wstring(text);
     };
     switch (value) {
@@ -378,11 +380,84 @@ std::wstring LiveCaption(LiveValue value) {
     case LiveValue::DateTime:
         return date() + L" " + time();
     case LiveValue::Uptime:
-        return desktop::FormatUptime(true, true);
+        return desktop::FormatUptime(moment.uptimeMs, true, true);
     case LiveValue::None:
         break;
     }
     return {};
+}
+
+namespace {
+
+LiveMoment SystemMoment() {
+    LiveMoment moment;
+    GetLocalTime(&moment.local);
+    moment.uptimeMs = desktop::SystemUptimeMilliseconds();
+    return moment;
+}
+
+LiveClockFn& LiveClock() {
+    static LiveClockFn clock;
+    return clock;
+}
+
+} // namespace
+
+LiveClockFn SetLiveClock(LiveClockFn clock) {
+    LiveClockFn previous = std::move(LiveClock());
+    LiveClock() = std::move(clock);
+    return previous;
+}
+
+LiveMoment ReadLiveClock() {
+    return LiveClock() ? LiveClock()() : SystemMoment();
+}
+
+std::wstring LiveCaption(LiveValue value) {
+    return LiveCaptionAt(value, ReadLiveClock());
+}
+
+bool UseLiveClockFromEnvironment() {
+    wchar_t text[64] = L"";
+    const DWORD length = GetEnvironmentVariableW(kLiveClockVariable, text, DWORD(std::size(text)));
+    if (length == 0 || length >= std::size(text))
+        return false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
+    if (swscanf(text, L"%4d-%2d-%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
+                &consumed) != 6)
+        return false;
+    LCID locale = LOCALE_USER_DEFAULT;
+    const std::wstring rest = base::Trim(std::wstring_view(text + consumed));
+    if (!rest.empty()) {
+        wchar_t* end = nullptr;
+        const unsigned long number = wcstoul(rest.c_str(), &end, 16);
+        if (*end != L'\0' || !IsValidLocale(number, LCID_SUPPORTED))
+            return false;
+        locale = static_cast<LCID>(number);
+    }
+    SYSTEMTIME start{};
+    start.wYear = static_cast<WORD>(year);
+    start.wMonth = static_cast<WORD>(month);
+    start.wDay = static_cast<WORD>(day);
+    start.wHour = static_cast<WORD>(hour);
+    start.wMinute = static_cast<WORD>(minute);
+    start.wSecond = static_cast<WORD>(second);
+    FILETIME startFile{};
+    if (!SystemTimeToFileTime(&start, &startFile))
+        return false;
+    const ULONGLONG startTicks = (ULONGLONG(startFile.dwHighDateTime) << 32) | startFile.dwLowDateTime;
+    const ULONGLONG startedAt = GetTickCount64();
+    SetLiveClock([startTicks, startedAt, locale] {
+        const ULONGLONG elapsedMs = GetTickCount64() - startedAt;
+        const ULONGLONG ticks = startTicks + elapsedMs * 10000; // 100 ns units
+        const FILETIME now{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        LiveMoment moment;
+        FileTimeToSystemTime(&now, &moment.local);
+        moment.uptimeMs = elapsedMs;
+        moment.locale = locale;
+        return moment;
+    });
+    return true;
 }
 
 ItemLook LookOfEntry(const std::wstring& entry, const MenuFlags& flags, const MenuSkin& skin) {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -82,7 +83,33 @@ ItemList FillItemList(std::wstring_view initText, MenuFlags& flags, MenuSkin& sk
 // The live values: date, time, date and time, time since the system started.
 enum class LiveValue { None, Date, Time, DateTime, Uptime };
 LiveValue LiveValueOf(std::wstring_view entry);
+
+// What a live caption is made of: the local time, the time since the system started, and the
+// locale whose date and time formats are used.
+struct LiveMoment {
+    SYSTEMTIME local{};
+    uint64_t uptimeMs = 0;
+    LCID locale = LOCALE_USER_DEFAULT;
+};
+// The caption of a live value at that moment: the locale's short date, its time, both (from the
+// one moment, so that date and time agree across midnight), or "1 days 02:03:04".
+std::wstring LiveCaptionAt(LiveValue value, const LiveMoment& moment);
+
+// Where the live items read the moment: the system's clock and the user's locale unless another
+// clock is set. Setting one (null puts the system's back) answers the one it replaces.
+using LiveClockFn = std::function<LiveMoment()>;
+LiveClockFn SetLiveClock(LiveClockFn clock);
+LiveMoment ReadLiveClock();
+// The caption of a live value now, by the live clock.
 std::wstring LiveCaption(LiveValue value);
+
+// A clock that starts at a given local time and goes on from there, with its own locale, set by
+// an environment variable: "2026-12-31 23:59:58" and, optionally, a locale number in hex
+// ("2026-12-31 23:59:58 0409"); the time since the system started counts from 0 at the start.
+// True when the variable is there and set the clock; anything else in it is not a clock and leaves
+// the system's.
+constexpr wchar_t kLiveClockVariable[] = L"TILESCAPE_LIVE_CLOCK";
+bool UseLiveClockFromEnvironment();
 
 // What an entry looks like as an item.
 struct ItemLook {

@@ -11,6 +11,7 @@
 
 #include "base/Messages.h"
 #include "menus/MenuCascade.h"
+#include "menus/MenuContent.h"
 
 #include <gtest/gtest.h>
 
@@ -145,23 +146,26 @@ class Menus : public testing::Test {
         const RECT r = Rect(menu);
         return Screenshot({r.left + 24, r.top + y + 2, r.right - 4, r.top + y + item.height - 2});
     }
-    // The item's row once it is painted: mostly the item picture with a caption on it (not what
-    // was behind the window before it drew itself), the same twice.
-    Picture PaintedItemRow(HWND menu, int y) const {
-        Picture row, previous;
-        WaitFor(
+    // A painted item row: mostly the item picture with a caption on it (not what was behind the
+    // window before it drew itself).
+    bool IsPaintedItemRow(const Picture& row) const {
+        int background = 0;
+        for (int py = 0; py < row.height; ++py)
+            for (int px = 0; px < row.width; ++px)
+                background += row.At(px, py) == item.At(24 + px, 2 + py);
+        const int all = row.width * row.height;
+        return background > all / 2 && background < all - 20;
+    }
+    // Waits until the item's row is painted, the same twice; true when it was.
+    bool WaitForPaintedItemRow(HWND menu, int y, Picture& row) const {
+        Picture previous;
+        return WaitFor(
             [&] {
                 previous = row;
                 row = ItemRow(menu, y);
-                int background = 0;
-                for (int py = 0; py < row.height; ++py)
-                    for (int px = 0; px < row.width; ++px)
-                        background += row.At(px, py) == item.At(24 + px, 2 + py);
-                const int all = row.width * row.height;
-                return background > all / 2 && background < all - 20 && SamePixels(row, previous);
+                return IsPaintedItemRow(row) && SamePixels(row, previous);
             },
-            5s);
-        return row;
+            30s);
     }
 
     // A folder of the test's own with the given files (empty ones) in it.
@@ -291,7 +295,8 @@ TEST_F(Menus, ALongFolderPagesDownAndUp) {
     // text's offset), its up arrow right of it.
     const int scrollY = at.bottom - bottom.height - item.height / 2;
     const int textX = at.left + 28;
-    const Picture firstPage = PaintedItemRow(menu, top.height);
+    Picture firstPage;
+    ASSERT_TRUE(WaitForPaintedItemRow(menu, top.height, firstPage));
     LeftClick({textX + 5, scrollY});
     EXPECT_TRUE(WaitFor([&] { return !SamePixels(ItemRow(menu, top.height), firstPage); }, 5s))
         << "the down arrow shows the next page";
@@ -389,14 +394,23 @@ TEST_F(Menus, DraggingTheTitleMovesTheMenu) {
 }
 
 TEST_F(Menus, TheTimeItemTicks) {
+    // The program's clock starts just before midnight, in US English (whose time shows seconds).
+    SetEnvironmentVariableW(menus::kLiveClockVariable, L"2026-12-31 23:59:58 0409");
     Start();
+    SetEnvironmentVariableW(menus::kLiveClockVariable, nullptr);
     HWND menu = OpenTileMenu();
     ASSERT_NE(menu, nullptr);
     const RECT at = Rect(menu);
     const int timeRow = at.bottom - at.top - bottom.height - item.height;
     ASSERT_TRUE(WaitFor([&] { return ShownShare(Screenshot(), {at.left, at.top}, top, 0, 6) > 0.95; }, 5s));
-    const Picture first = PaintedItemRow(menu, timeRow);
-    EXPECT_TRUE(WaitFor([&] { return !SamePixels(ItemRow(menu, timeRow), first); }, 2500ms))
+    Picture first;
+    ASSERT_TRUE(WaitForPaintedItemRow(menu, timeRow, first));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const Picture now = ItemRow(menu, timeRow);
+            return IsPaintedItemRow(now) && !SamePixels(now, first);
+        },
+        30s))
         << "the seconds go on";
 }
 

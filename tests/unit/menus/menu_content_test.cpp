@@ -579,7 +579,45 @@ TEST(ItemLook, ADriveKeepsItsDisplayNameForTheHint) {
     EXPECT_TRUE(menus::LookOfEntry(L"Configuration", {true, false, false}, {}).hintName.empty());
 }
 
+// --- Live captions ---
+
+// A live clock set for one test; the one before it comes back afterwards.
+class LiveClockForTest {
+  public:
+    explicit LiveClockForTest(menus::LiveClockFn clock) : previous_(menus::SetLiveClock(std::move(clock))) {}
+    ~LiveClockForTest() { menus::SetLiveClock(std::move(previous_)); }
+    LiveClockForTest(const LiveClockForTest&) = delete;
+    LiveClockForTest& operator=(const LiveClockForTest&) = delete;
+
+  private:
+    menus::LiveClockFn previous_;
+};
+
+SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+    SYSTEMTIME time{};
+    time.wYear = year;
+    time.wMonth = month;
+    time.wDay = day;
+    time.wHour = hour;
+    time.wMinute = minute;
+    time.wSecond = second;
+    return time;
+}
+
+ULONGLONG FileTicks(const SYSTEMTIME& time) {
+    FILETIME file{};
+    SystemTimeToFileTime(&time, &file);
+    return (ULONGLONG(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+}
+
+constexpr LCID EnglishUS = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+constexpr LCID German = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
+const SYSTEMTIME LastSecondOfYear = LocalTime(2026, 12, 31, 23, 59, 59);
+const SYSTEMTIME NewYear = LocalTime(2027, 1, 1, 0, 0, 0);
+
 TEST(ItemLook, LiveEntriesTellTheirValueAndNeverOpenSubmenus) {
+    const menus::LiveMoment moment{LastSecondOfYear, 93784000, EnglishUS};
+    LiveClockForTest clock([&] { return moment; });
     const std::pair<const wchar_t*, menus::LiveValue> cases[] = {
         {L"TQ/DT", menus::LiveValue::Date},      {L"TQ/TM", menus::LiveValue::Time},
         {L"TQ/DTM", menus::LiveValue::DateTime}, {L"TQ/UT", menus::LiveValue::Uptime},
@@ -592,20 +630,93 @@ TEST(ItemLook, LiveEntriesTellTheirValueAndNeverOpenSubmenus) {
         EXPECT_EQ(look.live, value);
         EXPECT_FALSE(look.dir);
         if (value != menus::LiveValue::None) {
-            EXPECT_FALSE(look.caption.empty());
+            EXPECT_EQ(look.caption, menus::LiveCaptionAt(value, moment)) << "the caption by the live clock";
         }
     }
-    // "1 days 02:03:04": days and seconds.
-    const std::wstring uptime = menus::LiveCaption(menus::LiveValue::Uptime);
-    EXPECT_NE(uptime.find(L" days "), std::wstring::npos) << testing::PrintToString(uptime);
-    EXPECT_EQ(std::count(uptime.begin(), uptime.end(), L':'), 2) << testing::PrintToString(uptime);
-    // The date in the system's short format, then the time.
-    wchar_t date[128] = L"";
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128);
-    const std::wstring both = menus::LiveCaption(menus::LiveValue::DateTime);
-    ASSERT_GT(both.size(), wcslen(date) + 1);
-    EXPECT_EQ(both.substr(0, wcslen(date) + 1), std::wstring(date) + L" ");
-    EXPECT_TRUE(menus::LiveCaption(menus::LiveValue::None).empty());
+}
+
+TEST(LiveCaption, SaysTheMomentInTheLocalesFormats) {
+    constexpr uint64_t OneDay2h3m4s = ((24 + 2) * 60 + 3) * 60000ull + 4000;
+    using V = menus::LiveValue;
+    const struct {
+        V value;
+        SYSTEMTIME local;
+        uint64_t uptimeMs;
+        LCID locale;
+        const wchar_t* caption;
+    } cases[] = {
+        // The short date and the time, across midnight and the turn of the year.
+        {V::DateTime, LastSecondOfYear, 0, EnglishUS, L"12/31/2026 11:59:59 PM"},
+        {V::DateTime, NewYear, 0, EnglishUS, L"1/1/2027 12:00:00 AM"},
+        {V::Date, LastSecondOfYear, 0, EnglishUS, L"12/31/2026"},
+        {V::Date, NewYear, 0, EnglishUS, L"1/1/2027"},
+        {V::Time, LastSecondOfYear, 0, EnglishUS, L"11:59:59 PM"},
+        {V::Time, NewYear, 0, EnglishUS, L"12:00:00 AM"},
+        {V::DateTime, LastSecondOfYear, 0, German, L"31.12.2026 23:59:59"},
+        // Day first and a 24-hour clock (two-digit days and months, which systems write with or
+        // without a leading zero in this locale).
+        {V::DateTime, LocalTime(2026, 12, 31, 0, 0, 0), 0, German, L"31.12.2026 00:00:00"},
+        // The uptime: days, then hours, minutes and seconds, whatever the locale.
+        {V::Uptime, NewYear, OneDay2h3m4s, EnglishUS, L"1 days 02:03:04"},
+        {V::Uptime, NewYear, OneDay2h3m4s + 999, German, L"1 days 02:03:04"},
+        {V::Uptime, NewYear, 0, EnglishUS, L"0 days 00:00:00"},
+        {V::None, NewYear, OneDay2h3m4s, EnglishUS, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.caption)));
+        EXPECT_EQ(menus::LiveCaptionAt(c.value, {c.local, c.uptimeMs, c.locale}), c.caption);
+    }
+}
+
+TEST(LiveCaption, TheDateAndTimeComeFromOneReadingOfTheClock) {
+    // A clock that moves on a second at each reading, from the last second of the year: a caption
+    // that read it twice would put the old date before the new time.
+    ULONGLONG ticks = FileTicks(LastSecondOfYear);
+    int readings = 0;
+    LiveClockForTest clock([&] {
+        ++readings;
+        menus::LiveMoment moment;
+        const FILETIME file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        FileTimeToSystemTime(&file, &moment.local);
+        moment.locale = EnglishUS;
+        ticks += 10'000'000;
+        return moment;
+    });
+    EXPECT_EQ(menus::LiveCaption(menus::LiveValue::DateTime), L"12/31/2026 11:59:59 PM");
+    EXPECT_EQ(menus::LiveCaption(menus::LiveValue::DateTime), L"1/1/2027 12:00:00 AM");
+    EXPECT_EQ(readings, 2);
+}
+
+TEST(LiveCaption, AClockFromTheEnvironmentStartsAtItsTimeAndGoesOn) {
+    // Any clock set before: a variable that does not set one leaves it.
+    LiveClockForTest before([] { return menus::LiveMoment{NewYear, 42, German}; });
+    for (const wchar_t* value : {L"", L"yesterday", L"2026-13-01 00:00:00", L"2026-12-31 24:00:00",
+                                 L"2026-12-31 23:59:58 zz", L"2026-12-31 23:59:58 0409 x", L"2026-12-31"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(value)));
+        SetEnvironmentVariableW(menus::kLiveClockVariable, *value ? value : nullptr);
+        EXPECT_FALSE(menus::UseLiveClockFromEnvironment());
+        EXPECT_EQ(menus::ReadLiveClock().uptimeMs, 42u);
+    }
+
+    const SYSTEMTIME start = LocalTime(2026, 12, 31, 23, 59, 58);
+    SetEnvironmentVariableW(menus::kLiveClockVariable, L"2026-12-31 23:59:58 0409");
+    const bool used = menus::UseLiveClockFromEnvironment();
+    SetEnvironmentVariableW(menus::kLiveClockVariable, nullptr);
+    ASSERT_TRUE(used);
+    const menus::LiveMoment first = menus::ReadLiveClock();
+    EXPECT_EQ(first.locale, EnglishUS);
+    // From the start on, as long after it as the time since the start says.
+    EXPECT_EQ(FileTicks(first.local), FileTicks(start) + first.uptimeMs * 10'000);
+    EXPECT_LT(first.uptimeMs, 30'000u);
+    const menus::LiveMoment later = menus::ReadLiveClock();
+    EXPECT_GE(later.uptimeMs, first.uptimeMs);
+    EXPECT_EQ(FileTicks(later.local), FileTicks(start) + later.uptimeMs * 10'000);
+
+    // Without a locale, the user's.
+    SetEnvironmentVariableW(menus::kLiveClockVariable, L"2027-01-01 00:00:00");
+    EXPECT_TRUE(menus::UseLiveClockFromEnvironment());
+    SetEnvironmentVariableW(menus::kLiveClockVariable, nullptr);
+    EXPECT_EQ(menus::ReadLiveClock().locale, LCID(LOCALE_USER_DEFAULT));
 }
 
 TEST(ItemLook, ASubmenuListsTheEntryAsAFolder) {

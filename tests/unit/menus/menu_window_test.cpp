@@ -70,12 +70,32 @@ std::vector<std::pair<WPARAM, LPARAM>>& MainCommands() {
     return commands;
 }
 
+// The last marker the main window has handled (see HandleWhatIsPosted).
+constexpr UINT MarkerMessage = WM_APP + 300;
+WPARAM& HandledMarker() {
+    static WPARAM marker = 0;
+    return marker;
+}
+
 LRESULT CALLBACK FakeMainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == 0x2160) {
         MainCommands().push_back({wParam, lParam});
         return 0;
     }
+    if (message == MarkerMessage) {
+        HandledMarker() = wParam;
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Handles every message posted to this thread so far: posts a marker behind them and pumps until
+// it is handled. True when it was.
+bool HandleWhatIsPosted(HWND mainWindow) {
+    static WPARAM markers = 0;
+    const WPARAM marker = ++markers;
+    return PostMessageW(mainWindow, MarkerMessage, marker, 0) &&
+           PumpUntil([marker] { return HandledMarker() == marker; }, 30000);
 }
 
 ui::UniqueWindow FakeMainWindow() {
@@ -160,9 +180,18 @@ class MenuWindowTest : public testing::Test {
         cascade_.OpenRootMenu(theme_.Path(), initText, browseFolders, RootPlacement::AtPoint, anchor, work);
         EXPECT_EQ(cascade_.Count(), 1u);
         TMnuWindow& root = *cascade_.Windows().front();
-        EXPECT_TRUE(PumpUntil([&] { return root.Visible(); }));
-        PumpFor(100);
+        // Shown, painted and with its icons in.
+        EXPECT_TRUE(PumpUntil([&] { return root.Visible() && Settled(root); }));
         return root;
+    }
+
+    static bool Settled(TMnuWindow& window) {
+        if (GetUpdateRect(window.Handle(), nullptr, FALSE))
+            return false;
+        for (const auto& item : window.Items())
+            if (item->IconPending())
+                return false;
+        return true;
     }
 
     // The middle of an item on the screen.
@@ -316,8 +345,11 @@ TEST_F(MenuWindowTest, Click2OpenOpensAndClosesSubmenusByClicks) {
     ASSERT_NE(alpha, nullptr);
     const POINT at = ItemPoint(root, *alpha);
     ASSERT_TRUE(XInput(XMove({20, 20}) + XMove(at)));
-    PumpFor(300);
-    EXPECT_EQ(cascade_.Count(), 1u); // hovering opens nothing
+    // Hovering opens nothing: the item shows hovered, and what its hover posted is handled.
+    ASSERT_TRUE(PumpUntil([&] { return alpha->Select(); }));
+    ASSERT_TRUE(HandleWhatIsPosted(mainWindow_.get()));
+    EXPECT_EQ(cascade_.Count(), 1u);
+    EXPECT_FALSE(alpha->Fixed());
     PaceClick();
     ASSERT_TRUE(XInput(XMoveOnto(at) + XClick()));
     ASSERT_TRUE(PumpUntil([&] { return cascade_.Count() == 2; }));
@@ -337,17 +369,27 @@ TEST_F(MenuWindowTest, DraggingTheTitleMovesTheMenu) {
         const RECT now = root.Form().Bounds();
         return now.left == before.left + dx && now.top == before.top + dy;
     };
-    // Each step comes to rest before the next: under Wine a pointer event made while the moved
-    // window has not reached the X server yet is placed one step too far.
+    // The screen shows the bottom picture moved by dx, dy (down), and no longer where it was.
+    const int height = before.bottom - before.top;
+    auto shownAt = [&](int dx, int dy) {
+        return ScreenPixel({before.left + dx + MenuWidth / 2, before.top + dy + height - 6}) == BottomColor &&
+               ScreenPixel({before.left + MenuWidth / 2, before.top + height - 6}) != BottomColor;
+    };
+    // Each step comes to rest on the screen before the next: under Wine a pointer event made while
+    // the moved window has not reached the X server yet is placed one step too far.
     PaceClick();
     ASSERT_TRUE(XInput(XMove(title) + XButton(1, true) + XMove({title.x + 20, title.y + 15})));
-    EXPECT_TRUE(PumpUntil([&] { return isAt(20, 15); }));
+    EXPECT_TRUE(PumpUntil([&] { return isAt(20, 15) && shownAt(20, 15); }));
     ASSERT_TRUE(XInput(XMove({title.x + 40, title.y + 30})));
-    EXPECT_TRUE(PumpUntil([&] { return isAt(40, 30); }));
-    PumpFor(100);
+    EXPECT_TRUE(PumpUntil([&] { return isAt(40, 30) && shownAt(40, 30); }));
     ASSERT_TRUE(XInput(XButton(1, false)));
     ASSERT_TRUE(WaitUntilReleased());
-    PumpFor(100);
+    // The release ends the drag: the pointer's next move, onto an item of the moved menu, hovers
+    // that item and moves nothing.
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() != root.Handle(); }));
+    TMnuBtn& item = *root.Items()[2];
+    ASSERT_TRUE(XInput(XMove(ItemPoint(root, item))));
+    EXPECT_TRUE(PumpUntil([&] { return item.Select(); }));
     EXPECT_TRUE(isAt(40, 30));
     EXPECT_EQ(root.Left(), before.left + 40);
     EXPECT_EQ(root.Top(), before.top + 30);
@@ -368,10 +410,13 @@ TEST_F(MenuWindowTest, ASkinWithoutPicturesStillShowsReadableItems) {
     // Hovering paints the selected item without its picture, and the captions are there.
     ASSERT_TRUE(XInput(XMove({20, 20}) + XMove(ItemPoint(root, *root.Items()[2]))));
     ASSERT_TRUE(PumpUntil([&] { return root.Items()[2]->Select(); }));
-    PumpFor(100);
-    ui::DibBitmap pixels = ScreenPixels(bounds);
     const COLORREF menu = GetSysColor(COLOR_MENU);
-    EXPECT_GT(CountPixels(pixels, {30, 40, 100, 60}, [&](COLORREF c) { return c != menu; }), 10);
+    int shown = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        ui::DibBitmap pixels = ScreenPixels(bounds);
+        shown = CountPixels(pixels, {30, 40, 100, 60}, [&](COLORREF c) { return c != menu; });
+        return shown > 10;
+    })) << shown;
 }
 
 TEST_F(MenuWindowTest, OpeningAndClosingLeavesNoWindowsOrGdiObjectsBehind) {
@@ -533,14 +578,51 @@ TEST_F(MenuWindowTest, ARightClickShowsTheShellMenuOfTheItem) {
     EXPECT_TRUE(MainCommands().empty());
 }
 
-TEST_F(MenuWindowTest, ALiveTimeItemTicks) {
+TEST_F(MenuWindowTest, ALiveTimeItemTicksWhileShown) {
+    // The items' clock, moved on by the test.
+    menus::LiveMoment now;
+    now.local = SYSTEMTIME{2026, 12, 4, 31, 23, 59, 59, 0};
+    now.locale = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+    struct ClockBack {
+        menus::LiveClockFn previous;
+        ~ClockBack() { menus::SetLiveClock(std::move(previous)); }
+    } clockBack{menus::SetLiveClock([&] { return now; })};
+
     TMnuWindow& root = Open(L"tq/menu,28");
     ASSERT_EQ(root.Items().size(), 1u);
     TMnuBtn& time = *root.Items()[0];
     EXPECT_TRUE(time.IsLive());
-    const std::wstring first = time.Caption();
-    EXPECT_FALSE(first.empty());
-    EXPECT_TRUE(PumpUntil([&] { return time.Caption() != first; }, 3000));
+    EXPECT_TRUE(time.LiveTicking());
+    EXPECT_EQ(time.Caption(), L"11:59:59 PM");
+    // The item's row as the screen shows it: its caption written (white) on the item picture, and
+    // the same twice.
+    const RECT row = time.ScreenBounds();
+    auto paintedRow = [&](ui::DibBitmap& pixels) {
+        pixels = ScreenPixels(row);
+        return CountPixels(pixels, {0, 0, pixels.Width(), pixels.Height()},
+                           [](COLORREF c) { return c == RGB(255, 255, 255); }) > 10;
+    };
+    ui::DibBitmap before, previous;
+    auto same = [](ui::DibBitmap& a, ui::DibBitmap& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height())
+            return false;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (PixelAt(a, x, y) != PixelAt(b, x, y))
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        std::swap(previous, before);
+        return paintedRow(before) && !previous.Empty() && same(before, previous);
+    }));
+
+    // Past midnight, the caption and the row on the screen follow.
+    now.local = SYSTEMTIME{2027, 1, 5, 1, 0, 0, 0, 0};
+    EXPECT_TRUE(PumpUntil([&] { return time.Caption() == L"12:00:00 AM"; }, 30000)) << time.Caption();
+    ui::DibBitmap after;
+    EXPECT_TRUE(PumpUntil([&] { return paintedRow(after) && !same(after, before); }, 30000));
+
     // Hidden with the others, it stops; nothing runs for menus nobody sees.
     EXPECT_TRUE(time.LiveTicking());
     cascade_.HideAll();

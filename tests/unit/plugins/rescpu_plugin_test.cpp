@@ -7,6 +7,7 @@
 #include "plugins/rescpu/MonitorModel.h"
 #include "support/HandleCounts.h"
 #include "support/LibraryExports.h"
+#include "support/Pump.h"
 #include "support/TempFolder.h"
 #include "ui/DibBitmap.h"
 #include "ui/Handles.h"
@@ -42,45 +43,7 @@ struct MonitorLibrary {
     bool Complete() const { return getName && initPlug && getForm && getControl && fillPlug && freePlug; }
 };
 
-// Runs the message loop until `done` answers true or the time is up.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        MSG message;
-        // One message at a time: a timer can keep the queue busy for long.
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-            if (done())
-                return true;
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
-
-// Runs the message loop until every message posted to this thread so far has been handled: a
-// message posted now arrives after them.
-bool PumpPostedSoFar() {
-    const UINT marker = RegisterWindowMessageW(L"TilescapeRescpuTestMarker");
-    if (!marker || !PostThreadMessageW(GetCurrentThreadId(), marker, 0, 0))
-        return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.hwnd == nullptr && message.message == marker)
-                return true;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-    return false;
-}
+using testing_support::PumpUntil;
 
 // What the screen shows of a window's rectangle.
 ui::DibBitmap ScreenPixels(HWND window) {
@@ -592,7 +555,7 @@ TEST_F(RescpuPlugin, RightButtonOpensTheMonitorMenuWithItsChecks) {
     EXPECT_FALSE(seen.checked[7]);
     EXPECT_EQ(seen.viewSubmenu, L"CPU|MEM|SWAP|GRAPH||More ...|");
     // A chosen command would have been posted before the menu call returned.
-    EXPECT_TRUE(PumpPostedSoFar());
+    EXPECT_TRUE(testing_support::PumpPosted());
     library.freePlug();
     EXPECT_EQ(Stored(L"fast"), L"1") << "closing the menu chose nothing";
 }
@@ -703,7 +666,7 @@ TEST_F(RescpuPlugin, DefragMemoryTakesBlocksAndGivesThemBackWhenChosenAgainOrUnl
             PumpUntil([&] { return CommittedBytes() > before + 32 * megabyte; }, std::chrono::seconds(20)));
         library.freePlug();
     }
-    EXPECT_TRUE(PumpPostedSoFar());
+    EXPECT_TRUE(testing_support::PumpPosted());
     EXPECT_LT(CommittedBytes(), before + 16 * megabyte);
 }
 
@@ -716,15 +679,15 @@ TEST_F(RescpuPlugin, FiftyLoadsLeaveNoWindowsNorGdiObjectsBehind) {
         ASSERT_TRUE(library.getForm());
         ShowAt(library.getForm(), 100, 100);
         UpdateWindow(library.getForm());
-        EXPECT_TRUE(PumpPostedSoFar());
+        EXPECT_TRUE(testing_support::PumpPosted());
         library.freePlug();
     };
     cycle(); // the first load brings the system's own lasting things (common controls, fonts)
-    EXPECT_TRUE(PumpPostedSoFar());
+    EXPECT_TRUE(testing_support::PumpPosted());
     const unsigned gdi = testing_support::GdiObjects(), user = testing_support::UserObjects();
     for (int i = 0; i < 50; ++i)
         cycle();
-    EXPECT_TRUE(PumpPostedSoFar());
+    EXPECT_TRUE(testing_support::PumpPosted());
     EXPECT_EQ(testing_support::GdiObjects(), gdi);
     EXPECT_EQ(testing_support::UserObjects(), user);
 }

@@ -7,6 +7,8 @@
 #include "support/TempFolder.h"
 #include "tiles/Tiles.h"
 
+#include "support/Pump.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,11 +32,7 @@ std::wstring Notepad() {
 }
 
 void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    testing_support::PumpQueued();
 }
 
 void PaintNow(const tiles::TAppBtn& entry) {
