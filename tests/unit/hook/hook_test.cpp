@@ -261,22 +261,28 @@ TEST_F(HookTest, ReportsButtonReleasesOverTheBareDesktopOnly) {
     ASSERT_TRUE(WaitUntilReleased());
 }
 
+// The hook's decision as the desktop's thread makes it when it takes a release from its queue,
+// called on this thread: the report (a sent message) reaches the main window stand-in before the
+// call returns, so a release that is not reported is seen at once. (A real click is taken by the
+// desktop's thread some time after the X server has it, too late to tell which install saw it.)
 TEST_F(HookTest, ReportsNothingWithoutAReportValue) {
     Received main;
     ui::UniqueWindow mainWindow = MainWindowStandIn(main);
-    ASSERT_TRUE(library.install(TRUE, 0, 0));
-    PaceClick();
-    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 3)));
+    const auto callback = Export<HOOKPROC>(library.module.get(), "MouseHookCallBack");
+    ASSERT_NE(callback, nullptr);
+    ASSERT_EQ(WindowFromPoint(BareDesktop), GetDesktopWindow());
+    MOUSEHOOKSTRUCT release{};
+    release.pt = BareDesktop;
 
-    // A left click with a report value is reported, and nothing before it: the right click above
-    // reached the hook first and went unreported.
+    ASSERT_TRUE(library.install(TRUE, 0, 0));
+    callback(HC_ACTION, WM_RBUTTONUP, reinterpret_cast<LPARAM>(&release));
+    EXPECT_TRUE(main.reports.empty());
+
+    // The same release with a report value is reported.
     ASSERT_TRUE(library.remove());
     ASSERT_TRUE(library.install(TRUE, 0, HandleToULong(mainWindow.get())));
-    PaceClick();
-    ASSERT_TRUE(XInput(ClickAt(BareDesktop, 1)));
-    EXPECT_TRUE(PumpUntil([&] { return !main.reports.empty(); }));
-    EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopLeftClick)}));
-    ASSERT_TRUE(WaitUntilReleased());
+    callback(HC_ACTION, WM_RBUTTONUP, reinterpret_cast<LPARAM>(&release));
+    EXPECT_EQ(main.reports, (std::vector{Report(base::TileNotifyCode::DesktopRightClick)}));
 }
 
 // Where the Windows shell's "Progman" exists, that window is the desktop: a click on it is
