@@ -111,8 +111,10 @@ std::vector<TLumeBtn*>& LiveTiles() {
     return tiles;
 }
 
-// When the repaints come after a request, in milliseconds from the one before.
-constexpr unsigned kRepaintSteps[] = {100, 300, 600};
+// When the repaints come after a request, in milliseconds from the one before. The desktop draws
+// its wallpaper again in its own process and in its own time: on a busy machine that can be well
+// over a second after the change, so the last repaints come a few seconds after it.
+constexpr unsigned kRepaintSteps[] = {100, 300, 600, 1000, 2000};
 
 class TileRepaints {
   public:

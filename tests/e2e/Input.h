@@ -38,6 +38,17 @@ inline bool MoveMouse(int x, int y) {
         5s);
 }
 
+// Moves the pointer at the X server and returns once the session has it there: unlike a SendInput
+// move, no late report of an earlier move can put it back afterwards.
+inline bool PointerTo(POINT at) {
+    XInput(" move " + std::to_string(at.x) + " " + std::to_string(at.y));
+    return WaitFor([&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == at.x && now.y == at.y;
+    });
+}
+
 inline void MouseClick(int x, int y, DWORD down, DWORD up) {
     PaceClick();
     MoveMouse(x, y);

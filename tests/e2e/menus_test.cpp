@@ -431,7 +431,7 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
 
     // A right click near the bottom-right corner opens the desktop menu above and left of it.
-    MoveMouse(workArea.right - 10, workArea.bottom - 10);
+    ASSERT_TRUE(PointerTo({workArea.right - 10, workArea.bottom - 10}));
     EXPECT_EQ(notify(base::TileNotifyCode::DesktopRightClick), 1u);
     HWND menu = WaitForMenus(1);
     ASSERT_NE(menu, nullptr);
@@ -449,7 +449,7 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
     EXPECT_EQ(ProcessWindows(id, MenuClass, false).size(), 1u);
 
     // A left click on the desktop closes every menu.
-    MoveMouse(300, 300);
+    ASSERT_TRUE(PointerTo({300, 300}));
     EXPECT_EQ(notify(base::TileNotifyCode::DesktopRightClick), 1u);
     ASSERT_NE(WaitForMenus(1), nullptr);
     EXPECT_EQ(ProcessWindows(id, MenuClass, false).size(), 1u)
