@@ -167,15 +167,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
     return testing_support::PumpUntil(condition, timeout);
 }
 
-bool HandledPostedMessages(HWND window) {
-    DWORD_PTR answer = 0;
-    for (int i = 0; i < 2; ++i)
-        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
-                                 static_cast<UINT>(testing_support::SafetyNet.count()), &answer))
-            return false;
-    return true;
-}
-
 void MessageDialog::Press(int button) const {
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, button)));

@@ -27,12 +27,7 @@ using test_input::WaitUntilReleased;
 // timeout is a safety net, never under testing_support::SafetyNet.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
 
-// Returns once the window's thread has handled every message posted to it before the call (or is
-// inside a modal loop that the handling opened): a thread handles the messages sent to it before
-// it takes the next posted one, so the second of two sent messages is handled after those posted.
-// This is how a test sees that something did not happen: the message that could have caused it
-// has been handled. False when the thread does not answer.
-bool HandledPostedMessages(HWND window);
+using testing_support::HandledPostedMessages;
 
 // Puts the screen back to the size the test prefix was made with and waits until the desktop
 // window has it; true when it has. A test that changes the screen size ends with it.

@@ -103,4 +103,19 @@ inline bool PumpTimerTurns(UINT intervalMs, int ticks = 2) {
     return done;
 }
 
+// Returns once the window's thread has handled every message posted to it before the call (or is
+// inside a modal loop that the handling opened): a thread handles the messages sent to it before
+// it takes the next posted one, so the second of two sent messages is handled after those posted.
+// This is how a test sees that another thread's asynchronous work (ShowWindowAsync, a posted
+// request) is done, or that something a posted message could have caused did not happen. False
+// when the thread does not answer.
+inline bool HandledPostedMessages(HWND window) {
+    DWORD_PTR answer = 0;
+    for (int i = 0; i < 2; ++i)
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(SafetyNet.count()),
+                                 &answer))
+            return false;
+    return true;
+}
+
 } // namespace testing_support

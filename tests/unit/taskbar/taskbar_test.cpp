@@ -395,7 +395,10 @@ TEST_F(TaskbarTest, AnotherProgramsWindowIsFollowedParkedAndBroughtBack) {
 
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     other.Minimize();
+    // The other program minimizes its window in its own time: once it has handled what was posted
+    // to it, the window has its minimized place.
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(other.Window()) != FALSE; }));
+    ASSERT_TRUE(testing_support::HandledPostedMessages(other.Window()));
     RECT minimized{};
     GetWindowRect(other.Window(), &minimized);
     ASSERT_TRUE(TickUntil([&] {
