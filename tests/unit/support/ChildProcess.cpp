@@ -47,31 +47,30 @@ ChildRun::ChildRun(const char* name, DWORD creationFlags) {
                         &startup, &process))
         return;
     CloseHandle(process.hThread);
-    process_ = process.hProcess;
+    process_.reset(process.hProcess);
     processId_ = process.dwProcessId;
 }
 
 ChildRun::~ChildRun() {
     if (!process_)
         return;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, 5000);
+    if (WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 5000);
     }
-    CloseHandle(process_);
 }
 
 long ChildRun::WaitForExit() {
     if (!process_)
         return -1;
-    if (!PumpUntil([&] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; },
+    if (!PumpUntil([&] { return WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0; },
                    std::chrono::seconds(60))) {
-        TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, 5000);
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 5000);
         return -1;
     }
     DWORD code = 0;
-    GetExitCodeProcess(process_, &code);
+    GetExitCodeProcess(process_.get(), &code);
     return static_cast<long>(code);
 }
 

@@ -6,6 +6,8 @@
 //   ChildRun child = StartChild("TrayCrash");
 #pragma once
 
+#include "base/Handles.h"
+
 #include <windows.h>
 
 #include <string>
@@ -28,15 +30,15 @@ class ChildRun {
     ChildRun(const ChildRun&) = delete;
     ChildRun& operator=(const ChildRun&) = delete;
 
-    bool Started() const { return process_ != nullptr; }
-    HANDLE Process() const { return process_; }
+    bool Started() const { return static_cast<bool>(process_); }
+    HANDLE Process() const { return process_.get(); }
     DWORD ProcessId() const { return processId_; }
     // Waits (dispatching this thread's messages) until the child ends; its exit code, or -1 when it
     // did not end in time (it is then ended).
     long WaitForExit();
 
   private:
-    HANDLE process_ = nullptr;
+    base::UniqueKernelHandle process_;
     DWORD processId_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // whole session), so a program ended by a kill leaves its count behind for the tests after it.
 #pragma once
 
+#include "base/Handles.h"
 #include "hook/SharedBlock.h"
 
 #include <windows.h>
@@ -15,16 +16,15 @@ namespace testing_support {
 
 // The desktop hook's shared block; none while no copy of the hook library is loaded.
 inline std::optional<hook::SharedBlock> HookBlock() {
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, hook::SharedBlockName);
+    base::UniqueKernelHandle mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, hook::SharedBlockName));
     if (!mapping)
         return std::nullopt;
     std::optional<hook::SharedBlock> block;
-    if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(hook::SharedBlock))) {
+    if (const void* view = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, sizeof(hook::SharedBlock))) {
         block.emplace();
         std::memcpy(&*block, view, sizeof(hook::SharedBlock));
         UnmapViewOfFile(view);
     }
-    CloseHandle(mapping);
     return block;
 }
 
@@ -34,10 +34,10 @@ inline int InstallCount(const std::optional<hook::SharedBlock>& block) {
 
 // Writes the block back as it was; a block made since keeps its message number.
 inline void PutHookBlockBack(const std::optional<hook::SharedBlock>& before) {
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, hook::SharedBlockName);
+    base::UniqueKernelHandle mapping(OpenFileMappingW(FILE_MAP_WRITE, FALSE, hook::SharedBlockName));
     if (!mapping)
         return;
-    if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(hook::SharedBlock))) {
+    if (void* view = MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(hook::SharedBlock))) {
         hook::SharedBlock block = before.value_or(hook::SharedBlock{});
         if (!before) // the first install of the session made the block: it keeps its message number
             std::memcpy(&block.monitorMessage,
@@ -46,7 +46,6 @@ inline void PutHookBlockBack(const std::optional<hook::SharedBlock>& before) {
         std::memcpy(view, &block, sizeof block);
         UnmapViewOfFile(view);
     }
-    CloseHandle(mapping);
 }
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #include "support/SessionGuard.h"
 
+#include "base/Handles.h"
 #include "support/HookBlock.h"
 #include "support/Pump.h"
 #include "support/XInput.h"
@@ -39,14 +40,13 @@ std::vector<HWND> NewWindows(const std::set<HWND>& before) {
 }
 
 std::wstring ProgramOf(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    base::UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process)
         return L"?";
     wchar_t path[MAX_PATH] = {};
     DWORD size = MAX_PATH;
-    if (!QueryFullProcessImageNameW(process, 0, path, &size))
+    if (!QueryFullProcessImageNameW(process.get(), 0, path, &size))
         path[0] = 0;
-    CloseHandle(process);
     const std::wstring full = path;
     return full.substr(full.find_last_of(L"\\/") + 1);
 }
@@ -93,10 +93,10 @@ void CloseLeftWindows(const std::set<HWND>& before) {
         if (processId == GetCurrentProcessId() || lstrcmpiW(program.c_str(), L"explorer.exe") == 0 ||
             lstrcmpiW(program.c_str(), L"services.exe") == 0)
             continue;
-        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId)) {
-            TerminateProcess(process, 1);
-            WaitForSingleObject(process, 5000);
-            CloseHandle(process);
+        if (base::UniqueKernelHandle process{
+                OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId)}) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), 5000);
         }
     }
 }
