@@ -321,8 +321,14 @@ TEST_F(Menus, ClickingAFileItemRunsItAndHidesTheMenus) {
         << "the batch file ran";
     EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "the menus are hidden";
     EXPECT_EQ(ProcessWindows(program->ProcessId(), MenuClass, false).size(), 1u) << "hidden, not freed";
+    // The batch file's console window opens over the top left of the screen, where the tile is,
+    // and goes when the batch file ends; on a busy machine that can be after it has written the
+    // marker. A user waits until the tile shows again before clicking it.
+    const POINT tileCentre = Centre(Rect(menuTile));
+    EXPECT_TRUE(WaitFor([&] { return GetAncestor(WindowFromPoint(tileCentre), GA_ROOT) == menuTile; }))
+        << "the console window has closed";
     // The next opening starts from a fresh cascade.
-    DoubleClick(Centre(Rect(menuTile)));
+    DoubleClick(tileCentre);
     EXPECT_NE(WaitForMenus(1), nullptr);
     EXPECT_EQ(ProcessWindows(program->ProcessId(), MenuClass, false).size(), 1u);
 }

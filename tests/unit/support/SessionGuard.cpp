@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -124,10 +125,13 @@ class SessionGuard : public testing::EmptyTestEventListener {
     // End events reach the listeners in reverse order: this one reports before the result printer
     // prints the test's outcome, so a leftover fails the test that left it.
     void OnTestEnd(const testing::TestInfo& test) override {
-        PumpUntil([&] {
-            return NewWindows(windows_).empty() && HeldInput().empty() &&
-                   InstallCount(HookBlock()) == InstallCount(hook_);
-        });
+        PumpUntil(
+            [&] { return NewWindows(windows_).empty() && InstallCount(HookBlock()) == InstallCount(hook_); });
+        // Held input does not fail a test (see below), so a short grace lets a release still on
+        // its way arrive before it is said.
+        const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!HeldInput().empty() && std::chrono::steady_clock::now() < grace)
+            PumpFor(std::chrono::milliseconds(50));
         for (HWND window : NewWindows(windows_))
             ADD_FAILURE() << "The test left " << Describe(window) << " open";
         if (!NewWindows(windows_).empty())
