@@ -307,28 +307,24 @@ TEST_F(Menus, ALongFolderPagesDownAndUp) {
 }
 
 TEST_F(Menus, ClickingAFileItemRunsItAndHidesTheMenus) {
+    // A program without a window: a batch file would bring up a console window over the tile.
     const std::wstring folder = program->File(L"run");
     std::filesystem::create_directories(folder);
-    const std::wstring marker = program->File(L"ran.txt");
-    testing_support::WriteBytes(folder + L"\\go.bat",
-                                std::string("@echo ran>\"") + Narrow(marker) + "\"\r\n");
+    const std::wstring runner = folder + L"\\go.exe";
+    ASSERT_TRUE(
+        CopyFileW((testing_support::TestProgramFolder() + L"\\mark_run.exe").c_str(), runner.c_str(), FALSE));
+    const std::wstring marker = runner + L".ran";
     SetMenuTileList(std::string(">") + Narrow(folder));
     Start();
     HWND menu = OpenTileMenu();
     ASSERT_NE(menu, nullptr);
     LeftClick(ItemCentre(menu, 0));
     EXPECT_TRUE(WaitFor([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }))
-        << "the batch file ran";
+        << "the program ran";
     EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "the menus are hidden";
     EXPECT_EQ(ProcessWindows(program->ProcessId(), MenuClass, false).size(), 1u) << "hidden, not freed";
-    // The batch file's console window opens over the top left of the screen, where the tile is,
-    // and goes when the batch file ends; on a busy machine that can be after it has written the
-    // marker. A user waits until the tile shows again before clicking it.
-    const POINT tileCentre = Centre(Rect(menuTile));
-    EXPECT_TRUE(WaitFor([&] { return GetAncestor(WindowFromPoint(tileCentre), GA_ROOT) == menuTile; }))
-        << "the console window has closed";
     // The next opening starts from a fresh cascade.
-    DoubleClick(tileCentre);
+    DoubleClick(Centre(Rect(menuTile)));
     EXPECT_NE(WaitForMenus(1), nullptr);
     EXPECT_EQ(ProcessWindows(program->ProcessId(), MenuClass, false).size(), 1u);
 }

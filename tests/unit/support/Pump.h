@@ -21,7 +21,9 @@ inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::milli
         if (condition())
             return true;
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // The limit holds while messages keep coming too.
+        while (std::chrono::steady_clock::now() < deadline &&
+               PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
             if (condition())
