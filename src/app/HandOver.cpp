@@ -55,9 +55,7 @@ std::wstring ReadHandOverText(const COPYDATASTRUCT& data) {
 bool IsThemeArchiveText(std::wstring_view text) {
     if (text.empty())
         return false;
-    std::wstring name = base::FileNameOf(text);
-    size_t dot = name.rfind(L'.');
-    return dot != std::wstring::npos && base::ToLower(name.substr(dot)) == L".tlx";
+    return base::LowerExtensionOf(text) == L".tlx";
 }
 
 std::wstring InstallNameFor(std::wstring_view path) {

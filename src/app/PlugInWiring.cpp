@@ -68,6 +68,7 @@ void TTILESCAPE::RestorePlugIns() {
     PlugInListWritable = modules.has_value();
     if (!modules || modules->empty())
         return;
+    tiles::NumberUnnumberedModules(*modules, desk_->Numbers());
     ui::StatusWindow::Show(L"Loading Plugins ...");
     for (const tiles::PlugInModule& module : *modules) {
         plugins::TPlugIns* plugIn = plugIns_->FindByCaption(module.name);

@@ -76,4 +76,10 @@ std::wstring FileNameOf(std::wstring_view path) {
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
+std::wstring LowerExtensionOf(std::wstring_view path) {
+    const std::wstring name = FileNameOf(path);
+    const size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos ? std::wstring() : ToLower(name.substr(dot));
+}
+
 } // namespace base

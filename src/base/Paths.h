@@ -31,4 +31,8 @@ std::wstring FolderOf(std::wstring_view path);
 // The file name part of a path.
 std::wstring FileNameOf(std::wstring_view path);
 
+// The file name's extension with its dot, lower-cased (".zip"); "" when the name has no dot.
+// Dots in the folders do not count: "C:\x.zip stuff\notes" has none.
+std::wstring LowerExtensionOf(std::wstring_view path);
+
 } // namespace base

@@ -506,10 +506,11 @@ ItemLook LookOfEntry(const std::wstring& entry, const MenuFlags& flags, const Me
     if (!skin.ShowExt || shortcut || flags.ContentMode) {
         const std::wstring extension = ExtensionOf(look.caption);
         if (kind.file && !extension.empty()) {
-            // A name that is all extension (".profile") keeps it rather than showing nothing.
-            const size_t at = look.caption.find(extension);
+            // A name that is all extension (".profile") keeps it rather than showing nothing. The
+            // name keeps its own letters ("Registry Editor").
+            const size_t at = look.caption.size() - extension.size();
             if (at > 0)
-                look.caption = base::ToLower(look.caption.substr(0, at));
+                look.caption.resize(at);
         }
     }
     return look;

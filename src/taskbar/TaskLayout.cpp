@@ -203,8 +203,8 @@ const std::vector<AppMenuItem>& AppMenuItems() {
         {L"Restaurerfentres1", L"&Restore windows", 2},
         {L"Fermerfentres1", L"Close &windows", 3},
         {L"MenuItem1", L"-", 0},
-        {L"Mosachorizontale1", L"Mos\u00efc &horizontal", 4},
-        {L"Mosaqueverticale1", L"Mos\u00efc &vertical", 5},
+        {L"Mosachorizontale1", L"Mosa\u00efc &horizontal", 4},
+        {L"Mosaqueverticale1", L"Mosa\u00efc &vertical", 5},
         {L"MenuItem2", L"-", 0},
         {L"FermerMnu", L"&Close Window", 6},
     };

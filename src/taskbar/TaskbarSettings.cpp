@@ -192,9 +192,9 @@ base::SettingsFile FormatTaskbarConfig(const TaskbarSettings& s, POINT trayWindo
     file.Line(Number(L"ico_OfY = ", s.ico_ofy));
     file.Line(Number(L"cap_OfY =", s.cap_ofy));
     file.Line(base::FlagLine(L"tray = ", s.tray));
-    // The tray window sits at left -trayx: both are kept as distances.
-    file.Line(Number(L"trayx = ", std::abs(trayWindow.x)));
-    file.Line(Number(L"trayy = ", std::abs(trayWindow.y)));
+    // The tray window sits at (-trayx, trayy); either may lie off the screen's top left.
+    file.Line(Number(L"trayx = ", -trayWindow.x));
+    file.Line(Number(L"trayy = ", trayWindow.y));
     file.Line(base::FlagLine(L"TrayTrans =", s.traytrans));
     file.Line(Number(L"XPSel =", s.XPSel));
     file.Line(Number(L"XPOff =", s.XPOff));

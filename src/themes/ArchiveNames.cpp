@@ -83,10 +83,10 @@ std::wstring EntryFileName(std::string_view storedName, bool storedAsUtf8) {
 }
 
 DroppedArchive ClassifyDroppedFile(std::wstring_view path) {
-    std::wstring lower = base::ToLower(path);
-    if (lower.find(L".zip") != std::wstring::npos)
+    const std::wstring extension = base::LowerExtensionOf(path);
+    if (extension == L".zip")
         return DroppedArchive::Zip;
-    if (lower.find(L".tlx") != std::wstring::npos)
+    if (extension == L".tlx")
         return DroppedArchive::Tlx;
     return DroppedArchive::None;
 }

@@ -3,6 +3,9 @@
 #include "base/IniFile.h"
 #include "base/IniValues.h"
 #include "base/Paths.h"
+#include "tiles/ElementList.h"
+
+#include <algorithm>
 
 namespace tiles {
 
@@ -23,7 +26,8 @@ std::optional<std::vector<PlugInModule>> ReadPlugInModules(const std::wstring& p
         module.name = base::ReadIniValue(path, section, L"name");
         if (module.name.empty())
             break;
-        module.NumBtn = base::IniInt(base::ReadIniValue(path, section, L"numbtn"), 0);
+        // A missing, malformed or non-positive number is given a free one afterwards.
+        module.NumBtn = std::max(base::IniInt(base::ReadIniValue(path, section, L"numbtn"), 0), 0);
         module.Stick2 = base::IniInt(base::ReadIniValue(path, section, L"stick2"), -1);
         module.Stick2Dock = base::IniBool(base::ReadIniValue(path, section, L"stick2dock"));
         module.Visib = base::IniBool(base::ReadIniValue(path, section, L"visib"));
@@ -54,6 +58,16 @@ base::SettingsFile FormatPlugInList(const std::vector<PlugInModule>& modules) {
         file.Key(L"posbtn", std::to_wstring(module.position.x) + L"," + std::to_wstring(module.position.y));
     }
     return file;
+}
+
+void NumberUnnumberedModules(std::vector<PlugInModule>& modules, std::vector<int> usedNumbers) {
+    for (const PlugInModule& module : modules)
+        usedNumbers.push_back(module.NumBtn);
+    for (PlugInModule& module : modules)
+        if (module.NumBtn <= 0) {
+            module.NumBtn = FreeTileNumber(std::span<const int>(usedNumbers));
+            usedNumbers.push_back(module.NumBtn);
+        }
 }
 
 POINT PlacePlugIn(const PlugInModule& module, SIZE formSize, const ScreenFit& fit, SIZE mainTileShift) {

@@ -28,6 +28,10 @@ struct PlugInModule {
 // written back). A position with a malformed number counts as 0, 0.
 std::optional<std::vector<PlugInModule>> ReadPlugInModules(const std::wstring& path);
 
+// Gives every module read without a number of its own (0: the main tile's) the smallest number that
+// neither `usedNumbers` (the tiles') nor another module holds.
+void NumberUnnumberedModules(std::vector<PlugInModule>& modules, std::vector<int> usedNumbers);
+
 // The whole file: its head, then one section per module, numbered from 1 in list order.
 base::SettingsFile FormatPlugInList(const std::vector<PlugInModule>& modules);
 

@@ -249,6 +249,13 @@ void TileDesk::ReleaseStuckTo(int n) {
     }
 }
 
+std::vector<int> TileDesk::Numbers() const {
+    std::vector<int> numbers;
+    for (const auto& entry : tiles_.Entries())
+        numbers.push_back(entry->record.NumBtn);
+    return numbers;
+}
+
 int TileDesk::FreeNumber() const {
     return tiles::FreeTileNumber(tiles_.Entries(), [](const auto& entry) { return entry->record.NumBtn; });
 }

@@ -102,6 +102,7 @@ class TileDesk {
     void ReleaseStuckTo(int n);
     // FreeTileNumber over the whole list.
     int FreeNumber() const;
+    std::vector<int> Numbers() const;
     // The screen now and the one the theme was saved on; how far the main tile had to move.
     ScreenFit Fit() const { return MakeTileContext().fit; }
     SIZE MainTileShift() const { return mainTileShift_; }

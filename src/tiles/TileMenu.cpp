@@ -54,10 +54,6 @@ constexpr TileMenuItem Items[] = {
     {L"MnuDelete", L"Delete tile", 101, Numbered, 0},
 };
 
-bool Contains(std::wstring_view text, std::wstring_view part) {
-    return text.find(part) != std::wstring_view::npos;
-}
-
 } // namespace
 
 std::span<const TileMenuItem> TileMenuItems() {
@@ -227,12 +223,12 @@ TileRecord DuplicateRecord(const TileRecord& original, int number) {
 MainTileDrop ClassifyMainTileDrop(std::wstring_view file, std::wstring_view url) {
     if (!url.empty())
         return MainTileDrop::WebTile;
-    const std::wstring lower = base::ToLower(file);
-    if (Contains(lower, L".bmp") || Contains(lower, L".gif"))
+    const std::wstring extension = base::LowerExtensionOf(file);
+    if (extension == L".bmp" || extension == L".gif")
         return MainTileDrop::Texture;
-    if (Contains(lower, L".ico"))
+    if (extension == L".ico")
         return MainTileDrop::Icon;
-    if (Contains(lower, L".zip") || Contains(lower, L".tlx"))
+    if (extension == L".zip" || extension == L".tlx")
         return MainTileDrop::Theme;
     return MainTileDrop::FileTile;
 }

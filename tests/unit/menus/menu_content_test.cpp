@@ -513,6 +513,8 @@ TEST(ItemLook, CaptionsAndFolderFlagsOfEveryKindOfEntry) {
                 {L"App.exe", 0},
                 {L"Site.URL", 0},
                 {L"Report.TXT", 0},
+                {L"Registry Editor.lnk", 0},
+                {L"a.txt.txt", 0},
                 {L".profile", 0},
                 {L"v1.2.tar.gz", 0},
                 {L"Sub.d\\", 0},
@@ -526,13 +528,15 @@ TEST(ItemLook, CaptionsAndFolderFlagsOfEveryKindOfEntry) {
     const LookCase cases[] = {
         // Extensions shown, except for shortcuts, and in content-list menus.
         {f + L"notes.txt", folderMenu, true, L"notes.txt", false},
-        {f + L"Word.lnk", folderMenu, true, L"word", false},
-        {f + L"Site.URL", folderMenu, true, L"site", false},
+        {f + L"Word.lnk", folderMenu, true, L"Word", false},
+        {f + L"Site.URL", folderMenu, true, L"Site", false},
         {f + L"App.exe", folderMenu, true, L"App.exe", false},
-        {f + L"App.exe", contentMenu, true, L"app", false},
-        // Extensions hidden: the text before the extension, lower-cased.
+        {f + L"App.exe", contentMenu, true, L"App", false},
+        // Extensions hidden: the text before the last extension, in the file's own letters.
         {f + L"notes.txt", folderMenu, false, L"notes", false},
-        {f + L"Report.TXT", folderMenu, false, L"report", false},
+        {f + L"Report.TXT", folderMenu, false, L"Report", false},
+        {f + L"Registry Editor.lnk", folderMenu, false, L"Registry Editor", false},
+        {f + L"a.txt.txt", folderMenu, false, L"a.txt", false},
         {f + L"v1.2.tar.gz", folderMenu, false, L"v1.2.tar", false},
         {f + L"NoExt", folderMenu, false, L"NoExt", false},
         {f + L".profile", folderMenu, false, L".profile", false},

@@ -233,7 +233,13 @@ TEST_F(MenuWindowTest, ARootMenuShowsItsPicturesOnTheScreen) {
 
     // The top, an item's background right of its caption, and the bottom, as the screen shows them.
     auto at = [&](int x, int y) { return ScreenPixel(POINT{bounds.left + x, bounds.top + y}); };
-    EXPECT_TRUE(PumpUntil([&] { return at(MenuWidth - 8, TopHeight + ItemHeight * 3 + 3) == ItemColor; }));
+    // The screen may show the window in parts (the X server exposes it piece by piece on a busy
+    // machine): wait until every part is there, then check each.
+    EXPECT_TRUE(PumpUntil([&] {
+        return at(MenuWidth - 8, TopHeight + ItemHeight * 3 + 3) == ItemColor && at(8, 3) == TopColor &&
+               at(MenuWidth - 8, TopHeight - 3) == TopColor &&
+               at(MenuWidth / 2, TopHeight + 4 * ItemHeight + 6) == BottomColor;
+    }));
     EXPECT_EQ(at(8, 3), TopColor);
     EXPECT_EQ(at(MenuWidth - 8, TopHeight - 3), TopColor);
     EXPECT_EQ(at(MenuWidth - 8, TopHeight + 3), ItemColor);

@@ -256,6 +256,18 @@ TEST(TaskbarConfig, AUtf16FileReadsTheSame) {
               ReadBytes(shipped + L"\\TASKBAR.INI"));
 }
 
+// The tray window comes back where it was left, on either side of the screen's top left corner.
+TEST(TaskbarConfig, TheTrayPositionKeepsItsSign) {
+    for (const POINT at : {POINT{-40, -10}, POINT{30, 700}, POINT{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        TempFolder theme;
+        theme.Write(L"TASKBAR.INI", FormatTaskbarConfig(DefaultTaskbarSettings(Screen), at).Bytes());
+        const TaskbarSettings read = LitTaskbarConfig(theme.Path(), Screen);
+        EXPECT_EQ(TrayWindowOf(read).x, at.x);
+        EXPECT_EQ(TrayWindowOf(read).y, at.y);
+    }
+}
+
 TEST(TaskbarConfig, AMalformedColourStopsReadingThere) {
     TempFolder theme;
     ThemeWith(theme, "grouptask =1\ncolor = 1,x,3\nicosize = 3\nFntName =Tahoma\n");

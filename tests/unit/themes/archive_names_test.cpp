@@ -123,15 +123,16 @@ TEST(ArchiveNames, AnEntryMarkedUtf8MustBeUtf8) {
                      .empty());
 }
 
-TEST(DroppedFiles, ArchivesAreKnownByTheirPathText) {
+TEST(DroppedFiles, ArchivesAreKnownByTheirExtension) {
     struct Case {
         const wchar_t* path;
         themes::DroppedArchive kind;
     } cases[] = {
         {L"C:\\Downloads\\Blue.ZIP", themes::DroppedArchive::Zip},
         {L"C:\\Downloads\\Blue.tlx", themes::DroppedArchive::Tlx},
-        {L"C:\\Downloads\\Blue.zip.tlx", themes::DroppedArchive::Zip},   // ".zip" is looked for first
-        {L"C:\\my.tlx.files\\picture.bmp", themes::DroppedArchive::Tlx}, // anywhere in the path
+        {L"C:\\Downloads\\Blue.zip.tlx", themes::DroppedArchive::Tlx},
+        {L"C:\\my.tlx.files\\picture.bmp", themes::DroppedArchive::None}, // a folder's dot is no extension
+        {L"C:\\x.zip stuff\\report", themes::DroppedArchive::None},
         {L"C:\\Downloads\\notes.txt", themes::DroppedArchive::None},
     };
     for (const auto& c : cases)

@@ -49,6 +49,24 @@ TEST(PlugInList, MissingValuesTakeTheirDefaults) {
     EXPECT_EQ((*modules)[0].position.y, 0);
 }
 
+// A module without a number of its own never takes the main tile's 0, nor a number a tile or
+// another module holds.
+TEST(PlugInList, AModuleWithoutANumberGetsAFreeOne) {
+    TempFolder theme;
+    const std::wstring path = theme.Write(L"TQPLUG.INI", "[Module1]\r\nname = A (a.dll)\r\n"
+                                                         "[Module2]\r\nname = B (b.dll)\r\nnumbtn = x\r\n"
+                                                         "[Module3]\r\nname = C (c.dll)\r\nnumbtn = 2\r\n"
+                                                         "[Module4]\r\nname = D (d.dll)\r\nnumbtn = -7\r\n");
+    std::optional<std::vector<PlugInModule>> modules = ReadPlugInModules(path);
+    ASSERT_TRUE(modules);
+    ASSERT_EQ(modules->size(), 4u);
+    NumberUnnumberedModules(*modules, {0, 1, 3});
+    std::vector<int> numbers;
+    for (const PlugInModule& module : *modules)
+        numbers.push_back(module.NumBtn);
+    EXPECT_EQ(numbers, (std::vector<int>{4, 5, 2, 6}));
+}
+
 TEST(PlugInList, TheFileIsWrittenInFullAndReadsBackTheSame) {
     TempFolder theme;
     std::vector<PlugInModule> modules{{L"TileCPURes (TQResCPU.dll)", 2, 0, true, true, {12, 300}},

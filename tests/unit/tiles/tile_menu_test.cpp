@@ -282,7 +282,7 @@ TEST(DuplicateRecord, ACopyWithoutParentMovedFourPixels) {
     EXPECT_TRUE(copy.Recipient);
 }
 
-TEST(ClassifyMainTileDrop, ByTheTextsOfTheLowerCasedNameInOrder) {
+TEST(ClassifyMainTileDrop, ByTheFilesExtensionInAnyLetterCase) {
     struct Case {
         const wchar_t* file;
         const wchar_t* url;
@@ -297,9 +297,11 @@ TEST(ClassifyMainTileDrop, ByTheTextsOfTheLowerCasedNameInOrder) {
         {L"C:\\dl\\Blue_tlx.ZIP", L"", MainTileDrop::Theme},
         {L"C:\\docs\\notes.txt", L"", MainTileDrop::FileTile},
         {L"C:\\docs", L"", MainTileDrop::FileTile},
-        // Anywhere in the name, and a picture comes before an archive.
-        {L"C:\\my.bmps\\list.zip", L"", MainTileDrop::Texture},
-        {L"C:\\a.icon.zip", L"", MainTileDrop::Icon},
+        // Only the file's own extension counts, not a folder's or an earlier dot.
+        {L"C:\\my.bmps\\list.zip", L"", MainTileDrop::Theme},
+        {L"C:\\a.icon.zip", L"", MainTileDrop::Theme},
+        {L"C:\\x.zip stuff\\report.doc", L"", MainTileDrop::FileTile},
+        {L"C:\\pics.ico\\readme", L"", MainTileDrop::FileTile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.file).size());
