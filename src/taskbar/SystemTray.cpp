@@ -203,7 +203,6 @@ void SystemTray::Impl::Take() {
     clockWasVisible = clock && IsWindowVisible(clock);
     steps = 0;
 
-    ShowWindow(shellTray, SW_HIDE);
     previous.left = previous.top = -10;
     embedded = true;
     trayRect = MeasureTray();
@@ -220,7 +219,7 @@ void SystemTray::Impl::Take() {
         settings.tray_iconY = 0;
     hostForm->Move(0, settings.tray_iconY, screenWidth, trayHeight);
 
-    // Recorded before the first window moves, so that the crash path finds whatever was taken. The
+    // Recorded before the Windows taskbar is hidden and the first window moves, so that the crash path finds whatever was taken. The
     // clock keeps its place on the screen: in the host window it sits where it sat in the tray.
     TakenWindows record{shellTray, tray, nullptr, {}};
     POINT clockInHost{};
@@ -236,6 +235,7 @@ void SystemTray::Impl::Take() {
         clockInHost = POINT{trayInParent.x + inTray.x, trayInParent.y + inTray.y};
     }
     Record(record);
+    ShowWindow(shellTray, SW_HIDE);
     SetParent(tray, hostForm->Handle());
     if (clockWasVisible) {
         SetParent(clock, hostForm->Handle());

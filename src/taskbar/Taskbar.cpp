@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace taskbar {
 
@@ -221,6 +222,10 @@ struct Taskbar::Impl {
     const composants::TLumeBtn* dragSource = nullptr;
     ui::PopupMenu appMenu;
     std::intptr_t menuTileTag = 0; // the task tile the window menu was opened on
+    // Where an automatic start (OfY -1) put the bar, and for which screen height: the setting itself
+    // stays automatic, so that it is saved as the user left it.
+    std::optional<int> automaticStartY;
+    int automaticForHeight = 0;
 
     // Holds the task tick off while a press is handled or a task is added.
     class TickHold {
@@ -280,10 +285,12 @@ struct Taskbar::Impl {
     BarFrame Frame() const {
         BarFrame frame;
         frame.OfX = settings.OfX;
+        frame.screen = ScreenSize();
         frame.OfY = settings.OfY;
+        if (settings.OfY == -1 && automaticStartY && automaticForHeight == frame.screen.cy)
+            frame.OfY = *automaticStartY;
         frame.space = settings.space;
         frame.vertical = settings.vertical;
-        frame.screen = ScreenSize();
         return frame;
     }
 
@@ -588,7 +595,11 @@ void Taskbar::Impl::AddTask(HWND window) {
     const SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
     const POINT start = RepairStartPoint(Frame(), size, host.RecordedResolution());
     settings.OfX = start.x;
-    settings.OfY = start.y;
+    if (settings.OfY == -1) {
+        automaticStartY = start.y;
+        automaticForHeight = ScreenSize().cy;
+    } else
+        settings.OfY = start.y;
     const NewTaskPlace place = PlaceNewTask(Frame(), Slots(), settings.MaxTaskW);
     tile.SetDesiredWidth(place.desiredWidth);
     tile.Tag = nextTag++;

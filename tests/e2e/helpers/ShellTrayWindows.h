@@ -36,6 +36,9 @@ inline constexpr int clockWidth = 40;
 
 inline UINT commandMessage = 0;
 inline UINT taskbarCreatedMessage = 0;
+// Told to a window of class "ShellTrayFixtureListener", when there is one, as the taskbar is being
+// hidden: a test can stop the hiding program at that very moment.
+inline UINT hidingMessage = 0;
 // Whether WM_CLOSE ends the thread's message loop (the program) or only takes the windows away.
 inline bool quitOnClose = true;
 
@@ -95,6 +98,9 @@ inline LRESULT CALLBACK ShellProcedure(HWND window, UINT message, WPARAM wParam,
         PaintNotificationArea();
         return 0;
     }
+    if (message == WM_SHOWWINDOW && !wParam && hidingMessage)
+        if (HWND listener = FindWindowW(L"ShellTrayFixtureListener", nullptr))
+            SendMessageTimeoutW(listener, hidingMessage, 0, 0, SMTO_BLOCK, 1000, nullptr);
     if (message == WM_CLOSE) {
         DestroyShell();
         if (quitOnClose)
@@ -178,6 +184,7 @@ inline void DestroyShell() {
 inline bool RegisterClasses() {
     commandMessage = RegisterWindowMessageW(L"ShellTrayFixtureCommand");
     taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+    hidingMessage = RegisterWindowMessageW(L"ShellTrayFixtureHiding");
     const wchar_t* names[] = {L"Shell_TrayWnd", L"TrayNotifyWnd", L"TrayClockWClass",
                               L"ShellTrayFixtureIcon"};
     for (const wchar_t* name : names) {

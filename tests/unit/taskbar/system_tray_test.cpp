@@ -592,6 +592,53 @@ TEST_CHILD(TrayCrash) {
     return 3;
 }
 
+// The child half of the next crash test: dies at the moment the Windows taskbar is being hidden,
+// as the shell fixture tells it. Its crash handler runs on a thread of its own, since the fixture
+// waits for this thread's answer before it finishes hiding.
+TEST_CHILD(TrayCrashWhileHiding) {
+    RecordTaskbarHiddenAtStart();
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpszClassName = L"ShellTrayFixtureListener";
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == RegisterWindowMessageW(L"ShellTrayFixtureHiding")) {
+            CreateThread(
+                nullptr, 0,
+                [](void*) -> DWORD {
+                    GiveBackTaskbarNow();
+                    TerminateProcess(GetCurrentProcess(), 42);
+                    return 0;
+                },
+                nullptr, 0, nullptr);
+            Sleep(INFINITE);
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    if (!RegisterClassExW(&windowClass) ||
+        !CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                         windowClass.hInstance, nullptr))
+        return 2;
+    FakeHost host;
+    static TaskbarSettings settings = TraySettings(true);
+    static SystemTray* tray = new SystemTray(host, settings);
+    tray->Start();
+    return 3; // the taskbar was never hidden
+}
+
+// A crash between hiding the Windows taskbar and noting what was taken still gives it back.
+TEST(GiveBackTaskbarNow, ACrashWhileTheTaskbarIsBeingHiddenGivesItBack) {
+    ShellFixture shell;
+    ASSERT_TRUE(shell.Ready());
+    const HWND trayWindow = shell.tray();
+    testing_support::ChildRun child("TrayCrashWhileHiding");
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.WaitForExit(), 42);
+    ASSERT_TRUE(IsWindow(trayWindow));
+    EXPECT_EQ(GetParent(trayWindow), shell.shell());
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(shell.shell()) != 0; }));
+}
+
 TEST(GiveBackTaskbarNow, RestoresTheTaskbarAfterACrash) {
     ShellFixture shell;
     ASSERT_TRUE(shell.Ready());

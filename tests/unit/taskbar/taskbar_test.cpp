@@ -183,6 +183,8 @@ TEST_F(TaskbarTest, TilesComeAndGoWithTheWindowsAndFollowTheirTitles) {
     const int step = row[1].position.x - row[0].position.x;
     EXPECT_EQ(step, 122);
     EXPECT_EQ(row[2].position.x - row[1].position.x, step);
+    // The start point the user left automatic stays so, to be saved as it was read.
+    EXPECT_EQ(bar.Settings().OfY, -1);
 
     SetWindowTextW(first.Handle(), L"first task, renamed");
     EXPECT_TRUE(TickUntil([&] { return TaskOf(first.Handle())->caption == L"first task, renamed"; }))
