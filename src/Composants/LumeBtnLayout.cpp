@@ -1,6 +1,7 @@
 // Tile geometry: sizes, icon and caption positions, task caption shortening.
 #include "Composants/LumeBtnLayout.h"
 
+#include "base/Paths.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -108,8 +109,8 @@ std::wstring ShortenTaskCaption(const std::wstring& caption,
     if (in.maxTextWidth != -1)
         limit = in.desiredWidth < in.textureWidth ? in.maxTextWidth - (in.textureWidth - in.desiredWidth)
                                                   : in.maxTextWidth;
-    while (!text.empty() && textWidth(Ellipsised(text)) + 8 >= limit)
-        text.pop_back();
+    text.resize(base::LongestFitting(
+        text.size(), [&](std::size_t n) { return textWidth(Ellipsised(text.substr(0, n))) + 8 < limit; }));
     if (text.size() < caption.size() && !text.empty())
         text = Ellipsised(text);
     return text;
@@ -144,18 +145,18 @@ std::vector<std::pair<int, int>> IconLoadAttempts(int iconSize) {
 namespace composants {
 
 DropOutcome DecideDrop(const std::wstring& file, TButtonType type, bool shift, bool ctrl) {
-    const std::wstring lower = base::ToLower(file);
+    const std::wstring extension = base::LowerExtensionOf(file);
     const bool task = type == btTask;
-    const bool gif = lower.find(L".gif") != std::wstring::npos;
+    const bool gif = extension == L".gif";
     DropOutcome outcome;
-    if ((lower.find(L".bmp") != std::wstring::npos || gif) && !task) {
+    if ((extension == L".bmp" || gif) && !task) {
         outcome.unblend = true;
         outcome.leaveHover = true;
         // An animated picture can only be a hover picture.
         outcome.kind =
             shift ? DropOutcome::HoverTexture : (gif ? DropOutcome::Nothing : DropOutcome::Texture);
         outcome.reapplyTransForm = true;
-    } else if (lower.find(L".ico") != std::wstring::npos) {
+    } else if (extension == L".ico") {
         outcome.unblend = !task;
         outcome.kind = DropOutcome::IconPath;
         outcome.reapplyTransForm = true;

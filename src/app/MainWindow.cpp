@@ -259,19 +259,13 @@ void TTILESCAPE::LitApps() {
         // The tiles read before the bad value come up; the user learns why the others did not,
         // and where the file as it was is kept, since saving writes only what was read.
         ui::StatusWindow::Close();
-        ShowError(error.Message() + KeepPartlyReadTileList(tileListPath));
+        const base::PartlyReadFile kept = base::KeepPartlyReadFile(tileListPath);
+        TileListWritable = kept.kept;
+        ShowError(error.Message() + kept.note);
     }
     desk_->Load(list);
     ui::StatusWindow::Close();
     RestorePlugIns();
-}
-
-std::wstring TTILESCAPE::KeepPartlyReadTileList(const std::wstring& path) {
-    const std::wstring kept = KeepCopyBeside(path, L".bad");
-    TileListWritable = !kept.empty();
-    if (kept.empty())
-        return L"\r\nNo copy of " + path + L" could be kept, so it is not written back.";
-    return L"\r\nThe file as it was is kept as " + kept;
 }
 
 void TTILESCAPE::SaveApps() {

@@ -162,8 +162,6 @@ class TTILESCAPE : public ui::Form,
     void InstallHandedOver(const std::wstring& received);
     void BeginThemeWork() { ++ThemeWork; }
     void EndThemeWork();
-    // Keeps TQAPPS.INI as it was after a reading that stopped early; the line for the message.
-    std::wstring KeepPartlyReadTileList(const std::wstring& path);
     void StackOnTop();
 
     std::wstring argument_;

@@ -3,7 +3,9 @@
 // the taskbar asks of the program (its skinned menus, the desktop tiles, the status window).
 #include "app/MainWindow.h"
 
+#include "base/KeptCopy.h"
 #include "base/Messages.h"
+#include "desktop/MessageBoxes.h"
 #include "menus/MenuCascade.h"
 #include "tiles/TileMenu.h"
 #include "ui/StatusWindow.h"
@@ -19,7 +21,14 @@ SIZE ScreenSize() {
 } // namespace
 
 void TTILESCAPE::LitTaskbarConfig() {
-    taskbar_->LoadSettings(session_.ThemeFolder, ScreenSize());
+    if (const std::optional<std::wstring> bad = taskbar_->LoadSettings(session_.ThemeFolder, ScreenSize())) {
+        // The keys before the bad value are used; the file as it was is kept before a save
+        // writes the rest with their defaults.
+        const base::PartlyReadFile kept = base::KeepPartlyReadFile(taskbar::TaskbarFile(session_.ThemeFolder));
+        if (kept.kept)
+            taskbar_->SettingsFileKept();
+        desktop::ShowError(*bad + kept.note);
+    }
     TaskbarSettingsRead = true;
 }
 

@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "base/Text.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace base {
@@ -76,6 +77,11 @@ std::optional<int> ParseInteger(std::wstring_view text) {
 
 int IniInt(std::wstring_view value, int defaultValue) {
     return ParseInteger(value).value_or(defaultValue);
+}
+
+int IniPixels(std::wstring_view value, int defaultValue) {
+    constexpr int Limit = 32767;
+    return std::clamp(IniInt(value, defaultValue), -Limit, Limit);
 }
 
 std::uint8_t IniByte(std::wstring_view value, std::uint8_t defaultValue) {

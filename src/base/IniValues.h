@@ -35,6 +35,9 @@ std::wstring FlagLine(std::wstring_view head, bool value);
 std::optional<int> ParseInteger(std::wstring_view text);
 // The value, or defaultValue for an empty or non-integer text.
 int IniInt(std::wstring_view value, int defaultValue);
+// A distance or size in pixels: IniInt kept within -32767..32767, so that sums and products of a few
+// of them in the drawing code cannot overflow (a damaged or hostile file may hold any integer).
+int IniPixels(std::wstring_view value, int defaultValue);
 // The same, stored as an 8-bit unsigned value (the low byte, as the settings record keeps it).
 std::uint8_t IniByte(std::wstring_view value, std::uint8_t defaultValue);
 

@@ -30,4 +30,11 @@ std::wstring KeepCopyBeside(const std::wstring& path, std::wstring_view suffix) 
     return {};
 }
 
+PartlyReadFile KeepPartlyReadFile(const std::wstring& path) {
+    const std::wstring kept = KeepCopyBeside(path, L".bad");
+    if (kept.empty())
+        return {false, L"\r\nNo copy of " + path + L" could be kept, so it is not written back."};
+    return {true, L"\r\nThe file as it was is kept as " + kept};
+}
+
 } // namespace base

@@ -13,4 +13,13 @@ namespace base {
 // read or no copy could be written.
 std::wstring KeepCopyBeside(const std::wstring& path, std::wstring_view suffix);
 
+// A settings file whose reading stopped at a bad value: saving would write only what was read, so
+// the file as it was is kept beside it (".bad"). `note` is the line that tells the user where, or
+// that no copy could be made; without a copy the file must not be written back.
+struct PartlyReadFile {
+    bool kept = false;
+    std::wstring note;
+};
+PartlyReadFile KeepPartlyReadFile(const std::wstring& path);
+
 } // namespace base

@@ -106,4 +106,16 @@ std::vector<std::wstring> SplitLines(std::wstring_view text) {
     return lines;
 }
 
+std::size_t LongestFitting(std::size_t most, const std::function<bool(std::size_t)>& fits) {
+    std::size_t low = 0, high = most; // the answer lies in low..high
+    while (low < high) {
+        const std::size_t middle = low + (high - low + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
 } // namespace base

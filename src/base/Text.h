@@ -2,6 +2,8 @@
 // the settings files expect, case-insensitive comparison.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,11 @@ std::wstring Trim(std::wstring_view text);
 
 std::wstring ToLower(std::wstring_view text);
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b);
+
+// The largest n in 0..most for which fits(n) holds, for a test that holds up to some n and fails
+// beyond it (the width of a text's first n characters against a limit); 0 when none does. Asks
+// about log2(most) times, so that cutting a very long text to a width stays quick.
+std::size_t LongestFitting(std::size_t most, const std::function<bool(std::size_t)>& fits);
 
 // Splits text into lines at LF, CR LF or a lone CR; a final line ending adds no empty line.
 std::vector<std::wstring> SplitLines(std::wstring_view text);

@@ -2,6 +2,7 @@
 #include "menus/MenuLayout.h"
 
 #include "base/Paths.h"
+#include "base/Text.h"
 
 #include <algorithm>
 
@@ -65,14 +66,10 @@ std::wstring TitleOfInitText(std::wstring_view initText, const std::wstring& con
 }
 
 std::wstring ShortenTitle(const std::wstring& title, int maxWidth, const MeasureText& width) {
-    std::wstring text = title;
-    bool shortened = false;
-    while (!text.empty() && width(text) > maxWidth) {
-        text.pop_back();
-        shortened = true;
-    }
-    if (!shortened)
-        return text;
+    if (title.empty() || width(title) <= maxWidth)
+        return title;
+    std::wstring text = title.substr(
+        0, base::LongestFitting(title.size(), [&](std::size_t n) { return width(title.substr(0, n)) <= maxWidth; }));
     text.erase(text.size() - std::min<std::size_t>(3, text.size()));
     return text + L"...";
 }
@@ -81,10 +78,9 @@ std::optional<std::wstring> ShortenCaption(const std::wstring& caption, int maxW
                                            const MeasureText& width) {
     if (width(caption) <= maxWidth)
         return std::nullopt;
-    std::wstring text = caption + L"...";
-    while (text.size() > 3 && width(text) > maxWidth)
-        text = text.substr(0, text.size() - 4) + L"...";
-    return text;
+    const std::size_t kept = base::LongestFitting(
+        caption.size(), [&](std::size_t n) { return width(caption.substr(0, n) + L"...") <= maxWidth; });
+    return caption.substr(0, kept) + L"...";
 }
 
 int TaskCaptionLimit(const std::function<std::uint32_t(int x)>& pixelAt, int rowWidth, int offsetX,

@@ -124,14 +124,14 @@ void ReadMenuSkin(const std::wstring& themeFolder, MenuSkin& skin, MenuPictures&
     skin.Title = value(L"Title");
     if (skin.Title.empty())
         skin.Title = defaults.Title;
-    skin.MaxPixElmt = base::IniInt(value(L"MaxPixElmt"), defaults.MaxPixElmt);
-    skin.MaxPixTitle = base::IniInt(value(L"MaxPixTitle"), defaults.MaxPixTitle);
-    skin.OffsetXText = base::IniInt(value(L"OffsetXText"), defaults.OffsetXText);
-    skin.OffsetXTitle = base::IniInt(value(L"OffsetXTitle"), defaults.OffsetXTitle);
-    skin.OffsetYTitle = base::IniInt(value(L"OffsetYTitle"), defaults.OffsetYTitle);
-    skin.OffsetXArrow = base::IniInt(value(L"OffsetXArrow"), defaults.OffsetXArrow);
-    skin.OffsetXIcon = base::IniInt(value(L"OffsetXIcon"), defaults.OffsetXIcon);
-    skin.OffsetYIcon = base::IniInt(value(L"OffsetYIcon"), defaults.OffsetYIcon);
+    skin.MaxPixElmt = base::IniPixels(value(L"MaxPixElmt"), defaults.MaxPixElmt);
+    skin.MaxPixTitle = base::IniPixels(value(L"MaxPixTitle"), defaults.MaxPixTitle);
+    skin.OffsetXText = base::IniPixels(value(L"OffsetXText"), defaults.OffsetXText);
+    skin.OffsetXTitle = base::IniPixels(value(L"OffsetXTitle"), defaults.OffsetXTitle);
+    skin.OffsetYTitle = base::IniPixels(value(L"OffsetYTitle"), defaults.OffsetYTitle);
+    skin.OffsetXArrow = base::IniPixels(value(L"OffsetXArrow"), defaults.OffsetXArrow);
+    skin.OffsetXIcon = base::IniPixels(value(L"OffsetXIcon"), defaults.OffsetXIcon);
+    skin.OffsetYIcon = base::IniPixels(value(L"OffsetYIcon"), defaults.OffsetYIcon);
     skin.ShowIcon = MenuSwitch(value(L"ShowIcon"), defaults.ShowIcon);
     skin.SortFiles = MenuSwitch(value(L"SortFiles"), defaults.SortFiles);
     skin.ShowExt = MenuSwitch(value(L"ShowExt"), defaults.ShowExt);
@@ -139,10 +139,10 @@ void ReadMenuSkin(const std::wstring& themeFolder, MenuSkin& skin, MenuPictures&
     skin.Transp = MenuSwitch(value(L"Transp"), defaults.Transp);
     skin.Overlap = MenuSwitch(value(L"Overlap"), defaults.Overlap);
     skin.shadow = MenuSwitch(value(L"shadow"), defaults.shadow);
-    skin.OvlOffset = base::IniInt(value(L"OvlOffset"), defaults.OvlOffset);
+    skin.OvlOffset = base::IniPixels(value(L"OvlOffset"), defaults.OvlOffset);
     skin.HideSys = MenuSwitch(value(L"HideSys"), defaults.HideSys);
     skin.TitleB = MenuSwitch(value(L"TitleB"), defaults.TitleB);
-    skin.FntSize = base::IniInt(value(L"FntSize"), defaults.FntSize);
+    skin.FntSize = base::IniPixels(value(L"FntSize"), defaults.FntSize);
     skin.ShVal = base::IniByte(value(L"ShVal"), defaults.ShVal);
     skin.FntColor = MenuColour(value(L"FntColor"), defaults.FntColor);
     skin.FntHighCol = MenuColour(value(L"FntHighCol"), defaults.FntHighCol);

@@ -855,16 +855,17 @@ Taskbar::~Taskbar() {
         ReturnParkedWindowsNow();
 }
 
-void Taskbar::LoadSettings(const std::wstring& themeFolder, SIZE screen) {
+std::optional<std::wstring> Taskbar::LoadSettings(const std::wstring& themeFolder, SIZE screen) {
     settings_ = DefaultTaskbarSettings(screen);
     settingsReadInPart_ = false;
     try {
         LitTaskbarConfig(themeFolder, screen, settings_);
-    } catch (const base::ConversionError&) {
-        // The keys before the bad value are read, the others keep their defaults; such a file is
-        // never written over.
+    } catch (const base::ConversionError& error) {
+        // The keys before the bad value are read, the others keep their defaults.
         settingsReadInPart_ = true;
+        return error.Message();
     }
+    return std::nullopt;
 }
 
 bool Taskbar::SaveSettings(const std::wstring& themeFolder, int screenWidth) const {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,10 +104,12 @@ class Taskbar {
     // The taskbar's settings (TASKBAR.INI). The tile set-up repairs the start point in them.
     TaskbarSettings& Settings() { return settings_; }
     const TaskbarSettings& Settings() const { return settings_; }
-    // LitTaskbarConfig: the theme folder's TASKBAR.INI, or the defaults for this screen.
-    void LoadSettings(const std::wstring& themeFolder, SIZE screen);
-    // A value that cannot be read (a colour that is not three numbers) leaves the keys after it at
-    // their defaults; the file is then not written over.
+    // LitTaskbarConfig: the theme folder's TASKBAR.INI, or the defaults for this screen. A value that
+    // cannot be read (a colour that is not three numbers) leaves the keys after it at their
+    // defaults and gives the message for the user; the file is then not written over until
+    // SettingsFileKept says that a copy of it as it was is kept.
+    std::optional<std::wstring> LoadSettings(const std::wstring& themeFolder, SIZE screen);
+    void SettingsFileKept() { settingsReadInPart_ = false; }
     // SavTaskbarConfig, with the tray window's current place; false when it could not be written or
     // was read only in part.
     bool SaveSettings(const std::wstring& themeFolder, int screenWidth) const;

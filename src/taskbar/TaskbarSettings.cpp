@@ -19,10 +19,6 @@ constexpr wchar_t IconFileName[] = L"TaskIco.ini";
 // The icon assignments are a short list; a larger file is not ours and is left alone.
 constexpr std::uint64_t MaxIconFileBytes = 4 * 1024 * 1024;
 
-std::wstring TaskbarFile(const std::wstring& themeFolder) {
-    return themeFolder + L"\\" + TaskbarFileName + L".INI";
-}
-
 std::wstring Number(std::wstring_view literal, int value) {
     return std::wstring(literal) + std::to_wstring(value);
 }
@@ -65,6 +61,10 @@ std::optional<std::vector<std::wstring>> ReadIconFile(const std::wstring& path) 
 
 } // namespace
 
+std::wstring TaskbarFile(const std::wstring& themeFolder) {
+    return themeFolder + L"\\" + TaskbarFileName + L".INI";
+}
+
 TaskbarSettings DefaultTaskbarSettings(SIZE screen) {
     TaskbarSettings s;
     s.taskstop = screen.cx;
@@ -97,7 +97,7 @@ void LitTaskbarConfig(const std::wstring& themeFolder, SIZE screen, TaskbarSetti
     s.caption = base::IniBool(text(L"caption"));
     s.shadow = base::IniBool(text(L"shadow"));
     s.outline = base::IniBool(text(L"outline"));
-    s.shval = base::IniInt(text(L"shval"), s.shval);
+    s.shval = base::IniPixels(text(L"shval"), s.shval);
     const bool size2text = base::IniBool(text(L"size2text"));
     s.vertical = base::IniBool(text(L"vertical"));
     s.Texture = file(L"Texture");
@@ -105,17 +105,17 @@ void LitTaskbarConfig(const std::wstring& themeFolder, SIZE screen, TaskbarSetti
     s.HoverText = existing(L"HoverText");
     s.ActiveText = existing(L"ActiveText");
     s.SysText = existing(L"SysText");
-    s.task_x1 = base::IniInt(text(L"task_x1"), s.task_x1);
-    s.task_x2 = base::IniInt(text(L"task_x2"), s.task_x2);
+    s.task_x1 = base::IniPixels(text(L"task_x1"), s.task_x1);
+    s.task_x2 = base::IniPixels(text(L"task_x2"), s.task_x2);
     RepairSection(s.task_x1, s.task_x2);
-    s.tray_x1 = base::IniInt(text(L"tray_x1"), s.tray_x1);
-    s.tray_x2 = base::IniInt(text(L"tray_x2"), s.tray_x2);
+    s.tray_x1 = base::IniPixels(text(L"tray_x1"), s.tray_x1);
+    s.tray_x2 = base::IniPixels(text(L"tray_x2"), s.tray_x2);
     RepairSection(s.tray_x1, s.tray_x2);
     s.shtray = base::IniBool(text(L"shtray"));
-    s.tray_iconY = base::IniInt(text(L"tray_iconY"), s.tray_iconY);
+    s.tray_iconY = base::IniPixels(text(L"tray_iconY"), s.tray_iconY);
     s.OutColor = base::IniColour(text(L"OutColor"), s.OutColor);
     s.Color = base::IniColour(text(L"Color"), s.Color);
-    s.icosize = base::IniInt(text(L"icosize"), s.icosize);
+    s.icosize = base::IniPixels(text(L"icosize"), s.icosize);
 
     base::FontKeys fontDefaults;
     fontDefaults.name = s.FntName;
@@ -130,24 +130,24 @@ void LitTaskbarConfig(const std::wstring& themeFolder, SIZE screen, TaskbarSetti
     s.FntBold = font.bold;
     s.FntItal = font.italic;
 
-    s.OfX = base::IniInt(text(L"OfX"), s.OfX);
-    s.taskstop = base::IniInt(text(L"TaskStop"), screen.cx);
-    s.MaxTaskW = base::IniInt(text(L"MaxTaskW"), s.MaxTaskW);
+    s.OfX = base::IniPixels(text(L"OfX"), s.OfX);
+    s.taskstop = base::IniPixels(text(L"TaskStop"), screen.cx);
+    s.MaxTaskW = base::IniPixels(text(L"MaxTaskW"), s.MaxTaskW);
     if (s.MaxTaskW < 20)
         s.MaxTaskW = 20;
     if (s.taskstop < 2 * s.MaxTaskW)
         s.taskstop = 2 * s.MaxTaskW;
-    s.MaxTextW = base::IniInt(text(L"MaxTextW"), s.MaxTextW);
-    s.OfY = base::IniInt(text(L"OfY"), screen.cy - s.icosize * 16 - 46);
-    s.ico_ofx = base::IniInt(text(L"ico_ofx"), s.ico_ofx);
-    s.ico_ofy = base::IniInt(text(L"ico_ofy"), s.ico_ofy);
-    s.cap_ofy = base::IniInt(text(L"cap_ofy"), s.cap_ofy);
+    s.MaxTextW = base::IniPixels(text(L"MaxTextW"), s.MaxTextW);
+    s.OfY = base::IniPixels(text(L"OfY"), screen.cy - s.icosize * 16 - 46);
+    s.ico_ofx = base::IniPixels(text(L"ico_ofx"), s.ico_ofx);
+    s.ico_ofy = base::IniPixels(text(L"ico_ofy"), s.ico_ofy);
+    s.cap_ofy = base::IniPixels(text(L"cap_ofy"), s.cap_ofy);
     s.tray = base::IniBool(text(L"tray"));
-    s.trayx = base::IniInt(text(L"trayx"), s.trayx);
-    s.trayy = base::IniInt(text(L"trayy"), s.trayy);
+    s.trayx = base::IniPixels(text(L"trayx"), s.trayx);
+    s.trayy = base::IniPixels(text(L"trayy"), s.trayy);
     s.traytrans = base::IniBool(text(L"traytrans"));
-    s.XPSel = base::IniInt(text(L"XPSel"), s.XPSel);
-    s.XPOff = base::IniInt(text(L"XPOff"), s.XPOff);
+    s.XPSel = base::IniPixels(text(L"XPSel"), s.XPSel);
+    s.XPOff = base::IniPixels(text(L"XPOff"), s.XPOff);
     s.blend = base::IniInt(text(L"blend"), 0) == 0;
     s.space = base::IniByte(text(L"space"), s.space);
 }
@@ -244,6 +244,10 @@ std::optional<std::wstring> AssignedTaskIcon(const std::wstring& themeFolder,
 
 bool AssignTaskIcon(const std::wstring& themeFolder, const std::wstring& iconPath,
                     const std::wstring& windowClass, const std::wstring& programPath) {
+    // Only an icon file is a program's icon: never what the tile shows otherwise (the window's
+    // own icon, marked "icobyhandle", or a file dropped that is not an icon).
+    if (base::LowerExtensionOf(iconPath) != L".ico")
+        return false;
     const std::wstring path = themeFolder + L"\\" + IconFileName;
     const std::wstring name = ProgramKey(programPath);
     const std::wstring iconName = base::FileNameOf(iconPath);

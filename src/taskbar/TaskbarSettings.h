@@ -60,6 +60,9 @@ struct TaskbarSettings {
 // Defaults for a screen of this size (TaskStop and OfY depend on it).
 TaskbarSettings DefaultTaskbarSettings(SIZE screen);
 
+// The theme folder's TASKBAR.INI.
+std::wstring TaskbarFile(const std::wstring& themeFolder);
+
 // LitTaskbarConfig: TASKBAR.INI of the theme folder; a missing file gives the defaults.
 // A colour that is not three integers throws base::ConversionError: the keys before it are read
 // (into `settings` with the second form), the others keep their defaults. A file read only in part

@@ -542,14 +542,9 @@ TEST_F(TaskbarTasks, WindowAndHandleCountsStayFlatAfterAHundredWindows) {
 TEST_F(TaskbarTasks, TheThemesTaskbarFileIsWrittenBackAsItWasRead) {
     program = std::make_unique<ProgramUnderTest>(TaskbarOnSettings, L"Default");
     theme = program->File(L"Themes\\Default\\");
-    // The bundled theme's file, as shipped, with its start point already where the bar goes.
-    std::string shipped = testing_support::ReadBytes(theme + L"TASKBAR.INI");
-    ASSERT_FALSE(shipped.empty());
-    const std::string automatic = "\nOfY = -1\r\n";
-    const std::size_t ofY = shipped.find(automatic);
-    ASSERT_NE(ofY, std::string::npos);
-    shipped.replace(ofY, automatic.size(), "\nOfY = 734\r\n");
-    testing_support::WriteBytes(theme + L"TASKBAR.INI", shipped);
+    // The bundled theme's file, as shipped: its start point is automatic, and stays so.
+    const std::string shipped = testing_support::ReadBytes(theme + L"TASKBAR.INI");
+    ASSERT_NE(shipped.find("\nOfY = -1\r\n"), std::string::npos);
     pid = program->Start();
     ASSERT_NE(program->WaitForMainWindow(), nullptr);
     AppWindows windows;
@@ -559,6 +554,31 @@ TEST_F(TaskbarTasks, TheThemesTaskbarFileIsWrittenBackAsItWasRead) {
     EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.INI"), shipped);
     // And the copy for this screen width, which a theme load at this width brings back.
     EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.1024"), shipped);
+}
+
+// A colour that is not three numbers is said; the keys before it are used, the file as it was is
+// kept, and the quit saves the taskbar's settings again.
+TEST_F(TaskbarTasks, AMalformedColourIsSaidAndTheFileIsKeptBeforeItIsSaved) {
+    program = std::make_unique<ProgramUnderTest>(TaskbarOnSettings, L"Default");
+    theme = program->File(L"Themes\\Default\\");
+    std::string original = TaskbarIni(true);
+    original.replace(original.find("color = 44,95,158"), 17, "color = 44,x,158");
+    testing_support::WriteBytes(theme + L"TASKBAR.INI", original);
+    pid = program->Start();
+    MessageDialog box = WaitForMessageBox(pid);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, L"'x' is not a valid integer value\r\nThe file as it was is kept as " + theme +
+                            L"TASKBAR.INI.bad");
+    EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.INI.bad"), original);
+    box.Press(IDOK);
+    ASSERT_NE(program->WaitForMainWindow(), nullptr);
+    EXPECT_EQ(program->Quit(), 0);
+    // Saved: grouping, read before the bad value, is kept; the bad colour is written as a colour.
+    const std::string saved = testing_support::ReadBytes(theme + L"TASKBAR.INI");
+    EXPECT_NE(saved, original);
+    EXPECT_NE(saved.find("grouptask =1\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("44,x,158"), std::string::npos);
+    EXPECT_EQ(testing_support::ReadBytes(theme + L"TASKBAR.INI.bad"), original);
 }
 
 // --- The notification area ------------------------------------------------------------------------

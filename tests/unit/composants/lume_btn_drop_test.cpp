@@ -4,6 +4,7 @@
 
 #include "desktop/ShellFileOperation.h"
 #include "desktop/ShellLaunch.h"
+#include "support/Drops.h"
 
 #include <shlobj.h>
 
@@ -11,25 +12,9 @@
 
 using namespace composants;
 using lume_btn_test::TestData;
+using testing_support::MakeDrop;
 
 namespace {
-
-HDROP MakeDrop(const std::vector<std::wstring>& files) {
-    std::size_t characters = 1;
-    for (const std::wstring& file : files)
-        characters += file.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    auto* names = reinterpret_cast<wchar_t*>(header + 1);
-    for (const std::wstring& file : files) {
-        file.copy(names, file.size());
-        names += file.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
 
 // Stands in for the main window: records the tile notifications it is sent.
 struct Notification {
@@ -89,6 +74,9 @@ TEST(LumeBtnDropRules, WhatAFileDroppedOnATileChanges) {
         {L"C:\\Tools\\edit.exe", btTask, false, false, DropOutcome::Nothing, false, false},
         {L"C:\\Tools\\edit.exe", btNormal, false, false, DropOutcome::Target, false, true},
         {L"C:\\Tools\\edit.exe", btNormal, false, true, DropOutcome::Target, false, false},
+        // Only the file's own extension counts.
+        {L"C:\\icons.ico\\readme.txt", btTask, false, false, DropOutcome::Nothing, false, false},
+        {L"C:\\my.bmp files\\notes.txt", btNormal, false, false, DropOutcome::Target, false, true},
     };
     for (const Case& c : cases) {
         const DropOutcome outcome = DecideDrop(c.file, c.type, c.shift, c.ctrl);
@@ -135,18 +123,20 @@ TEST_F(LumeBtnDrop, PictureBecomesTheTextureAndTheMainWindowHears) {
     EXPECT_EQ(g_notifications[0].wParam, reinterpret_cast<WPARAM>(host.get()));
     EXPECT_EQ(g_notifications[0].lParam, 0);
 
-    // A task tile takes only icons, and reports itself the other way round.
+    // A task tile takes only icons, reports only those (anything else would be recorded as its
+    // program's icon), and reports itself the other way round.
     tile->SetBtType(btTask);
     SendMessageW(tile->Handle(), WM_DROPFILES,
                  reinterpret_cast<WPARAM>(MakeDrop({TestData(L"tile_hover.bmp")})), 0);
     EXPECT_EQ(tile->Texture(), TestData(L"tile_face.bmp"));
+    EXPECT_EQ(g_notifications.size(), 1u);
     SendMessageW(tile->Handle(), WM_DROPFILES,
                  reinterpret_cast<WPARAM>(MakeDrop({TestData(L"gradient.ico")})), 0);
     EXPECT_EQ(tile->IconPath(), TestData(L"gradient.ico"));
     EXPECT_NE(tile->IconHandle(), nullptr);
-    ASSERT_EQ(g_notifications.size(), 3u);
-    EXPECT_EQ(g_notifications[2].wParam, 0u);
-    EXPECT_EQ(g_notifications[2].lParam, reinterpret_cast<LPARAM>(host.get()));
+    ASSERT_EQ(g_notifications.size(), 2u);
+    EXPECT_EQ(g_notifications[1].wParam, 0u);
+    EXPECT_EQ(g_notifications[1].lParam, reinterpret_cast<LPARAM>(host.get()));
 }
 
 TEST_F(LumeBtnDrop, RecipientFolderReceivesCopiesOfTheDroppedFiles) {

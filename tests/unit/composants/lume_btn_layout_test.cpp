@@ -164,6 +164,20 @@ TEST(LumeBtnLayout, TaskCaptionKeepsAPercentageAndEndsInDots) {
         in.desiredWidth = c.desiredWidth;
         EXPECT_EQ(ShortenTaskCaption(c.caption, width, in), c.expected) << c.what;
     }
+    // A window title of 60,000 characters is cut in a few measures.
+    int measures = 0;
+    TaskCaptionInputs in;
+    in.width = 120;
+    in.iconSize = 32;
+    in.maxTextWidth = -1;
+    EXPECT_EQ(ShortenTaskCaption(std::wstring(60000, L'x'),
+                                 [&](const std::wstring& text) {
+                                     ++measures;
+                                     return width(text);
+                                 },
+                                 in),
+              L"xxxxxxx...");
+    EXPECT_LE(measures, 40);
 }
 
 TEST(LumeBtnLayout, OnlyIconFilesAndProgramsGiveIcons) {

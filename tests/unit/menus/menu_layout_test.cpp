@@ -113,6 +113,21 @@ TEST(MenuCaption, ShortenedOnceToItsLimitNeverBelowTheEllipsis) {
             << c.caption << " " << c.limit;
 }
 
+// A skin's 60,000-character title or item text is cut in a few measures, not one per character.
+TEST(MenuTitle, AVeryLongTextIsCutInAFewMeasures) {
+    const std::wstring text(60000, L'x');
+    int measures = 0;
+    auto counted = [&](const std::wstring& t) {
+        ++measures;
+        return TenPerCharacter(t);
+    };
+    EXPECT_EQ(ShortenTitle(text, 95, counted), L"xxxxxx...");
+    EXPECT_LE(measures, 40);
+    measures = 0;
+    EXPECT_EQ(ShortenCaption(text, 95, counted), std::optional<std::wstring>(L"xxxxxx..."));
+    EXPECT_LE(measures, 40);
+}
+
 TEST(MenuCaption, TaskItemsMeasureTheirBackground) {
     // A row plain up to x 150 and different from there.
     std::vector<std::uint32_t> row(200, 0x112233);

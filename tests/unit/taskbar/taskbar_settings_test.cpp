@@ -383,6 +383,20 @@ TEST(TaskIcons, DialogBoxesAndExplorerFolders) {
     EXPECT_EQ(theme.Read(L"TaskIco.ini"), "setup.exe > x.ico\r\n");
 }
 
+// What a task tile shows without an icon file of its own is never recorded as its program's icon.
+TEST(TaskIcons, OnlyAnIconFileIsRecorded) {
+    TempFolder theme;
+    theme.Write(L"TaskIco.ini", "notepad.exe > pad.ico\r\n");
+    for (const wchar_t* source : {L"icobyhandle", L"C:\\docs\\notes.txt", L"C:\\icons.ico\\x.bmp", L""}) {
+        EXPECT_FALSE(AssignTaskIcon(theme.Path(), source, L"Notepad", L"C:\\windows\\notepad.exe")) << source;
+        EXPECT_FALSE(AssignTaskIcon(theme.Path(), source, L"Calc", L"C:\\windows\\calc.exe")) << source;
+    }
+    EXPECT_EQ(theme.Read(L"TaskIco.ini"), "notepad.exe > pad.ico\r\n");
+    TempFolder empty;
+    EXPECT_FALSE(AssignTaskIcon(empty.Path(), L"icobyhandle", L"Calc", L"C:\\windows\\calc.exe"));
+    EXPECT_FALSE(base::FileExists(empty.File(L"TaskIco.ini")));
+}
+
 TEST(TaskIcons, AUtf16FileIsRewrittenAsUtf8) {
     TempFolder theme;
     const std::wstring text = L"# mine\r\nnotepad.exe > old.ico\r\ncalc.exe > r\u00E9gle.ico\r\n";

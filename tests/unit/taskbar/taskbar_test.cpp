@@ -579,8 +579,15 @@ TEST_F(TaskbarTest, AnIconDroppedOnATaskTileIsRecordedForItsProgram) {
     host.dialogOpen = false;
     bar.OnTaskTileDrop(view.tag + 1000); // no such tile
     EXPECT_EQ(host.saves, 0);
+    // The tile's own icon is the window's: that is no icon to record for the program.
     bar.OnTaskTileDrop(view.tag);
-    EXPECT_EQ(host.saves, 1);
+    EXPECT_TRUE(theme.Read(L"TaskIco.ini").empty());
+    // An icon file dropped on it is.
+    SendMessageW(TileOf(view), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(testing_support::MakeDrop(
+                     {testing_support::TestDataFolder() + L"\\gradient.ico"})),
+                 0);
+    bar.OnTaskTileDrop(view.tag);
     EXPECT_NE(theme.Read(L"TaskIco.ini").find("test_taskbar.exe"), std::string::npos)
         << theme.Read(L"TaskIco.ini");
 }
