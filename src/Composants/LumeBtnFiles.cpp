@@ -1,6 +1,7 @@
 // Texture files of tiles, read with the system's bitmap loader.
 #include "Composants/LumeBtnFiles.h"
 
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "base/PictureFiles.h"
 
@@ -12,12 +13,18 @@ namespace composants {
 
 ui::DibBitmap LoadTextureBitmap(const std::wstring& path) {
     // A damaged or absurd picture would send the system's loader past the end of the file.
-    if (!base::FileExists(path) || !base::IsSoundBitmapFile(path))
+    if (!base::FileExists(path))
         return {};
+    if (!base::IsSoundBitmapFile(path)) {
+        base::Log(path + L" could not be read as a picture");
+        return {};
+    }
     ui::UniqueBitmap loaded(static_cast<HBITMAP>(
         LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
-    if (!loaded)
+    if (!loaded) {
+        base::Log(path + L" could not be read as a picture");
         return {};
+    }
     return ui::DibBitmap::FromBitmap(loaded.get(), 24);
 }
 

@@ -4,8 +4,10 @@
 #include "app/HandOver.h"
 #include "app/MenuImages.h"
 #include "base/IniFile.h"
+#include "base/HeldFiles.h"
 #include "base/IniValues.h"
 #include "base/KeptCopy.h"
+#include "base/Log.h"
 #include "base/Messages.h"
 #include "base/Paths.h"
 #include "base/Text.h"
@@ -218,7 +220,15 @@ void TTILESCAPE::LitDefault() {
     // Until the file has been read to its end, what the defaults hold (built-in values after the
     // last good key) is not the theme's and is never written over it.
     DefaultsRead = false;
-    tiles::ReadTileDefaults(session_.ThemeFolder + L"\\TQDEF.INI", desk_->Defaults());
+    const std::wstring path = session_.ThemeFolder + L"\\TQDEF.INI";
+    if (WaitUntilReadable(path) == FileReadability::Unreadable) {
+        // Held by another program: the built-in defaults for this run, and the file stays.
+        desk_->Defaults() = tiles::TileDefaults{};
+        ShowError(UnreadableFileMessage(path));
+        session_.settings.size2text = desk_->Defaults().adjtext;
+        return;
+    }
+    tiles::ReadTileDefaults(path, desk_->Defaults());
     DefaultsRead = true;
     // The theme's own adjust-to-texture choice is the one that counts.
     session_.settings.size2text = desk_->Defaults().adjtext;
@@ -249,19 +259,26 @@ void TTILESCAPE::LitApps() {
     TileListWritable = true;
     const std::wstring tileListPath = session_.ThemeFolder + L"\\TQAPPS.INI";
     tiles::TileListFile list;
-    try {
-        const std::wstring documentTypes = tiles::DocumentTypesPath();
-        auto getExt = [&](int code, std::wstring& extension) {
-            tiles::GetExt(documentTypes, code, extension);
-        };
-        tiles::ReadTileList(tileListPath, width, height, desk_->Defaults(), getExt, list);
-    } catch (const ConversionError& error) {
-        // The tiles read before the bad value come up; the user learns why the others did not,
-        // and where the file as it was is kept, since saving writes only what was read.
+    if (WaitUntilReadable(tileListPath) == FileReadability::Unreadable) {
+        // Held by another program: no tiles this run rather than a save over the user's tiles.
+        TileListWritable = false;
         ui::StatusWindow::Close();
-        const base::PartlyReadFile kept = base::KeepPartlyReadFile(tileListPath);
-        TileListWritable = kept.kept;
-        ShowError(error.Message() + kept.note);
+        ShowError(UnreadableFileMessage(tileListPath));
+    } else {
+        try {
+            const std::wstring documentTypes = tiles::DocumentTypesPath();
+            auto getExt = [&](int code, std::wstring& extension) {
+                tiles::GetExt(documentTypes, code, extension);
+            };
+            tiles::ReadTileList(tileListPath, width, height, desk_->Defaults(), getExt, list);
+        } catch (const ConversionError& error) {
+            // The tiles read before the bad value come up; the user learns why the others did not,
+            // and where the file as it was is kept, since saving writes only what was read.
+            ui::StatusWindow::Close();
+            const base::PartlyReadFile kept = base::KeepPartlyReadFile(tileListPath);
+            TileListWritable = kept.kept;
+            ShowError(error.Message() + kept.note);
+        }
     }
     desk_->Load(list);
     ui::StatusWindow::Close();
@@ -275,6 +292,8 @@ void TTILESCAPE::SaveApps() {
     if (TileListWritable)
         tiles::SaveTileList(session_.ThemeFolder, desk_->Capture(), width, GetSystemMetrics(SM_CYSCREEN),
                             desk_->Defaults().shval);
+    else
+        Log(session_.ThemeFolder + L"\\TQAPPS.INI not saved: it could not be read whole");
     // The plug-in list: every plug-in element, where its form is now.
     if (PlugInListWritable) {
         std::vector<tiles::PlugInModule> modules;
@@ -424,6 +443,34 @@ void TTILESCAPE::SavConfig() {
         return;
     SaveGlobalSettings(GlobalSettingsPath(), session_.settings, session_.ThemeFolder);
     SavTaskbarConfig();
+}
+
+void TTILESCAPE::SaveAtTheEnd(bool mayShowBox) {
+    if (session_.SkipSaveOnExit)
+        return;
+    // Once: the session's end and the window's destruction may both come.
+    session_.SkipSaveOnExit = true;
+    if (hook_.IsSet())
+        hook_.Remove();
+    if (!IconsHiddenAtStart)
+        SetDesktopIconsHidden(false);
+    try {
+        SaveBeforeQuit();
+    } catch (const SettingsWriteError& error) {
+        // The program still ends, but the user learns that the settings were not kept (unless the
+        // session is ending, when no box may hold it up).
+        Log(DecodeFileText(error.what()));
+        if (mayShowBox)
+            ShowError(DecodeFileText(error.what()));
+    }
+    StopTaskbar();
+    RemoveAllTiles();
+    // The plug-ins write their settings into MODULES.INI as they go.
+    FreeAllPlug();
+    UnregisterSettingHotkeys();
+    UnregisterHotKey(Handle(), HotkeyBlink);
+    if (!session_.ThemeFolder.empty())
+        tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", GetSystemMetrics(SM_CXSCREEN));
 }
 
 void TTILESCAPE::SaveBeforeQuit() {
@@ -596,27 +643,7 @@ void TTILESCAPE::OnDestroy() {
     // The window stops taking drops while it still exists to be revoked.
     ShellDnD.reset();
     PendingShellDrops.clear();
-    if (!session_.SkipSaveOnExit) {
-        if (hook_.IsSet())
-            hook_.Remove();
-        if (!IconsHiddenAtStart)
-            SetDesktopIconsHidden(false);
-        try {
-            SaveBeforeQuit();
-        } catch (const SettingsWriteError& error) {
-            // The program still ends, but the user learns that the settings were not kept.
-            ShowError(DecodeFileText(error.what()));
-        }
-        StopTaskbar();
-        RemoveAllTiles();
-        // The plug-ins write their settings into MODULES.INI as they go.
-        FreeAllPlug();
-        int width = GetSystemMetrics(SM_CXSCREEN);
-        UnregisterSettingHotkeys();
-        UnregisterHotKey(Handle(), HotkeyBlink);
-        if (!session_.ThemeFolder.empty())
-            tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", width);
-    }
+    SaveAtTheEnd(true);
     // However the program ends, no plug-in outlives the main window (a pager gives back the
     // windows it hid), the Windows taskbar comes back and no menu window outlives it.
     FreeAllPlug();
@@ -714,12 +741,19 @@ LRESULT TTILESCAPE::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RestoreDesktop();
         } catch (const std::exception&) {
         }
-        // The session may end without the window being destroyed: the Windows taskbar is given
-        // back now, without anything that could wait; then the plug-ins are unloaded.
+        // The session may end without the window being destroyed: what a quit saves is saved now
+        // (unless a log-off from the program saved it already), the Windows taskbar is given
+        // back and the plug-ins are unloaded.
         if (wParam) {
+            try {
+                SaveAtTheEnd(false);
+            } catch (const std::exception&) {
+            }
             taskbar::ReturnParkedWindowsNow();
             taskbar::GiveBackTaskbarNow();
             FreeAllPlug();
+            if (!session_.ThemeFolder.empty())
+                tiles::CopyPerWidth(session_.ThemeFolder, L"MODULES", GetSystemMetrics(SM_CXSCREEN));
         }
         break;
     case WM_DROPFILES:

@@ -67,6 +67,9 @@ class TTILESCAPE : public ui::Form,
     // restoring its backups).
     void LoadTheme(std::wstring name, bool closeMenus);
     void SaveBeforeQuit();
+    // What a quit saves and gives back (the settings, the tiles, the plug-ins' files per width),
+    // once, whether the window is destroyed or the session ends.
+    void SaveAtTheEnd(bool mayShowBox);
     void MnuOnTopClick();
     void SetGrp(bool force) { desk_->SetGrp(force); }
     // The taskbar (TaskbarWiring.cpp): its settings file read and written, started and stopped.

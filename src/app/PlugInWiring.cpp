@@ -3,6 +3,8 @@
 // kept among the tiles.
 #include "app/MainWindow.h"
 
+#include "base/Log.h"
+
 #include "desktop/MessageBoxes.h"
 #include "tiles/PlugInList.h"
 #include "ui/StatusWindow.h"
@@ -31,6 +33,7 @@ void TTILESCAPE::FreeAllPlug() {
 }
 
 void TTILESCAPE::ReportPlugInFailure(const std::wstring& text) {
+    base::Log(text);
     ShowWarning(text);
 }
 
@@ -70,10 +73,13 @@ void TTILESCAPE::RestorePlugIns() {
         return;
     tiles::NumberUnnumberedModules(*modules, desk_->Numbers());
     ui::StatusWindow::Show(L"Loading Plugins ...");
+    // The plug-ins that are gone are told in one box once every other one is up, so that a quit
+    // while the box is open saves them all.
+    std::vector<std::wstring> missing;
     for (const tiles::PlugInModule& module : *modules) {
         plugins::TPlugIns* plugIn = plugIns_->FindByCaption(module.name);
         if (!plugIn) {
-            ShowWarning(L"Plugins " + module.name + L" not found !\n\rCheck your DLL in the plugins folder");
+            missing.push_back(module.name);
             desk_->ReleaseStuckTo(module.NumBtn);
             continue;
         }
@@ -97,6 +103,8 @@ void TTILESCAPE::RestorePlugIns() {
         desk_->AddPlugIn(plugIn->Form, module.name, record, true);
     }
     ui::StatusWindow::Close();
+    if (!missing.empty())
+        ShowWarning(tiles::MissingPlugInsMessage(missing));
 }
 
 } // namespace app

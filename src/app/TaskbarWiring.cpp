@@ -3,6 +3,7 @@
 // the taskbar asks of the program (its skinned menus, the desktop tiles, the status window).
 #include "app/MainWindow.h"
 
+#include "base/HeldFiles.h"
 #include "base/KeptCopy.h"
 #include "base/Messages.h"
 #include "desktop/MessageBoxes.h"
@@ -21,10 +22,17 @@ SIZE ScreenSize() {
 } // namespace
 
 void TTILESCAPE::LitTaskbarConfig() {
+    const std::wstring path = taskbar::TaskbarFile(session_.ThemeFolder);
+    if (base::WaitUntilReadable(path) == base::FileReadability::Unreadable) {
+        // Held by another program: the defaults for this run, and the file is never saved over.
+        taskbar_->UseDefaultSettings(ScreenSize());
+        desktop::ShowError(base::UnreadableFileMessage(path));
+        return;
+    }
     if (const std::optional<std::wstring> bad = taskbar_->LoadSettings(session_.ThemeFolder, ScreenSize())) {
         // The keys before the bad value are used; the file as it was is kept before a save
         // writes the rest with their defaults.
-        const base::PartlyReadFile kept = base::KeepPartlyReadFile(taskbar::TaskbarFile(session_.ThemeFolder));
+        const base::PartlyReadFile kept = base::KeepPartlyReadFile(path);
         if (kept.kept)
             taskbar_->SettingsFileKept();
         desktop::ShowError(*bad + kept.note);

@@ -149,6 +149,9 @@ void TTILESCAPE::OnMainCommand(WPARAM command) {
     case MainCommandCode::Restart:
         EndSession(desktop::ExitAction::Restart, false);
         break;
+    case MainCommandCode::LogOff:
+        EndSession(desktop::ExitAction::LogOff, false);
+        break;
     case MainCommandCode::Quit:
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         break;

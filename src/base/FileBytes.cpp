@@ -1,6 +1,7 @@
 #include "base/FileBytes.h"
 
 #include "base/Handles.h"
+#include "base/HeldFiles.h"
 
 #include <string>
 
@@ -66,8 +67,16 @@ unsigned long WriteFileReplacing(std::wstring_view path, std::span<const uint8_t
             return error;
         }
     }
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD error = GetLastError();
+    // A target another program holds for a moment (a scanner, a backup tool, a reader that does
+    // not share deletion) is tried again for a while.
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(HeldFileWait().count());
+    while (
+        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        if ((error == ERROR_ACCESS_DENIED || IsHeldFileError(error)) && GetTickCount64() < deadline) {
+            Sleep(100);
+            continue;
+        }
         DeleteFileW(temporary.c_str());
         return error ? error : ERROR_WRITE_FAULT;
     }

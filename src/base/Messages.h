@@ -29,6 +29,7 @@ enum class MainCommandCode : WPARAM {
     Configuration = 3,
     ThemeManager = 4,
     MenuEditor = 5,
+    LogOff = 6,
     HideMenus = 10,
 };
 

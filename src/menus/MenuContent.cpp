@@ -4,7 +4,6 @@
 #include "base/Messages.h"
 #include "base/Paths.h"
 #include "base/Text.h"
-#include "desktop/Power.h"
 #include "desktop/ShellLaunch.h"
 #include "desktop/SpecialFolders.h"
 #include "desktop/SystemDialogs.h"
@@ -579,10 +578,8 @@ ui::UniqueIcon LoadItemIcon(const std::wstring& path) {
 bool RunMenuCommand(const std::wstring& entry, HWND mainWindow) {
     using base::MainCommandCode;
     if (entry == Logoff) {
-        // Ends the program at once when the system has taken the request; when it refuses, the
-        // program stays, as it would be left without its desktop otherwise.
-        if (desktop::ExitSession(desktop::ExitAction::LogOff, false))
-            ExitProcess(0);
+        // The main window saves, gives back what it took and then asks the system.
+        SendMainCommand(mainWindow, MainCommandCode::LogOff);
         return true;
     }
     if (entry == Shutdown) {
@@ -635,7 +632,7 @@ bool RunMenuCommand(const std::wstring& entry, HWND mainWindow) {
 bool RunMenuItem(const std::wstring& entry, HWND mainWindow) {
     if (!RunMenuCommand(entry, mainWindow))
         desktop::ShellOpen(entry, L"", L"");
-    return entry != Shutdown && entry != Restart && entry != QuitProgram;
+    return entry != Shutdown && entry != Restart && entry != QuitProgram && entry != Logoff;
 }
 
 } // namespace menus

@@ -5,6 +5,7 @@
 #include "Composants/LumeBtn.h"
 #include "base/Paths.h"
 #include "base/IniValues.h"
+#include "base/Log.h"
 #include "taskbar/TaskLayout.h"
 #include "taskbar/TaskWindows.h"
 #include "ui/Form.h"
@@ -869,8 +870,10 @@ std::optional<std::wstring> Taskbar::LoadSettings(const std::wstring& themeFolde
 }
 
 bool Taskbar::SaveSettings(const std::wstring& themeFolder, int screenWidth) const {
-    if (settingsReadInPart_)
+    if (settingsReadInPart_) {
+        base::Log(TaskbarFile(themeFolder) + L" not saved: it could not be read whole");
         return false;
+    }
     // The tray window is where the tray was put only once it was taken; until then the settings
     // keep their own place.
     const POINT tray =

@@ -110,6 +110,12 @@ class Taskbar {
     // SettingsFileKept says that a copy of it as it was is kept.
     std::optional<std::wstring> LoadSettings(const std::wstring& themeFolder, SIZE screen);
     void SettingsFileKept() { settingsReadInPart_ = false; }
+    // The defaults for this screen in place of a file that could not be read, which is then never
+    // written over.
+    void UseDefaultSettings(SIZE screen) {
+        settings_ = DefaultTaskbarSettings(screen);
+        settingsReadInPart_ = true;
+    }
     // SavTaskbarConfig, with the tray window's current place; false when it could not be written or
     // was read only in part.
     bool SaveSettings(const std::wstring& themeFolder, int screenWidth) const;

@@ -239,10 +239,14 @@ std::vector<std::wstring> InstallThemeFonts(const std::wstring& themeFolder) {
         if (base::FileExists(systemCopy))
             continue;
         const std::wstring font = themeFolder + L"\\" + name;
+        // Only a font goes into the system's fonts folder: a file without a face name is none.
+        const std::wstring face = desktop::GetFontFaceName(font);
+        if (face.empty())
+            continue;
         // Without the rights to the fonts folder the font is still added for this session.
         CopyFileW(font.c_str(), systemCopy.c_str(), TRUE);
         AddFontResourceW(font.c_str());
-        RegisterFont(desktop::GetFontFaceName(font), name);
+        RegisterFont(face, name);
         // A window that does not answer must not hold up the theme.
         SendMessageTimeoutW(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
         installed.push_back(name);

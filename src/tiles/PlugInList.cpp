@@ -60,6 +60,19 @@ base::SettingsFile FormatPlugInList(const std::vector<PlugInModule>& modules) {
     return file;
 }
 
+std::wstring MissingPlugInsMessage(const std::vector<std::wstring>& names) {
+    if (names.size() == 1)
+        return L"Plugins " + names.front() + L" not found !\n\rCheck your DLL in the plugins folder";
+    // A box taller than the screen hides its button: the first ones, then how many more.
+    constexpr std::size_t MostListed = 15;
+    std::wstring text = L"Plugins not found !\n\r";
+    for (std::size_t i = 0; i < names.size() && i < MostListed; ++i)
+        text += names[i] + L"\n\r";
+    if (names.size() > MostListed)
+        text += L"and " + std::to_wstring(names.size() - MostListed) + L" more\n\r";
+    return text + L"Check your DLLs in the plugins folder";
+}
+
 void NumberUnnumberedModules(std::vector<PlugInModule>& modules, std::vector<int> usedNumbers) {
     for (const PlugInModule& module : modules)
         usedNumbers.push_back(module.NumBtn);

@@ -28,6 +28,9 @@ struct PlugInModule {
 // written back). A position with a malformed number counts as 0, 0.
 std::optional<std::vector<PlugInModule>> ReadPlugInModules(const std::wstring& path);
 
+// The warning for plug-ins the list names that are not in the plug-ins folder: one box for all.
+std::wstring MissingPlugInsMessage(const std::vector<std::wstring>& names);
+
 // Gives every module read without a number of its own (0: the main tile's) the smallest number that
 // neither `usedNumbers` (the tiles') nor another module holds.
 void NumberUnnumberedModules(std::vector<PlugInModule>& modules, std::vector<int> usedNumbers);

@@ -294,6 +294,13 @@ long ProgramUnderTest::Quit() {
     return WaitForExit();
 }
 
+void ProgramUnderTest::Kill() {
+    if (!process_)
+        return;
+    TerminateProcess(process_, 1);
+    WaitForExit();
+}
+
 long ProgramUnderTest::RunSecondCopy(const std::wstring& arguments, std::chrono::milliseconds timeout) {
     PROCESS_INFORMATION info{};
     if (!Launch(arguments, info))

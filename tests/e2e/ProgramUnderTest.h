@@ -104,6 +104,9 @@ class ProgramUnderTest {
     long WaitForExit(std::chrono::milliseconds timeout = 30s);
     // Closes the main window as the Quit item does and waits for the process to end.
     long Quit();
+    // Ends the process as Windows does after a session's end (or as a task manager does): no
+    // window is destroyed, nothing more runs. Returns once it has ended.
+    void Kill();
 
     // Runs another copy of the program with the argument text and waits for it to end.
     long RunSecondCopy(const std::wstring& arguments, std::chrono::milliseconds timeout = 30s);

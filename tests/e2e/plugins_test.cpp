@@ -221,6 +221,29 @@ TEST_F(PlugIns, AModuleWhoseLibraryIsGoneIsReported) {
     EXPECT_EQ(program.Quit(), 0);
 }
 
+// Twenty plug-ins gone give one box, not twenty.
+TEST_F(PlugIns, ManyModulesWhoseLibrariesAreGoneAreReportedInOneBox) {
+    std::string list;
+    for (int n = 1; n <= 20; ++n)
+        list += "[Module" + std::to_string(n) + "]\r\nname = Gone" + std::to_string(n) + " (Gone" +
+                std::to_string(n) + ".dll)\r\nnumbtn = " + std::to_string(n) + "\r\n";
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQPLUG.INI"), list);
+    program.Start();
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.title, L"Warning");
+    EXPECT_EQ(box.text.find(L"Plugins not found !\n\rGone1 (Gone1.dll)\n\rGone2 (Gone2.dll)\n\r"), 0u)
+        << box.text;
+    EXPECT_NE(box.text.find(L"Gone15 (Gone15.dll)\n\rand 5 more\n\rCheck your DLLs in the plugins folder"),
+              std::wstring::npos)
+        << box.text;
+    box.Press(IDOK);
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    program.WaitForIdle();
+    EXPECT_EQ(FindMessageBox(program.ProcessId()).window, nullptr);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
 TEST_F(PlugIns, AnElementOpensWithItsGroupAndFreesTheTilesDockedToItWhenUnloaded) {
     Install(L"TestSquare.dll");
     // Tile 1 is the plug-in's parent, its group closed; tile 3 is docked to the plug-in (number 2),

@@ -77,6 +77,29 @@ TEST(Tiles, AThemeFromAWiderScreenKeepsItsDistanceToTheRightEdge) {
     EXPECT_EQ(program.Quit(), 0);
 }
 
+// Windows ends the process after the session's end without destroying its windows: what a quit
+// saves is saved when the session ends.
+TEST(Tiles, TheSessionsEndSavesWhatAQuitSaves) {
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    ProgramUnderTest program(TestSettings);
+    const std::wstring list = program.File(L"Themes\\Test\\TQAPPS.INI");
+    // From a wider screen: the tile moves in, which only a save keeps.
+    testing_support::WriteBytes(list, TileList(1600, Tile(0, 1500, 100)));
+    program.Start();
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(
+        SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 20000, &answer));
+    EXPECT_TRUE(answer);
+    ASSERT_TRUE(
+        SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 20000, &answer));
+    program.Kill();
+    const std::string saved = testing_support::ReadBytes(list);
+    EXPECT_NE(saved.find("posbtn = 924,100"), std::string::npos) << saved;
+    EXPECT_EQ(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQAPPS.1024")), saved);
+}
+
 TEST(Tiles, TheBundledThemeIsWrittenBackByteForByte) {
     ProgramUnderTest program(TestSettings);
     // The Default theme as shipped, copied under the test theme's name.
@@ -113,6 +136,28 @@ TEST(Tiles, EachScreenWidthKeepsItsOwnLayout) {
     EXPECT_EQ(tiles[0].left, 40);
     EXPECT_EQ(tiles[0].top, 300);
     EXPECT_EQ(program.Quit(), 0);
+}
+
+// A tile list that another program holds through the whole start (a scanner, a backup tool) is
+// waited for, then named; the run goes on without its tiles and the quit leaves the file alone.
+TEST(Tiles, ATileListThatStaysHeldIsNamedAndNeverWrittenOver) {
+    ProgramUnderTest program(TestSettings);
+    const std::string original = TileList(1024, Tile(0, 100, 200) + Tile(1, 300, 50));
+    const std::wstring list = program.File(L"Themes\\Test\\TQAPPS.INI");
+    testing_support::WriteBytes(list, original);
+    HANDLE held = CreateFileW(list.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    program.Start();
+    MessageDialog box = WaitForMessageBox(program.ProcessId(), 60s);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, list + L" cannot be read (another program may be holding it).\r\n"
+                               L"The defaults are used for now, and the file is left as it is.");
+    box.Press(IDOK);
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    EXPECT_FALSE(HasTileAt(TileRectangles(program.ProcessId()), 300, 50));
+    EXPECT_EQ(program.Quit(), 0);
+    CloseHandle(held);
+    EXPECT_EQ(testing_support::ReadBytes(list), original);
 }
 
 TEST(Tiles, ANumberThatIsNotOneStopsTheLoadingThereAndSaysSo) {

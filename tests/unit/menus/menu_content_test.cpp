@@ -6,10 +6,8 @@
 
 #include "base/Handles.h"
 #include "base/Messages.h"
-#include "desktop/Power.h"
 #include "desktop/SpecialFolders.h"
 #include "desktop/SystemVersion.h"
-#include "support/ChildProcess.h"
 #include "support/HandleCounts.h"
 #include "support/TempFolder.h"
 
@@ -841,7 +839,7 @@ class MainWindowStandIn {
 
 TEST(RunEntry, TheProgramsCommandsReachTheMainWindow) {
     const std::pair<const wchar_t*, std::vector<WPARAM>> cases[] = {
-        {L"Shutdown", {0}},          {L"Restart", {1}},           {L"Quit Tilescape", {2}},
+        {L"Shutdown", {0}},          {L"Restart", {1}},           {L"Quit Tilescape", {2}},  {L"Logoff", {6}},
         {L"Configuration", {10, 3}}, {L"Theme Manager", {10, 4}}, {L"Menu Editor", {10, 5}},
     };
     for (const auto& [entry, messages] : cases) {
@@ -884,36 +882,9 @@ TEST(RunEntry, AnItemThatIsNotTheProgramsOwnIsOpenedByTheShellAndHidesTheMenus) 
     EXPECT_FALSE(menus::RunMenuItem(L"Shutdown", main.Handle()));
     EXPECT_FALSE(menus::RunMenuItem(L"Restart", main.Handle()));
     EXPECT_FALSE(menus::RunMenuItem(L"Quit Tilescape", main.Handle()));
+    EXPECT_FALSE(menus::RunMenuItem(L"Logoff", main.Handle()));
     EXPECT_TRUE(menus::RunMenuItem(L"Configuration", main.Handle()));
-    EXPECT_EQ(main.received, (std::vector<WPARAM>{0, 1, 2, 10, 3}));
-}
-
-// "Logoff" ends the program, so it runs in a copy of this test program: the copy asks through the
-// session-end log and this test reads what it asked and how it ended.
-TEST_CHILD(MenuLogoff) {
-    desktop::UseSessionEndLogFromEnvironment();
-    menus::RunMenuCommand(L"Logoff", nullptr);
-    return 3; // the program went on
-}
-
-long RunLogoffChild(const std::wstring& log) {
-    SetEnvironmentVariableW(desktop::kSessionEndLogVariable, log.c_str());
-    testing_support::ChildRun child("MenuLogoff");
-    SetEnvironmentVariableW(desktop::kSessionEndLogVariable, nullptr);
-    return child.WaitForExit();
-}
-
-TEST(RunEntryLogoff, AsksTheSystemToLogOffAndEndsTheProgramAtOnce) {
-    TempFolder temp;
-    const std::wstring log = temp.File(L"session.log");
-    EXPECT_EQ(RunLogoffChild(log), 0);
-    EXPECT_EQ(temp.Read(L"session.log"), "exit 0x0\r\n");
-}
-
-TEST(RunEntryLogoff, AProgramWhoseLogOffWasRefusedGoesOn) {
-    TempFolder temp;
-    // The log cannot be written, which the program takes as the system's refusal.
-    EXPECT_EQ(RunLogoffChild(temp.File(L"no such folder\\session.log")), 3);
+    EXPECT_EQ(main.received, (std::vector<WPARAM>{0, 1, 2, 6, 10, 3}));
 }
 
 } // namespace

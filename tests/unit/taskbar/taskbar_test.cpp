@@ -6,6 +6,7 @@
 #include "base/Handles.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "support/Drops.h"
 #include "support/HandleCounts.h"
 #include "support/TaskWindowFixture.h"
 #include "support/TempFolder.h"
@@ -584,8 +585,8 @@ TEST_F(TaskbarTest, AnIconDroppedOnATaskTileIsRecordedForItsProgram) {
     EXPECT_TRUE(theme.Read(L"TaskIco.ini").empty());
     // An icon file dropped on it is.
     SendMessageW(TileOf(view), WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(testing_support::MakeDrop(
-                     {testing_support::TestDataFolder() + L"\\gradient.ico"})),
+                 reinterpret_cast<WPARAM>(
+                     testing_support::MakeDrop({testing_support::TestDataFolder() + L"\\gradient.ico"})),
                  0);
     bar.OnTaskTileDrop(view.tag);
     EXPECT_NE(theme.Read(L"TaskIco.ini").find("test_taskbar.exe"), std::string::npos)

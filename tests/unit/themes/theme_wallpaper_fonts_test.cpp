@@ -354,8 +354,13 @@ TEST_F(ThemeFonts, TheFontsKeyFollowsTheSystemFamilyAndIsNeverCreated) {
     EXPECT_EQ(RegistryText(kNtFontsKey, face_), L"unchanged.ttf");
 }
 
-TEST_F(ThemeFonts, AFileThatIsNoFontRegistersNoName) {
-    ThemeFont(L"tlx theme broken.ttf", "not a font at all");
-    EXPECT_EQ(InstallThemeFonts(theme_.Path()), std::vector<std::wstring>{L"tlx theme broken.ttf"});
+// A file named like a font that is none (text, a font cut short) stays out of the fonts folder.
+TEST_F(ThemeFonts, AFileThatIsNoFontIsNeitherCopiedNorRegistered) {
+    const std::wstring text = ThemeFont(L"tlx theme broken.ttf", "not a font at all");
+    const std::wstring cut = ThemeFont(L"tlx theme cut.ttf", fontBytes_.substr(0, 40));
+    EXPECT_TRUE(InstallThemeFonts(theme_.Path()).empty());
+    EXPECT_FALSE(FileExists(SystemFont(L"tlx theme broken.ttf")));
+    EXPECT_FALSE(FileExists(SystemFont(L"tlx theme cut.ttf")));
+    EXPECT_FALSE(RemoveFontResourceW(text.c_str()));
     EXPECT_EQ(RegistryText(kNtFontsKey, L""), savedNtDefault_) << "the key's default value is no font";
 }
