@@ -679,7 +679,8 @@ void TLumeBtn::DropFiles(HDROP drop) {
     if (btType_ == btTask) {
         // Only an icon is recorded for the task's program.
         if (outcome.kind == DropOutcome::IconPath)
-            base::SendTileNotify(base::ToWParam(base::TileNotifyCode::TaskTileDrop), static_cast<LPARAM>(Tag));
+            base::SendTileNotify(base::ToWParam(base::TileNotifyCode::TaskTileDrop),
+                                 static_cast<LPARAM>(Tag));
     } else
         base::SendTileNotify(static_cast<WPARAM>(Tag), 0);
 }

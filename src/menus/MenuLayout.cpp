@@ -68,8 +68,9 @@ std::wstring TitleOfInitText(std::wstring_view initText, const std::wstring& con
 std::wstring ShortenTitle(const std::wstring& title, int maxWidth, const MeasureText& width) {
     if (title.empty() || width(title) <= maxWidth)
         return title;
-    std::wstring text = title.substr(
-        0, base::LongestFitting(title.size(), [&](std::size_t n) { return width(title.substr(0, n)) <= maxWidth; }));
+    std::wstring text = title.substr(0, base::LongestFitting(title.size(), [&](std::size_t n) {
+                                         return width(title.substr(0, n)) <= maxWidth;
+                                     }));
     text.erase(text.size() - std::min<std::size_t>(3, text.size()));
     return text + L"...";
 }

@@ -219,8 +219,9 @@ void SystemTray::Impl::Take() {
         settings.tray_iconY = 0;
     hostForm->Move(0, settings.tray_iconY, screenWidth, trayHeight);
 
-    // Recorded before the Windows taskbar is hidden and the first window moves, so that the crash path finds whatever was taken. The
-    // clock keeps its place on the screen: in the host window it sits where it sat in the tray.
+    // Recorded before the Windows taskbar is hidden and the first window moves, so that the crash path finds
+    // whatever was taken. The clock keeps its place on the screen: in the host window it sits where it sat in
+    // the tray.
     TakenWindows record{shellTray, tray, nullptr, {}};
     POINT clockInHost{};
     if (clockWasVisible) {

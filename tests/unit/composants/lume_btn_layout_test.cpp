@@ -170,12 +170,13 @@ TEST(LumeBtnLayout, TaskCaptionKeepsAPercentageAndEndsInDots) {
     in.width = 120;
     in.iconSize = 32;
     in.maxTextWidth = -1;
-    EXPECT_EQ(ShortenTaskCaption(std::wstring(60000, L'x'),
-                                 [&](const std::wstring& text) {
-                                     ++measures;
-                                     return width(text);
-                                 },
-                                 in),
+    EXPECT_EQ(ShortenTaskCaption(
+                  std::wstring(60000, L'x'),
+                  [&](const std::wstring& text) {
+                      ++measures;
+                      return width(text);
+                  },
+                  in),
               L"xxxxxxx...");
     EXPECT_LE(measures, 40);
 }

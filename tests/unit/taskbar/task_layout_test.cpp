@@ -310,8 +310,14 @@ TEST(TaskListChanged, EmptyBeforeAnotherCountOrANewWindow) {
 // The task tile's window menu as the user reads it, with its keys.
 TEST(AppMenuItems, CaptionsAndCommands) {
     const std::vector<std::pair<std::wstring, int>> expected{
-        {L"&Minimize windows", 1},        {L"&Restore windows", 2}, {L"Close &windows", 3}, {L"-", 0},
-        {L"Mosa\u00efc &horizontal", 4}, {L"Mosa\u00efc &vertical", 5}, {L"-", 0},        {L"&Close Window", 6},
+        {L"&Minimize windows", 1},
+        {L"&Restore windows", 2},
+        {L"Close &windows", 3},
+        {L"-", 0},
+        {L"Mosa\u00efc &horizontal", 4},
+        {L"Mosa\u00efc &vertical", 5},
+        {L"-", 0},
+        {L"&Close Window", 6},
     };
     std::vector<std::pair<std::wstring, int>> shown;
     for (const AppMenuItem& item : AppMenuItems())
