@@ -68,6 +68,13 @@ std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const 
                 plugInItem.onClick = [onPlugIn, caption](ui::MenuItem&) { onPlugIn(caption); };
                 item.submenu->Add(std::move(plugInItem));
             }
+            for (const std::wstring& rejected : state.rejected) {
+                ui::MenuItem rejectedItem;
+                for (wchar_t c : rejected)
+                    rejectedItem.caption += c == L'&' ? std::wstring(L"&&") : std::wstring(1, c);
+                rejectedItem.enabled = false;
+                item.submenu->Add(std::move(rejectedItem));
+            }
         }
         if (entry.available && entry.command != MainMenuCommand::None) {
             const MainMenuCommand command = entry.command;

@@ -34,6 +34,8 @@ struct MainMenuState {
         bool loaded = false;
     };
     std::vector<PlugIn> plugIns;
+    // Libraries in the plugins folder that are no usable plug-in: shown greyed, with why.
+    std::vector<std::wstring> rejected;
 };
 
 // onPlugIn: a plug-in item was chosen (MnuLoadPlug), given its caption.

@@ -148,6 +148,8 @@ void TTILESCAPE::ShowMainMenu(POINT at) {
     state.themeDebug = session_.ThemeDebugMode;
     for (const plugins::TPlugIns& plugIn : plugIns_->List())
         state.plugIns.push_back({plugins::Caption(plugIn), plugIn.Loaded()});
+    for (const plugins::PlugInHost::Rejected& rejected : plugIns_->RejectedFiles())
+        state.rejected.push_back(rejected.fileName + L" (" + rejected.reason + L")");
     MnuLM = BuildMainMenu(
         ImgLst.get(), state, [this](MainMenuCommand command) { OnMainMenuCommand(command); },
         [this](const std::wstring& caption) { MnuLoadPlug(caption); });

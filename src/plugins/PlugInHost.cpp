@@ -248,8 +248,15 @@ PlugInHost::~PlugInHost() {
     FreeAll();
 }
 
+void PlugInHost::Reject(const std::wstring& file, std::wstring reason, const std::wstring& message) {
+    rejected_.push_back({file, std::move(reason)});
+    if (told_.insert(base::ToLower(file)).second)
+        site_.ReportPlugInFailure(message);
+}
+
 void PlugInHost::Scan() {
     FreeAll();
+    rejected_.clear();
     WIN32_FIND_DATAW data{};
     HANDLE search = FindFirstFileW((folder_ + L"\\*.dll").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
@@ -269,8 +276,8 @@ void PlugInHost::Scan() {
     for (const std::wstring& file : files) {
         HMODULE module = LoadLibraryW((folder_ + L"\\" + file).c_str());
         if (!module) {
-            site_.ReportPlugInFailure(
-                FailureText(file, PlugInFailure::NotLoadable, SystemErrorText(GetLastError())));
+            const std::wstring why = SystemErrorText(GetLastError());
+            Reject(file, L"cannot be loaded", FailureText(file, PlugInFailure::NotLoadable, why));
             continue;
         }
         Exports exports;
@@ -291,11 +298,11 @@ void PlugInHost::Scan() {
         DestroyLibraryWindows(module);
         FreeLibrary(module);
         if (!missing.empty()) {
-            site_.ReportPlugInFailure(FailureText(file, PlugInFailure::MissingExport, missing));
+            Reject(file, L"not a plug-in", FailureText(file, PlugInFailure::MissingExport, missing));
         } else if (!completed) {
-            site_.ReportPlugInFailure(FailureText(file, PlugInFailure::Crashed, L"GetName"));
+            Reject(file, L"crashed in GetName", FailureText(file, PlugInFailure::Crashed, L"GetName"));
         } else if (!call.ok || base::Trim(call.name).empty()) {
-            site_.ReportPlugInFailure(FailureText(file, PlugInFailure::InitFailed, L"it has no name"));
+            Reject(file, L"has no name", FailureText(file, PlugInFailure::InitFailed, L"it has no name"));
         } else {
             TPlugIns plugIn;
             plugIn.Name = call.name;

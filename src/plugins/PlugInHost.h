@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,16 @@ class PlugInHost {
 
     // FillPlugMnu's scan: every loaded plug-in is unloaded, then the list is made again from the
     // libraries in the folder (each loaded only to ask GetName). A file that is no usable plug-in
-    // is reported and left out. The list is in the order of the file names.
+    // is left out of the list and kept among the rejected ones; it is reported once a run, not at
+    // every scan. The lists are in the order of the file names.
     void Scan();
+
+    // A library of the last scan that is no usable plug-in, and why in a few words.
+    struct Rejected {
+        std::wstring fileName;
+        std::wstring reason;
+    };
+    const std::vector<Rejected>& RejectedFiles() const { return rejected_; }
 
     std::vector<TPlugIns>& List() { return list_; }
     const std::vector<TPlugIns>& List() const { return list_; }
@@ -81,6 +90,10 @@ class PlugInHost {
     PlugInSite& site_;
     std::wstring folder_;
     std::vector<TPlugIns> list_;
+    std::vector<Rejected> rejected_;
+    std::set<std::wstring> told_; // lower-case file names already reported this run
+
+    void Reject(const std::wstring& file, std::wstring reason, const std::wstring& message);
 };
 
 // The mouse handling the program attaches to a plug-in's control: the left button and moves go to

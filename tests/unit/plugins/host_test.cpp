@@ -100,6 +100,18 @@ TEST_F(PlugInHostTest, ScanListsEveryUsableLibraryByNameAndReportsTheOthers) {
     EXPECT_FALSE(LibraryLoaded(L"TestSquare.dll"));
     EXPECT_NE(host.FindByCaption(L"testsquare (SECOND.DLL)"), nullptr);
     EXPECT_EQ(host.FindByCaption(L"TestSquare"), nullptr);
+    // The others are kept, with why, for the menu.
+    std::vector<std::wstring> rejected;
+    for (const PlugInHost::Rejected& file : host.RejectedFiles())
+        rejected.push_back(file.fileName + L": " + file.reason);
+    EXPECT_EQ(rejected,
+              (std::vector<std::wstring>{L"NoFreePlug.dll: not a plug-in", L"NoGetName.dll: not a plug-in",
+                                         L"NotADll.dll: cannot be loaded"}));
+
+    // The next scan (a theme load, a screen change) keeps them, and tells nobody again.
+    host.Scan();
+    EXPECT_EQ(site_.failures.size(), 3u);
+    EXPECT_EQ(host.RejectedFiles().size(), 3u);
 }
 
 TEST_F(PlugInHostTest, LoadBuildsTheElementAndUnloadTakesItAway) {
