@@ -9,6 +9,7 @@
 #include "tiles/ElementList.h"
 #include "tiles/Groups.h"
 #include "tiles/Snap.h"
+#include "tiles/TileActions.h"
 #include "ui/StatusWindow.h"
 
 namespace tiles {
@@ -74,6 +75,8 @@ bool TileDesk::RunTileKeeping(TAppBtn& entry) {
 }
 
 void TileDesk::NBtnMouseDown(MouseButton button, ShiftState shift) {
+    if (button == MouseButton::Left && host_.MenusVisible())
+        host_.CloseAllMenus();
     if (shift == Left || shift == ShiftLeft) {
         MainDragOrigin = Cursor();
         mainPressed_ = true;
@@ -139,6 +142,11 @@ void TileDesk::TileMouseDown(HWND window, ShiftState shift) {
     TAppBtn* entry = SelectTileByWindow(window);
     if (!entry)
         return;
+    // A press outside the skinned menus closes them, as one outside a Windows menu does; a tile
+    // that opens menus itself decides on its own (a second click on it closes them).
+    const int code = entry->record.TypeApp;
+    if (host_.MenusVisible() && code != PopupMenuTile && (code < FirstCommand || code > LastCommand))
+        host_.CloseAllMenus();
     const bool decorative = entry->Decorative();
     if (shift == DoubleLeft) {
         if (entry->Tile && !decorative) {

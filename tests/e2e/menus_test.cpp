@@ -459,6 +459,12 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
     EXPECT_EQ(Rect(WaitForMenus(1)).left, 300) << "at the cursor";
     EXPECT_EQ(notify(base::TileNotifyCode::DesktopLeftClick), 1u);
     EXPECT_TRUE(ProcessWindows(id, MenuClass, false).empty());
+
+    // A left press on a tile (here the main tile) closes them too, as one outside a Windows menu does.
+    EXPECT_EQ(notify(base::TileNotifyCode::DesktopRightClick), 1u);
+    ASSERT_NE(WaitForMenus(1), nullptr);
+    LeftClick(Centre(Rect(main)));
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }));
     EXPECT_TRUE(program->Running());
 }
 

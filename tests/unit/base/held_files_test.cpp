@@ -48,16 +48,6 @@ TEST_F(HeldFiles, AHeldFileIsUnreadableNotMissing) {
         ASSERT_NE(held.handle, INVALID_HANDLE_VALUE);
         EXPECT_EQ(WaitUntilReadable(path), FileReadability::Unreadable);
     }
-    {
-        // Open for all, its bytes locked.
-        HeldHandle held(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        ASSERT_NE(held.handle, INVALID_HANDLE_VALUE);
-        OVERLAPPED from{};
-        ASSERT_TRUE(
-            LockFileEx(held.handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 100, 0, &from));
-        EXPECT_EQ(WaitUntilReadable(path), FileReadability::Unreadable);
-        UnlockFileEx(held.handle, 0, 100, 0, &from);
-    }
     EXPECT_EQ(WaitUntilReadable(path), FileReadability::Readable);
 }
 

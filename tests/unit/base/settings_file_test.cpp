@@ -1,5 +1,6 @@
 // The settings writer and the global settings file written through it.
 #include "base/GlobalSettings.h"
+#include "base/HeldFiles.h"
 #include "base/IniFile.h"
 #include "base/IniValues.h"
 #include "base/SettingsFile.h"
@@ -80,11 +81,14 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole) {
     SettingsFile file(L"T");
     file.Key(L"key", L"new");
     {
-        // Another program holds the file open and will not let it be replaced.
+        // Another program holds the file open and will not let it be replaced (for longer than
+        // the save waits, here none).
+        const std::chrono::milliseconds wait = base::SetHeldFileWait(std::chrono::milliseconds(0));
         HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         EXPECT_THROW(file.Save(path), SettingsWriteError);
         CloseHandle(held);
+        base::SetHeldFileWait(wait);
     }
     EXPECT_EQ(folder.Read(L"locked.ini"), "[A]\r\nkey = old\r\n");
     EXPECT_EQ(GetFileAttributesW((path + L".tlxnew").c_str()), INVALID_FILE_ATTRIBUTES);
