@@ -40,6 +40,12 @@
 
 #include <windows.h>
 
+/* <windows.h> (through winspool.h) names the printer function GetForm as a macro, GetFormW with
+ * UNICODE defined; it would rename this interface's export. */
+#ifdef GetForm
+#undef GetForm
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -7,7 +7,7 @@
  *   BROKEN_INIT_FAILS   InitPlug returns without making a form
  *   BROKEN_INIT_CRASHES InitPlug makes its form, then writes through a null pointer */
 #define TSPLUGIN_DECLARE_SETTINGS_IMPORTS
-#include "plugins/TilescapePlugin.h"
+#include "TilescapePlugin.h"
 
 #include <stdio.h>
 #include <stdlib.h>
