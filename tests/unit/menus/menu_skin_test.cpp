@@ -225,6 +225,11 @@ TEST(ReadMenuSkin, MalformedAndOddValues) {
         {"ShVal = 300", [](const MenuSkin& s) { return s.ShVal == 44; }},
         {"ShVal = -1", [](const MenuSkin& s) { return s.ShVal == 255; }},
         {"ShVal = two", [](const MenuSkin& s) { return s.ShVal == 1; }},
+        // Pixel values stay where sums of a few of them cannot overflow in the drawing code.
+        {"OffsetXArrow = -2147483648", [](const MenuSkin& s) { return s.OffsetXArrow == -32767; }},
+        {"OffsetXIcon = 2147483647", [](const MenuSkin& s) { return s.OffsetXIcon == 32767; }},
+        {"MaxPixTitle = 99999", [](const MenuSkin& s) { return s.MaxPixTitle == 32767; }},
+        {"FntSize = -2147483648", [](const MenuSkin& s) { return s.FntSize == -32767; }},
     };
     for (const Case& c : cases) {
         TempFolder theme;

@@ -256,6 +256,17 @@ TEST(TaskbarConfig, AUtf16FileReadsTheSame) {
               ReadBytes(shipped + L"\\TASKBAR.INI"));
 }
 
+// A hostile file's extreme numbers are kept within range: the stretchable section is repaired
+// without an overflow.
+TEST(TaskbarConfig, ExtremeNumbersStayWithinRange) {
+    const TaskbarSettings s =
+        ReadLines("task_x1 =2147483647\ntask_x2 =5\nOfX = -2147483648\nMaxTaskW =99999\n");
+    EXPECT_EQ(s.task_x1, 32767);
+    EXPECT_EQ(s.task_x2, 32768);
+    EXPECT_EQ(s.OfX, -32767);
+    EXPECT_EQ(s.MaxTaskW, 32767);
+}
+
 // The tray window comes back where it was left, on either side of the screen's top left corner.
 TEST(TaskbarConfig, TheTrayPositionKeepsItsSign) {
     for (const POINT at : {POINT{-40, -10}, POINT{30, 700}, POINT{0, 0}}) {
