@@ -484,10 +484,18 @@ void TLumeBtn::SetIconPath(const std::wstring& value) {
     faceStale_ = true;
     if (value.empty() || value == IconByHandle)
         return;
-    // A missing icon file falls back on the tile's own target.
-    if (!base::FileExists(iconPath_) && !IsFolderPath(iconPath_))
-        iconPath_ = Path;
-    const IconSourceKind kind = IconSourceOf(iconPath_);
+    // A program named without its folder is loaded from where the system finds it, and keeps its
+    // name; a missing icon file falls back on the tile's own target.
+    std::wstring source = iconPath_;
+    if (!base::FileExists(source) && !IsFolderPath(source)) {
+        source = base::FindProgramFile(iconPath_);
+        if (source.empty()) {
+            iconPath_ = Path;
+            const std::wstring target = base::FindProgramFile(Path);
+            source = target.empty() ? Path : target;
+        }
+    }
+    const IconSourceKind kind = IconSourceOf(source);
     if (kind == IconSourceKind::None)
         return;
     const IconLoader loader =
@@ -495,7 +503,7 @@ void TLumeBtn::SetIconPath(const std::wstring& value) {
     ui::UniqueIcon found;
     if (loader)
         for (const auto& [size, depth] : IconLoadAttempts(iconSize_)) {
-            found = loader(iconPath_, size, depth);
+            found = loader(source, size, depth);
             if (found)
                 break;
         }

@@ -76,6 +76,19 @@ std::wstring FileNameOf(std::wstring_view path) {
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
+std::wstring FindProgramFile(std::wstring_view path) {
+    if (FileExists(path))
+        return std::wstring(path);
+    if (path.empty() || path.find_first_of(L"\\/:") != std::wstring_view::npos)
+        return {};
+    const std::wstring name(path);
+    wchar_t found[MAX_PATH] = {};
+    const DWORD length = SearchPathW(nullptr, name.c_str(), nullptr, MAX_PATH, found, nullptr);
+    if (length == 0 || length >= MAX_PATH || !FileExists(found))
+        return {};
+    return found;
+}
+
 std::wstring LowerExtensionOf(std::wstring_view path) {
     const std::wstring name = FileNameOf(path);
     const size_t dot = name.rfind(L'.');

@@ -31,6 +31,11 @@ std::wstring FolderOf(std::wstring_view path);
 // The file name part of a path.
 std::wstring FileNameOf(std::wstring_view path);
 
+// A program or file named without its folder ("notepad.exe"), as the system finds it when it runs
+// it: the full path from the places the system searches; the path itself when it is an existing
+// file; otherwise empty.
+std::wstring FindProgramFile(std::wstring_view path);
+
 // The file name's extension with its dot, lower-cased (".zip"); "" when the name has no dot.
 // Dots in the folders do not count: "C:\x.zip stuff\notes" has none.
 std::wstring LowerExtensionOf(std::wstring_view path);

@@ -130,7 +130,10 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
         record.ExtIcon = look.IconPath.substr(0, 4);
         look.IconPath = context.associatedProgram ? context.associatedProgram(L"h" + look.IconPath) : L"";
     }
-    if (!look.IconPath.empty() && !base::FileExists(look.IconPath) && !base::FolderExists(look.IconPath))
+    // A program named without its folder ("notepad.exe", as "Default Icon" takes a tile's target)
+    // is found where the system looks for it.
+    if (!look.IconPath.empty() && base::FindProgramFile(look.IconPath).empty() &&
+        !base::FolderExists(look.IconPath))
         look.IconPath = context.programPath;
     if (look.IconPath.empty() && !base::FileExists(input.Texture) && look.Transp && input.Caption.empty()) {
         // A tile is never left invisible.

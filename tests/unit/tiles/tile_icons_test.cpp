@@ -1,6 +1,8 @@
 // Where a tile's icon comes from when the tile section's icon is an extension, a file that is not
 // there, or nothing at all: each fallback takes what the one before left, so that a tile is never
 // left without anything to show.
+#include "Composants/LumeBtn.h"
+#include "desktop/IconLoading.h"
 #include "support/TempFolder.h"
 #include "tiles/Tiles.h"
 
@@ -42,7 +44,10 @@ TEST(TileIcons, FallbacksApplyOneAfterTheOther) {
         {"an extension without a program on a tile with a caption", L".xyz", L"", true, L"Caption", L"",
          L".xyz", true},
         {"a missing icon file", gone, L"", true, L"", program, L"", true},
+        // "Default Icon" on a tile whose target is a program named without its folder.
+        {"a program the system finds by its name", L"notepad.exe", L"", true, L"", L"notepad.exe", L"", true},
     };
+    composants::SetIconLoaders({desktop::LoadIconFromIconFile, desktop::LoadIconFromModule});
     for (const IconCase& c : cases) {
         SCOPED_TRACE(c.what);
         tiles::TileContext context;
@@ -68,12 +73,17 @@ TEST(TileIcons, FallbacksApplyOneAfterTheOther) {
         tiles::TileList list;
         const tiles::TAppBtn& entry = list.AddTile(record, context);
         EXPECT_EQ(entry.Tile->IconPath(), c.expectedIcon);
+        EXPECT_EQ(tiles::TileList::CurrentRecord(entry).IconPath, c.expectedIcon) << "as saved";
+        if (!c.expectedIcon.empty()) {
+            EXPECT_NE(entry.Tile->IconHandle(), nullptr);
+        }
         EXPECT_EQ(entry.record.ExtIcon, c.expectedExtension);
         EXPECT_EQ(entry.Tile->TransForm(), c.expectedTransparent);
         if (!c.expectedExtension.empty()) {
             EXPECT_EQ(asked, L"h" + c.icon);
         }
     }
+    composants::SetIconLoaders({});
 }
 
 } // namespace
