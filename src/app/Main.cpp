@@ -7,6 +7,7 @@
 #include "desktop/Power.h"
 #include "desktop/SystemVersion.h"
 #include "menus/MenuContent.h"
+#include "plugins/PlugInJournal.h"
 #include "taskbar/SystemTray.h"
 #include "taskbar/Taskbar.h"
 
@@ -37,7 +38,10 @@ constexpr unsigned HandOverTimeoutMs = 120'000;
 
 // A crash must not leave the user without a taskbar: the Windows taskbar and its notification area
 // go back before the process ends. Nothing here allocates or waits.
-LONG WINAPI GiveBackTaskbarOnCrash(EXCEPTION_POINTERS*) {
+LONG WINAPI GiveBackTaskbarOnCrash(EXCEPTION_POINTERS* info) {
+    // A fault in a plug-in's code leaves it in the journal, so that the next start leaves it out.
+    if (info && info->ExceptionRecord)
+        plugins::NoteCrashAt(info->ExceptionRecord->ExceptionAddress);
     taskbar::ReturnParkedWindowsNow();
     taskbar::GiveBackTaskbarNow();
     return EXCEPTION_CONTINUE_SEARCH;

@@ -46,7 +46,8 @@ bool CheckedIn(MainMenuCommand command, const MainMenuState& state) {
 
 std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const MainMenuState& state,
                                              const std::function<void(MainMenuCommand)>& onCommand,
-                                             const std::function<void(const std::wstring&)>& onPlugIn) {
+                                             const std::function<void(const std::wstring&)>& onPlugIn,
+                                             const std::function<void(const std::wstring&)>& onRetry) {
     auto menu = std::make_unique<ui::PopupMenu>(images);
     for (const MainMenuEntry& entry : Entries) {
         ui::MenuItem item;
@@ -68,11 +69,15 @@ std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const 
                 plugInItem.onClick = [onPlugIn, caption](ui::MenuItem&) { onPlugIn(caption); };
                 item.submenu->Add(std::move(plugInItem));
             }
-            for (const std::wstring& rejected : state.rejected) {
+            for (const MainMenuState::Rejected& rejected : state.rejected) {
                 ui::MenuItem rejectedItem;
-                for (wchar_t c : rejected)
+                for (wchar_t c : rejected.caption)
                     rejectedItem.caption += c == L'&' ? std::wstring(L"&&") : std::wstring(1, c);
-                rejectedItem.enabled = false;
+                rejectedItem.enabled = rejected.retry && onRetry;
+                if (rejectedItem.enabled) {
+                    const std::wstring fileName = rejected.fileName;
+                    rejectedItem.onClick = [onRetry, fileName](ui::MenuItem&) { onRetry(fileName); };
+                }
                 item.submenu->Add(std::move(rejectedItem));
             }
         }

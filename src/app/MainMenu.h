@@ -34,13 +34,21 @@ struct MainMenuState {
         bool loaded = false;
     };
     std::vector<PlugIn> plugIns;
-    // Libraries in the plugins folder that are no usable plug-in: shown greyed, with why.
-    std::vector<std::wstring> rejected;
+    // Libraries in the plugins folder that are no usable plug-in: shown greyed, with why; one left
+    // out because the last run ended in it is shown enabled, to be tried again.
+    struct Rejected {
+        std::wstring caption;
+        std::wstring fileName;
+        bool retry = false;
+    };
+    std::vector<Rejected> rejected;
 };
 
-// onPlugIn: a plug-in item was chosen (MnuLoadPlug), given its caption.
+// onPlugIn: a plug-in item was chosen (MnuLoadPlug), given its caption; onRetry: a left-out one,
+// given its file name.
 std::unique_ptr<ui::PopupMenu> BuildMainMenu(const ui::ImageList* images, const MainMenuState& state,
                                              const std::function<void(MainMenuCommand)>& onCommand,
-                                             const std::function<void(const std::wstring&)>& onPlugIn);
+                                             const std::function<void(const std::wstring&)>& onPlugIn,
+                                             const std::function<void(const std::wstring&)>& onRetry = {});
 
 } // namespace app

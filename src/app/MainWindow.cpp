@@ -11,6 +11,7 @@
 #include "base/Messages.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "plugins/PlugInJournal.h"
 #include "desktop/ApplicationWindow.h"
 #include "desktop/DesktopWindows.h"
 #include "desktop/IconLoading.h"
@@ -44,6 +45,8 @@ using namespace desktop;
 namespace {
 
 constexpr wchar_t ThemeFileExtension[] = L".tlx";
+// Beside the settings: the plug-in whose code runs (see plugins/PlugInJournal.h).
+constexpr wchar_t PlugInJournalName[] = L"PlugIn.journal";
 constexpr wchar_t ThemeFileTypeName[] = L"Tilescape.ThemeFile";
 constexpr wchar_t ThemeFileDescription[] = L"Tilescape Theme File";
 
@@ -72,6 +75,58 @@ ui::FormOptions MainFormOptions() {
     options.bounds = RECT{0, 0, 64, 64};
     return options;
 }
+
+// The way out frees the plug-ins once the user's files are saved; a FreePlug that never returns
+// must not keep the program, and the Windows taskbar it took, forever. When the watched steps are
+// not over in time the Windows taskbar is given back and the process ends; the plug-in journal
+// still names the plug-in, which the next start leaves out.
+constexpr UINT QuitWatchdogExitCode = 2;
+
+class QuitWatchdog {
+  public:
+    QuitWatchdog() : done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        if (done_)
+            thread_ = CreateThread(nullptr, 0, Watch, done_, 0, nullptr);
+    }
+    ~QuitWatchdog() {
+        if (done_)
+            SetEvent(done_);
+        if (thread_) {
+            WaitForSingleObject(thread_, INFINITE);
+            CloseHandle(thread_);
+        }
+        if (done_)
+            CloseHandle(done_);
+    }
+    QuitWatchdog(const QuitWatchdog&) = delete;
+    QuitWatchdog& operator=(const QuitWatchdog&) = delete;
+
+  private:
+    static constexpr DWORD LimitMs = 10000;
+    static DWORD WINAPI Watch(void* done) {
+        if (WaitForSingleObject(static_cast<HANDLE>(done), LimitMs) != WAIT_TIMEOUT)
+            return 0;
+        Log(L"The program was ended: a plug-in did not let it go within 10 s");
+        // Giving back talks to other threads' windows: it gets a moment of its own, no more.
+        HANDLE giveBack = CreateThread(
+            nullptr, 0,
+            [](void*) -> DWORD {
+                taskbar::ReturnParkedWindowsNow();
+                taskbar::GiveBackTaskbarNow();
+                return 0;
+            },
+            nullptr, 0, nullptr);
+        if (giveBack) {
+            WaitForSingleObject(giveBack, 3000);
+            CloseHandle(giveBack);
+        }
+        TerminateProcess(GetCurrentProcess(), QuitWatchdogExitCode);
+        return 0;
+    }
+
+    HANDLE done_ = nullptr;
+    HANDLE thread_ = nullptr;
+};
 
 } // namespace
 
@@ -124,6 +179,10 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     menus_ = std::make_unique<menus::MenuCascade>();
     plugIns_ = std::make_unique<plugins::PlugInHost>(static_cast<plugins::PlugInSite&>(*this),
                                                      ProgramFolder() + L"plugins");
+    // The plug-in the last run ended in is left out until the user asks for it.
+    plugins::SetJournalPath(ProgramFolder() + PlugInJournalName);
+    if (std::optional<std::wstring> note = plugins::TakeJournalNote())
+        plugIns_->LeaveOut(*note);
     taskbar_ = std::make_unique<taskbar::Taskbar>(static_cast<taskbar::TaskbarHost&>(*this));
     // Explorer announces a new taskbar of its own (after it restarted) to every top-level window.
     TaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
@@ -149,10 +208,12 @@ void TTILESCAPE::ShowMainMenu(POINT at) {
     for (const plugins::TPlugIns& plugIn : plugIns_->List())
         state.plugIns.push_back({plugins::Caption(plugIn), plugIn.Loaded()});
     for (const plugins::PlugInHost::Rejected& rejected : plugIns_->RejectedFiles())
-        state.rejected.push_back(rejected.fileName + L" (" + rejected.reason + L")");
+        state.rejected.push_back(
+            {rejected.fileName + L" (" + rejected.reason + L")", rejected.fileName, rejected.retry});
     MnuLM = BuildMainMenu(
         ImgLst.get(), state, [this](MainMenuCommand command) { OnMainMenuCommand(command); },
-        [this](const std::wstring& caption) { MnuLoadPlug(caption); });
+        [this](const std::wstring& caption) { MnuLoadPlug(caption); },
+        [this](const std::wstring& fileName) { MnuTryPlugAgain(fileName); });
     MnuLM->SetLook(MenuLook);
     MnuLM->Popup(Handle(), at.x, at.y);
 }
@@ -307,6 +368,12 @@ void TTILESCAPE::SaveApps() {
             modules.push_back({entry->Caption, entry->record.NumBtn, entry->record.Stick2,
                                entry->record.Stick2Dock, entry->record.Visib, POINT{form.left, form.top}});
         }
+        // The plug-ins left out this run keep their entries as they were read.
+        for (const tiles::PlugInModule& kept : LeftOutModules)
+            if (std::none_of(modules.begin(), modules.end(), [&](const tiles::PlugInModule& m) {
+                    return EqualsIgnoreCase(m.name, kept.name);
+                }))
+                modules.push_back(kept);
         tiles::FormatPlugInList(modules).Save(session_.ThemeFolder + L"\\TQPLUG.INI");
         tiles::CopyPerWidth(session_.ThemeFolder, L"TQPLUG", width);
     }
@@ -465,6 +532,8 @@ void TTILESCAPE::SaveAtTheEnd(bool mayShowBox) {
         if (mayShowBox)
             ShowError(DecodeFileText(error.what()));
     }
+    // Saved: from here on no plug-in may hold the program.
+    QuitWatchdog watchdog;
     StopTaskbar();
     RemoveAllTiles();
     // The plug-ins write their settings into MODULES.INI as they go.
@@ -648,6 +717,7 @@ void TTILESCAPE::OnDestroy() {
     SaveAtTheEnd(true);
     // However the program ends, no plug-in outlives the main window (a pager gives back the
     // windows it hid), the Windows taskbar comes back and no menu window outlives it.
+    QuitWatchdog watchdog;
     FreeAllPlug();
     StopTaskbar();
     CloseAllMenus();

@@ -12,6 +12,7 @@
 #include "desktop/Wallpaper.h"
 #include "plugins/PlugInHost.h"
 #include "taskbar/Taskbar.h"
+#include "tiles/PlugInList.h"
 #include "tiles/TileDesk.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
@@ -90,6 +91,9 @@ class TTILESCAPE : public ui::Form,
     // menu item chosen (loads an unloaded plug-in, unloads a loaded one), and unloading them all.
     void FillPlugMnu();
     void MnuLoadPlug(const std::wstring& caption);
+    // A plug-in left out because the last run ended in it, chosen in the Plugins submenu: scanned
+    // and loaded again.
+    void MnuTryPlugAgain(const std::wstring& fileName);
     void FreeAllPlug();
 
     const base::Session& Session() const { return session_; }
@@ -184,6 +188,8 @@ class TTILESCAPE : public ui::Form,
     bool DefaultsRead = false;      // TQDEF.INI was read to its end
     bool TileListWritable = true;   // TQAPPS.INI was read whole, or is kept as it was
     bool PlugInListWritable = true; // TQPLUG.INI was read, or is not there
+    // TQPLUG.INI's entries of plug-ins left out this run, saved back as they were read.
+    std::vector<tiles::PlugInModule> LeftOutModules;
 
     std::deque<std::wstring> PendingHandOvers;
     struct ShellDrop {

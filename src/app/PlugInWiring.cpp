@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "base/Log.h"
+#include "base/Text.h"
 
 #include "desktop/MessageBoxes.h"
 #include "tiles/PlugInList.h"
@@ -64,6 +65,16 @@ void TTILESCAPE::MnuLoadPlug(const std::wstring& caption) {
         desk_->RestackMainDock();
 }
 
+void TTILESCAPE::MnuTryPlugAgain(const std::wstring& fileName) {
+    if (!plugIns_->TryAgain(fileName))
+        return;
+    for (const plugins::TPlugIns& plugIn : plugIns_->List())
+        if (base::EqualsIgnoreCase(plugIn.FileName, fileName)) {
+            MnuLoadPlug(plugins::Caption(plugIn));
+            return;
+        }
+}
+
 void TTILESCAPE::RestorePlugIns() {
     const std::wstring path = session_.ThemeFolder + L"\\TQPLUG.INI";
     std::optional<std::vector<tiles::PlugInModule>> modules = tiles::ReadPlugInModules(path);
@@ -72,11 +83,16 @@ void TTILESCAPE::RestorePlugIns() {
     if (!modules || modules->empty())
         return;
     tiles::NumberUnnumberedModules(*modules, desk_->Numbers());
+    LeftOutModules.clear();
     ui::StatusWindow::Show(L"Loading Plugins ...");
     // The plug-ins that are gone are told in one box once every other one is up, so that a quit
     // while the box is open saves them all.
     std::vector<std::wstring> missing;
     for (const tiles::PlugInModule& module : *modules) {
+        if (plugIns_->IsLeftOut(module.name)) {
+            LeftOutModules.push_back(module);
+            continue;
+        }
         plugins::TPlugIns* plugIn = plugIns_->FindByCaption(module.name);
         if (!plugIn) {
             missing.push_back(module.name);

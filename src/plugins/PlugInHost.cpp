@@ -1,6 +1,7 @@
 #include "plugins/PlugInHost.h"
 
 #include "base/Text.h"
+#include "plugins/PlugInJournal.h"
 
 #include <commctrl.h>
 
@@ -215,6 +216,12 @@ std::wstring Caption(const TPlugIns& plugIn) {
     return plugIn.Name + L" (" + plugIn.FileName + L")";
 }
 
+std::wstring LeftOutText(std::wstring_view fileName) {
+    return L"The plug-in " + std::wstring(fileName) +
+           L" took Tilescape down the last time it ran, so it is left out.\n\r"
+           L"Choose it in the Plugins submenu to try it again.";
+}
+
 std::wstring FailureText(std::wstring_view fileName, PlugInFailure failure, std::wstring_view detail) {
     const std::wstring file(fileName);
     const std::wstring more(detail);
@@ -248,8 +255,9 @@ PlugInHost::~PlugInHost() {
     FreeAll();
 }
 
-void PlugInHost::Reject(const std::wstring& file, std::wstring reason, const std::wstring& message) {
-    rejected_.push_back({file, std::move(reason)});
+void PlugInHost::Reject(const std::wstring& file, std::wstring reason, const std::wstring& message,
+                        bool retry) {
+    rejected_.push_back({file, std::move(reason), retry});
     if (told_.insert(base::ToLower(file)).second)
         site_.ReportPlugInFailure(message);
 }
@@ -273,17 +281,30 @@ void PlugInHost::Scan() {
         return base::ToLower(a) < base::ToLower(b);
     });
 
-    for (const std::wstring& file : files) {
+    for (const std::wstring& file : files)
+        ScanFile(file);
+}
+
+void PlugInHost::ScanFile(const std::wstring& file) {
+    if (leftOut_.count(base::ToLower(file))) {
+        Reject(file, L"left out: it took Tilescape down", LeftOutText(file), true);
+        return;
+    }
+    NameCall call{nullptr, {}, false};
+    std::wstring missing;
+    bool completed = true;
+    {
+        // Its DllMain and GetName are the plug-in's code: a run that ends in them is noted.
+        JournalEntry running(file);
         HMODULE module = LoadLibraryW((folder_ + L"\\" + file).c_str());
         if (!module) {
             const std::wstring why = SystemErrorText(GetLastError());
             Reject(file, L"cannot be loaded", FailureText(file, PlugInFailure::NotLoadable, why));
-            continue;
+            return;
         }
         Exports exports;
-        std::wstring missing = FindExports(module, exports);
-        NameCall call{exports.GetName, {}, false};
-        bool completed = true;
+        missing = FindExports(module, exports);
+        call.getName = exports.GetName;
         if (missing.empty())
             completed = Guarded(
                 [](void* argument) {
@@ -297,19 +318,49 @@ void PlugInHost::Scan() {
                 &call);
         DestroyLibraryWindows(module);
         FreeLibrary(module);
-        if (!missing.empty()) {
-            Reject(file, L"not a plug-in", FailureText(file, PlugInFailure::MissingExport, missing));
-        } else if (!completed) {
-            Reject(file, L"crashed in GetName", FailureText(file, PlugInFailure::Crashed, L"GetName"));
-        } else if (!call.ok || base::Trim(call.name).empty()) {
-            Reject(file, L"has no name", FailureText(file, PlugInFailure::InitFailed, L"it has no name"));
-        } else {
-            TPlugIns plugIn;
-            plugIn.Name = call.name;
-            plugIn.FileName = file;
-            list_.push_back(std::move(plugIn));
-        }
     }
+    if (!missing.empty()) {
+        Reject(file, L"not a plug-in", FailureText(file, PlugInFailure::MissingExport, missing));
+    } else if (!completed) {
+        Reject(file, L"crashed in GetName", FailureText(file, PlugInFailure::Crashed, L"GetName"));
+    } else if (!call.ok || base::Trim(call.name).empty()) {
+        Reject(file, L"has no name", FailureText(file, PlugInFailure::InitFailed, L"it has no name"));
+    } else {
+        TPlugIns plugIn;
+        plugIn.Name = call.name;
+        plugIn.FileName = file;
+        // In the order of the file names, letter case aside.
+        auto at = std::find_if(list_.begin(), list_.end(), [&](const TPlugIns& other) {
+            return base::ToLower(other.FileName) > base::ToLower(file);
+        });
+        list_.insert(at, std::move(plugIn));
+    }
+}
+
+void PlugInHost::LeaveOut(const std::wstring& fileName) {
+    leftOut_.insert(base::ToLower(fileName));
+}
+
+bool PlugInHost::IsLeftOut(std::wstring_view caption) const {
+    // "Name (FileName)": the file name in the last brackets.
+    const size_t open = caption.rfind(L'(');
+    if (open == std::wstring_view::npos || caption.empty() || caption.back() != L')')
+        return false;
+    return leftOut_.count(base::ToLower(caption.substr(open + 1, caption.size() - open - 2))) != 0;
+}
+
+bool PlugInHost::TryAgain(const std::wstring& fileName) {
+    if (!leftOut_.erase(base::ToLower(fileName)))
+        return false;
+    // What goes wrong this time is told again.
+    told_.erase(base::ToLower(fileName));
+    rejected_.erase(
+        std::remove_if(rejected_.begin(), rejected_.end(),
+                       [&](const Rejected& r) { return base::EqualsIgnoreCase(r.fileName, fileName); }),
+        rejected_.end());
+    const size_t before = list_.size();
+    ScanFile(fileName);
+    return list_.size() > before;
 }
 
 TPlugIns* PlugInHost::FindByCaption(std::wstring_view caption) {
@@ -323,6 +374,8 @@ bool PlugInHost::Load(TPlugIns& plugIn) {
     if (plugIn.Loaded())
         return true;
     const std::wstring& file = plugIn.FileName;
+    // Everything up to the end of the checks runs the plug-in's code: a run that ends there is noted.
+    JournalEntry running(file);
     HMODULE module = LoadLibraryW((folder_ + L"\\" + file).c_str());
     if (!module) {
         site_.ReportPlugInFailure(
@@ -369,6 +422,7 @@ bool PlugInHost::Load(TPlugIns& plugIn) {
             FailureText(file, completed ? PlugInFailure::InitFailed : PlugInFailure::Crashed, problem));
         return false;
     }
+    RememberPlugInLibrary(module, file);
     plugIn.Handle = module;
     plugIn.Form = call.form;
     plugIn.Control = call.control;
@@ -380,11 +434,16 @@ void PlugInHost::Unload(TPlugIns& plugIn) {
     if (!plugIn.Loaded())
         return;
     DetachControlMouse(plugIn.Control);
-    const bool completed =
-        plugIn.FreeProc && Guarded([](void* freePlug) { reinterpret_cast<TsFreePlugProc>(freePlug)(); },
-                                   reinterpret_cast<void*>(plugIn.FreeProc));
-    DestroyLibraryWindows(plugIn.Handle);
-    FreeLibrary(plugIn.Handle);
+    bool completed = false;
+    {
+        JournalEntry running(plugIn.FileName);
+        completed =
+            plugIn.FreeProc && Guarded([](void* freePlug) { reinterpret_cast<TsFreePlugProc>(freePlug)(); },
+                                       reinterpret_cast<void*>(plugIn.FreeProc));
+        DestroyLibraryWindows(plugIn.Handle);
+        ForgetPlugInLibrary(plugIn.Handle);
+        FreeLibrary(plugIn.Handle);
+    }
     const std::wstring file = plugIn.FileName;
     plugIn.Handle = nullptr;
     plugIn.Form = nullptr;
@@ -401,10 +460,12 @@ void PlugInHost::FreeAll() {
             continue;
         // Errors here are not reported: this runs on the way out.
         DetachControlMouse(plugIn.Control);
+        JournalEntry running(plugIn.FileName);
         if (plugIn.FreeProc)
             Guarded([](void* freePlug) { reinterpret_cast<TsFreePlugProc>(freePlug)(); },
                     reinterpret_cast<void*>(plugIn.FreeProc));
         DestroyLibraryWindows(plugIn.Handle);
+        ForgetPlugInLibrary(plugIn.Handle);
         FreeLibrary(plugIn.Handle);
         plugIn = TPlugIns{plugIn.Name, plugIn.FileName};
     }

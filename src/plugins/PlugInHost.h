@@ -35,6 +35,8 @@ std::wstring Caption(const TPlugIns& plugIn);
 // Why a library could not be used; the message names the file.
 enum class PlugInFailure { NotLoadable, MissingExport, InitFailed, Crashed };
 std::wstring FailureText(std::wstring_view fileName, PlugInFailure failure, std::wstring_view detail = {});
+// The message for a plug-in left out because the last run ended in its code.
+std::wstring LeftOutText(std::wstring_view fileName);
 
 // The program around the host.
 class PlugInSite {
@@ -65,12 +67,21 @@ class PlugInHost {
     // every scan. The lists are in the order of the file names.
     void Scan();
 
-    // A library of the last scan that is no usable plug-in, and why in a few words.
+    // A library of the last scan that is no usable plug-in, and why in a few words. `retry`: one
+    // left out (LeaveOut) that the user may ask for again (TryAgain).
     struct Rejected {
         std::wstring fileName;
         std::wstring reason;
+        bool retry = false;
     };
     const std::vector<Rejected>& RejectedFiles() const { return rejected_; }
+
+    // A library that the last run ended in (the plug-in journal's note): the scans leave it out,
+    // telling the user once, until TryAgain, which scans it again; true when it is then a plug-in.
+    void LeaveOut(const std::wstring& fileName);
+    bool TryAgain(const std::wstring& fileName);
+    // Whether the plug-in of this caption ("Name (FileName)") is left out.
+    bool IsLeftOut(std::wstring_view caption) const;
 
     std::vector<TPlugIns>& List() { return list_; }
     const std::vector<TPlugIns>& List() const { return list_; }
@@ -91,9 +102,12 @@ class PlugInHost {
     std::wstring folder_;
     std::vector<TPlugIns> list_;
     std::vector<Rejected> rejected_;
-    std::set<std::wstring> told_; // lower-case file names already reported this run
+    std::set<std::wstring> told_;    // lower-case file names already reported this run
+    std::set<std::wstring> leftOut_; // lower-case file names
 
-    void Reject(const std::wstring& file, std::wstring reason, const std::wstring& message);
+    void ScanFile(const std::wstring& file);
+    void Reject(const std::wstring& file, std::wstring reason, const std::wstring& message,
+                bool retry = false);
 };
 
 // The mouse handling the program attaches to a plug-in's control: the left button and moves go to

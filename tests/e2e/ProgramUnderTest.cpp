@@ -208,14 +208,7 @@ ProgramUnderTest::ProgramUnderTest(const std::string& settings, const std::wstri
 }
 
 ProgramUnderTest::~ProgramUnderTest() {
-    if (Running()) {
-        TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, 10000);
-        // A killed program does not remove its desktop hook: its count goes back as it was.
-        if (testing_support::InstallCount(testing_support::HookBlock()) !=
-            testing_support::InstallCount(hookAtStart_))
-            testing_support::PutHookBlockBack(hookAtStart_);
-    }
+    Kill();
     if (process_)
         CloseHandle(process_);
 }
@@ -247,6 +240,8 @@ DWORD ProgramUnderTest::Start(const std::wstring& arguments) {
     PROCESS_INFORMATION info{};
     if (!Launch(arguments, info))
         throw std::runtime_error("cannot start Tilescape.exe: error " + std::to_string(lastStartError_));
+    if (process_)
+        CloseHandle(process_); // an earlier run of the same copy, ended
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
     return processId_;
@@ -295,10 +290,14 @@ long ProgramUnderTest::Quit() {
 }
 
 void ProgramUnderTest::Kill() {
-    if (!process_)
+    if (!Running())
         return;
     TerminateProcess(process_, 1);
-    WaitForExit();
+    WaitForSingleObject(process_, 10000);
+    // A killed program does not remove its desktop hook: its count goes back as it was.
+    if (testing_support::InstallCount(testing_support::HookBlock()) !=
+        testing_support::InstallCount(hookAtStart_))
+        testing_support::PutHookBlockBack(hookAtStart_);
 }
 
 long ProgramUnderTest::RunSecondCopy(const std::wstring& arguments, std::chrono::milliseconds timeout) {

@@ -392,5 +392,60 @@ TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLookAndComesBa
     EXPECT_EQ(program.Quit(), 0);
 }
 
+
+// The plug-in journal as the program leaves it: the name of a library, UTF-16.
+std::wstring JournalOf(const ProgramUnderTest& program) {
+    const std::string bytes = testing_support::ReadBytes(program.File(L"PlugIn.journal"));
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+}
+
+// A plug-in that never returns from InitPlug hangs the start once: the user ends the program,
+// and the next start leaves the plug-in out, says so by name and keeps its entry.
+TEST_F(PlugIns, APlugInThatHungTheStartIsLeftOutOnTheNextOne) {
+    Install(L"InitHangs.dll");
+    const std::string list = "[Module1]\r\nname = TestSquare (InitHangs.dll)\r\nnumbtn = 1\r\n";
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQPLUG.INI"), list);
+    program.Start();
+    // Hung while restoring it ("Loading Plugins ..." shows), the journal naming it.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            HWND status = FindWindowW(L"TSplash", nullptr);
+            return status && IsWindowVisible(status) && JournalOf(program) == L"InitHangs.dll";
+        },
+        60s));
+    program.Kill();
+
+    program.Start();
+    MessageDialog box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, L"The plug-in InitHangs.dll took Tilescape down the last time it ran, so it is left "
+                        L"out.\n\rChoose it in the Plugins submenu to try it again.");
+    box.Press(IDOK);
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    program.WaitForIdle();
+    EXPECT_EQ(FindMessageBox(program.ProcessId()).window, nullptr) << "told once";
+    EXPECT_TRUE(ShownWindows(program.ProcessId(), SquareClass).empty());
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(PlugInList().find("name = TestSquare (InitHangs.dll)\r\nnumbtn = 1\r\n"), std::string::npos)
+        << PlugInList();
+}
+
+// A FreePlug that never returns does not keep the program: it ends after saving, and the plug-in
+// is named for the next start.
+TEST_F(PlugIns, AFreePlugThatNeverReturnsDoesNotHoldTheQuit) {
+    Install(L"FreeHangs.dll");
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQPLUG.INI"),
+        "[Module1]\r\nname = TestSquare (FreeHangs.dll)\r\nnumbtn = 1\r\nposbtn = 300,200\r\n");
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_NE(WaitForSquare(), nullptr);
+    if (HWND window = FindMainWindow(program.ProcessId()))
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(60s), 2);
+    EXPECT_NE(PlugInList().find("name = TestSquare (FreeHangs.dll)"), std::string::npos) << PlugInList();
+    EXPECT_EQ(JournalOf(program), L"FreeHangs.dll");
+}
+
 } // namespace
 } // namespace e2e

@@ -5,7 +5,9 @@
  *   BROKEN_NO_GETNAME   GetName not exported
  *   BROKEN_NO_FREEPLUG  FreePlug not exported
  *   BROKEN_INIT_FAILS   InitPlug returns without making a form
- *   BROKEN_INIT_CRASHES InitPlug makes its form, then writes through a null pointer */
+ *   BROKEN_INIT_CRASHES InitPlug makes its form, then writes through a null pointer
+ *   BROKEN_INIT_HANGS   InitPlug never returns
+ *   BROKEN_FREE_HANGS   FreePlug never returns */
 #define TSPLUGIN_DECLARE_SETTINGS_IMPORTS
 #include "TilescapePlugin.h"
 
@@ -67,6 +69,10 @@ EXPORT void TSPLUGIN_CALL FillPlug(void) {
 
 EXPORT void TSPLUGIN_CALL InitPlug(HWND application) {
     (void)application;
+#ifdef BROKEN_INIT_HANGS
+    for (;;)
+        Sleep(100);
+#endif
 #ifdef BROKEN_INIT_FAILS
     return;
 #else
@@ -107,6 +113,10 @@ EXPORT HWND TSPLUGIN_CALL GetControl(void) {
 #ifndef BROKEN_NO_FREEPLUG
 EXPORT void TSPLUGIN_CALL FreePlug(void) {
     wchar_t text[16];
+#ifdef BROKEN_FREE_HANGS
+    for (;;)
+        Sleep(100);
+#endif
     int frees = _wtoi(ReadIniTQPlug(section, L"Frees"));
     swprintf(text, 16, L"%d", frees + 1);
     WriteIniTQPlug(section, L"Frees", text);

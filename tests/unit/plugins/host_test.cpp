@@ -1,6 +1,7 @@
 // The plug-in host with the test plug-ins (tests/plugins): the scan, loading and unloading, the
 // broken libraries, the mouse on a plug-in's control, and nothing left behind after many loads.
 #include "plugins/PlugInHost.h"
+#include "plugins/PlugInJournal.h"
 #include "support/HandleCounts.h"
 #include "support/TempFolder.h"
 
@@ -8,6 +9,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,4 +260,70 @@ TEST_F(PlugInHostTest, FiftyLoadsAndUnloadsLeaveNoObjectBehind) {
     EXPECT_EQ(testing_support::GdiObjects(), gdi);
     EXPECT_EQ(testing_support::UserObjects(), user);
     EXPECT_TRUE(site_.failures.empty());
+}
+
+// The journal names the plug-in whose code runs, and only while it runs.
+TEST_F(PlugInHostTest, TheJournalNamesThePlugInOnlyWhileItsCodeRuns) {
+    const std::wstring journal = plugins_.File(L"PlugIn.journal");
+    SetJournalPath(journal);
+    auto held = [&] {
+        const std::string bytes = testing_support::ReadBytes(journal);
+        return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    };
+    {
+        JournalEntry outer(L"Outer.dll");
+        EXPECT_EQ(held(), L"Outer.dll");
+        {
+            JournalEntry inner(L"Inner.dll");
+            EXPECT_EQ(held(), L"Inner.dll");
+        }
+        EXPECT_EQ(held(), L"Outer.dll");
+        // A run that ends here leaves the name for the next start, once.
+        EXPECT_EQ(TakeJournalNote(), std::optional<std::wstring>(L"Outer.dll"));
+        EXPECT_EQ(TakeJournalNote(), std::nullopt);
+    }
+    EXPECT_EQ(GetFileAttributesW(journal.c_str()), INVALID_FILE_ATTRIBUTES);
+    // Loading and unloading leave it clear.
+    Install(L"TestSquare.dll", L"TestSquare.dll");
+    {
+        PlugInHost host(site_, Folder());
+        host.Scan();
+        ASSERT_EQ(host.List().size(), 1u);
+        ASSERT_TRUE(host.Load(host.List()[0]));
+        EXPECT_EQ(GetFileAttributesW(journal.c_str()), INVALID_FILE_ATTRIBUTES);
+        host.Unload(host.List()[0]);
+    }
+    EXPECT_EQ(GetFileAttributesW(journal.c_str()), INVALID_FILE_ATTRIBUTES);
+    // A name that is no bare file name is no plug-in's.
+    testing_support::WriteBytes(journal, std::string("\\\0.\0.\0\\\0x\0", 10));
+    EXPECT_EQ(TakeJournalNote(), std::nullopt);
+    SetJournalPath(L"");
+}
+
+// A plug-in the last run ended in is left out, told once, and scanned again when asked for.
+TEST_F(PlugInHostTest, APlugInLeftOutIsToldOnceAndComesBackWhenAskedFor) {
+    Install(L"TestSquare.dll", L"TestSquare.dll");
+    Install(L"TestSquare.dll", L"Second.dll");
+    PlugInHost host(site_, Folder());
+    host.LeaveOut(L"testsquare.DLL");
+    host.Scan();
+    ASSERT_EQ(host.List().size(), 1u);
+    EXPECT_EQ(host.List()[0].FileName, L"Second.dll");
+    EXPECT_FALSE(LibraryLoaded(L"TestSquare.dll"));
+    ASSERT_EQ(host.RejectedFiles().size(), 1u);
+    EXPECT_TRUE(host.RejectedFiles()[0].retry);
+    EXPECT_TRUE(host.IsLeftOut(L"TestSquare (TestSquare.dll)"));
+    EXPECT_FALSE(host.IsLeftOut(L"TestSquare (Second.dll)"));
+    ASSERT_EQ(site_.failures.size(), 1u);
+    EXPECT_EQ(site_.failures[0], LeftOutText(L"TestSquare.dll"));
+    host.Scan();
+    EXPECT_EQ(site_.failures.size(), 1u);
+
+    EXPECT_TRUE(host.TryAgain(L"TestSquare.dll"));
+    EXPECT_FALSE(host.TryAgain(L"TestSquare.dll")); // no longer left out
+    ASSERT_EQ(host.List().size(), 2u);
+    EXPECT_EQ(host.List()[1].FileName, L"TestSquare.dll"); // in the order of the file names
+    EXPECT_TRUE(host.RejectedFiles().empty());
+    EXPECT_FALSE(host.IsLeftOut(L"TestSquare (TestSquare.dll)"));
+    EXPECT_TRUE(host.Load(host.List()[1]));
 }
