@@ -775,7 +775,8 @@ void Taskbar::Impl::MakeDesktopTile(TWinInfo& entry) {
     }
     seed.caption = caption;
     seed.position = POINT{entry.X, entry.Y};
-    seed.color = tile.Color();
+    // The colour the tile shows, never the key colour a transparent tile is drawn with.
+    seed.color = tile.OpaqueColor();
     seed.border = tile.Border();
     seed.sizeToIcon = tile.SizeToIcon();
     seed.bold = tile.Font().description.lfWeight >= FW_BOLD;

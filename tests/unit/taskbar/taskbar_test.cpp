@@ -474,6 +474,9 @@ TEST_F(TaskbarTest, PressesActivateMinimizeRestoreAndClose) {
 }
 
 TEST_F(TaskbarTest, ShiftAndAPressMakeADesktopTileThatTheTaskTileDrags) {
+    // Transparent task tiles draw with the key colour; the new tile takes the colour they show.
+    bar.Settings().transp = true;
+    bar.Settings().Color = RGB(44, 95, 158);
     bar.Start();
     AppWindow window(L"make me a tile");
     ASSERT_TRUE(TickUntil([&] { return TaskOf(window.Handle()).has_value(); }));
@@ -486,6 +489,7 @@ TEST_F(TaskbarTest, ShiftAndAPressMakeADesktopTileThatTheTaskTileDrags) {
     SendMessageW(tile, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 5));
     ASSERT_TRUE(host.desktopTile.has_value());
     EXPECT_EQ(host.desktopTile->caption, L"make me a tile");
+    EXPECT_EQ(host.desktopTile->color, RGB(44, 95, 158));
     EXPECT_EQ(host.desktopTile->position.x, view.position.x);
     EXPECT_EQ(host.desktopTile->position.y, view.position.y);
     EXPECT_TRUE(base::EqualsIgnoreCase(host.desktopTile->path, base::ProgramPath()))
