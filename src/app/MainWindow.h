@@ -134,6 +134,7 @@ class TTILESCAPE : public ui::Form,
     void EndDesktopTileDrag(ui::ShiftState shift) override;
     bool TileHover() const override { return session_.settings.hover; }
     SIZE RecordedResolution() const override;
+    void ReserveWorkArea(const std::optional<RECT>& area) override;
     bool DialogOpen() const override { return false; }
     // TrayHost
     bool StatusWindowOpen() const override;

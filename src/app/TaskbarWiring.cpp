@@ -95,6 +95,14 @@ void TTILESCAPE::EndDesktopTileDrag(ui::ShiftState shift) {
     desk_->TaskDragEnd(shift);
 }
 
+void TTILESCAPE::ReserveWorkArea(const std::optional<RECT>& area) {
+    // A work area the user set stays; otherwise maximized windows stop at the task strip, as at
+    // the Windows taskbar, and get the screen back when the strip goes.
+    if (session_.settings.usearea)
+        return;
+    SetWorkArea(area ? *area : StartWorkArea);
+}
+
 SIZE TTILESCAPE::RecordedResolution() const {
     return SIZE{desk_->Theme().resolx, desk_->Theme().resoly};
 }

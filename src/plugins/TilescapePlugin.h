@@ -24,7 +24,12 @@
  * to handle the mouse on it as on a tile (dragging, docking, grouping): the plug-in's own window
  * procedure sees every message first, then the program handles the left button and the pointer's
  * moves (it captures the mouse on a left press until the release). A plug-in that acts on a plain
- * left press still gets it; a Shift+left press and drag moves the element.
+ * left press still gets it; a Shift+left press and drag moves the element. A plain left press on the
+ * control is the plug-in's alone: it opens or closes no group of the program's.
+ *
+ * A plug-in that keeps other programs' windows hidden (a pager showing another desktop) sets the
+ * property TSPLUGIN_HOLDS_WINDOWS_PROPERTY on its form for as long as it does: the program then
+ * never hides that form with a group, so that the windows stay within the user's reach.
  *
  * A library that cannot be loaded, lacks one of the five exports GetName, InitPlug, GetForm,
  * GetControl and FreePlug, whose InitPlug leaves no form with the marked control in it, or that
@@ -52,6 +57,7 @@ extern "C" {
 
 #define TSPLUGIN_CALL __cdecl
 #define TSPLUGIN_TAG_PROPERTY L"Tilescape.PlugInForm"
+#define TSPLUGIN_HOLDS_WINDOWS_PROPERTY L"Tilescape.HoldsWindows"
 
 /* The plug-in's exports, as the program looks them up. */
 typedef const wchar_t*(TSPLUGIN_CALL* TsGetNameProc)(void);

@@ -197,6 +197,27 @@ TaskPress DecideTaskPress(ui::ShiftState shift, const TaskPressState& state) {
     }
 }
 
+std::optional<RECT> StripWorkArea(const BarFrame& frame, const std::vector<RECT>& tiles) {
+    if (tiles.empty())
+        return std::nullopt;
+    RECT strip = tiles.front();
+    for (const RECT& tile : tiles)
+        UnionRect(&strip, &strip, &tile);
+    RECT area{0, 0, frame.screen.cx, frame.screen.cy};
+    if (frame.vertical) {
+        if (frame.OfX >= frame.screen.cx / 2)
+            area.right = std::clamp<LONG>(strip.left, 0, frame.screen.cx);
+        else
+            area.left = std::clamp<LONG>(strip.right, 0, frame.screen.cx);
+    } else {
+        if (frame.OfY > frame.screen.cy / 2)
+            area.bottom = std::clamp<LONG>(strip.top, 0, frame.screen.cy);
+        else
+            area.top = std::clamp<LONG>(strip.bottom, 0, frame.screen.cy);
+    }
+    return area;
+}
+
 const std::vector<AppMenuItem>& AppMenuItems() {
     static const std::vector<AppMenuItem> items{
         {L"Minimiserfentres1", L"&Minimize windows", 1},

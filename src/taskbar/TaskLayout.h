@@ -92,6 +92,12 @@ struct TaskPressState {
 TaskPress DecideTaskPress(ui::ShiftState shift, const TaskPressState& state);
 
 // The window menu of the task tiles (AppMnu): items in order; tag 0 is a separator.
+// The screen left to other windows while the task strip shows, as the Windows taskbar leaves it:
+// the screen without the band from the strip's screen edge (the bottom for a horizontal bar in the
+// lower half, the right for a vertical bar in the right half) to its farthest tile. None without
+// tiles.
+std::optional<RECT> StripWorkArea(const BarFrame& frame, const std::vector<RECT>& tiles);
+
 struct AppMenuItem {
     const wchar_t* name;
     const wchar_t* caption;

@@ -227,6 +227,20 @@ struct Taskbar::Impl {
     // stays automatic, so that it is saved as the user left it.
     std::optional<int> automaticStartY;
     int automaticForHeight = 0;
+    std::optional<RECT> reserved; // the work area last asked of the host
+
+    // Asks the host for the work area the strip leaves, when it changed.
+    void ReserveStrip() {
+        std::vector<RECT> tiles;
+        for (const auto& entry : TaskList)
+            if (IsWindowVisible(entry->Form->Handle()))
+                tiles.push_back(entry->Form->Rect());
+        const std::optional<RECT> area = StripWorkArea(Frame(), tiles);
+        if (area.has_value() == reserved.has_value() && (!area || EqualRect(&*area, &*reserved)))
+            return;
+        reserved = area;
+        host.ReserveWorkArea(area);
+    }
 
     // Holds the task tick off while a press is handled or a task is added.
     class TickHold {
@@ -891,6 +905,10 @@ void Taskbar::Start() {
 void Taskbar::Stop() {
     impl_->TimeTask.SetEnabled(false);
     impl_->running = false;
+    if (impl_->reserved) {
+        impl_->reserved.reset();
+        host_.ReserveWorkArea(std::nullopt);
+    }
     impl_->draggingDesktopTile = false;
     impl_->tray.Stop();
     ReturnParkedWindowsNow();
@@ -932,6 +950,7 @@ void Taskbar::Tick() {
     if (!settings_.vertical)
         impl.FitWidthPass();
     impl.ShowForms();
+    impl.ReserveStrip();
     lastForeground_ = foreground;
 }
 

@@ -75,6 +75,10 @@ class TaskbarHost : public TrayHost {
     virtual const ui::ImageList* MenuImages() const = 0;
     virtual ui::MenuLook OwnMenuLook() const = 0;
 
+    // The screen the task strip leaves to other windows (its edge kept, as the Windows taskbar
+    // keeps its own), whenever that changes; none once the strip has no tile or stops.
+    virtual void ReserveWorkArea(const std::optional<RECT>& area) = 0;
+
   protected:
     ~TaskbarHost() = default;
 };

@@ -182,6 +182,10 @@ void TileDesk::TileMouseDown(HWND window, ShiftState shift) {
         if (entry->record.ZOrder == 2 && entry->Window())
             desktop::SetWindowOrder(entry->Window(), 2);
     }
+    // A plain left press on a plug-in is the plug-in's alone (the resource monitor opens the system's
+    // properties, the pager switches desktops): it opens or closes no group.
+    if (entry->IsPlugIn())
+        return;
     if (HWND window = entry->Window())
         GetWindowRect(window, &MenuAnchor);
     if (theme_.autoclose)

@@ -5,6 +5,7 @@
 
 #include "desktop/DesktopWindows.h"
 #include "desktop/Sound.h"
+#include "plugins/TilescapePlugin.h"
 #include "tiles/DockLayout.h"
 #include "tiles/Groups.h"
 
@@ -19,6 +20,9 @@ void TileDesk::CloseGroup(int n) {
     auto& entries = tiles_.Entries();
     for (std::size_t i : tiles::Subtree(tiles_.Views(), n)) {
         TAppBtn& entry = *entries[i];
+        // A plug-in that holds other programs' windows hidden stays where the user can reach it.
+        if (entry.PlugInForm && GetPropW(entry.PlugInForm, TSPLUGIN_HOLDS_WINDOWS_PROPERTY))
+            continue;
         entry.record.Visib = false;
         if (entry.Tile)
             tiles::TileList::CloseHostWindow(entry);

@@ -392,6 +392,46 @@ TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLookAndComesBa
     EXPECT_EQ(program.Quit(), 0);
 }
 
+// A plain click on a plug-in is the plug-in's alone: the tile docked to it stays. A plug-in that
+// holds other programs' windows hidden (a pager) stays shown when its parent's group closes.
+TEST_F(PlugIns, APlainClickOnAPlugInOpensNoGroupAndAPagerIsNeverHiddenWithOne) {
+    Install(L"TestSquare.dll");
+    const std::string tile = "\r\ncaption = Tile\r\nshowcap = 1\r\nicosize = 32\r\nTypeApp = 0\r\n"
+                             "exepath = \r\nparam = \r\n";
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQAPPS.INI"),
+        "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\n"
+        "resolX= 1024\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n"
+        "\r\n[App0]\r\nnumbtn = 1\r\nstick2 = -1\r\nstick2dock = 0\r\nvisib = 1\r\nposbtn = 300,150" +
+            tile +
+            "\r\n[App1]\r\nnumbtn = 3\r\nstick2 = 2\r\nstick2dock = 1\r\nvisib = 1\r\nposbtn = 300,310" +
+            tile);
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQPLUG.INI"),
+        "[Module1]\r\nname = TestSquare (TestSquare.dll)\r\nnumbtn = 2\r\nstick2 = 1\r\n"
+        "stick2dock = 1\r\nvisib = 1\r\nposbtn = 300,260\r\n");
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\MODULES.INI"), "[TESTSQUARE]\r\nholds = 1\r\n");
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    HWND parent = WaitForTileWindowAt(program.ProcessId(), {300, 150});
+    ASSERT_NE(parent, nullptr);
+    HWND square = WaitForSquare();
+    ASSERT_NE(square, nullptr);
+    ASSERT_NE(WaitForTileWindowAt(program.ProcessId(), {300, 310}), nullptr);
+
+    LeftClick(Centre(Rect(square)));
+    program.WaitForIdle();
+    EXPECT_NE(TileWindowAt(program.ProcessId(), {300, 310}), nullptr)
+        << "the click closed the plug-in's group";
+
+    LeftClick(Centre(Rect(parent)));
+    EXPECT_TRUE(WaitFor([&] {
+        return TileWindowAt(program.ProcessId(), {300, 310}) == nullptr;
+    })) << "the parent's group closes";
+    program.WaitForIdle();
+    EXPECT_TRUE(IsWindowVisible(square)) << "the pager went with it";
+    EXPECT_EQ(program.Quit(), 0);
+}
 
 // The plug-in journal as the program leaves it: the name of a library, UTF-16.
 std::wstring JournalOf(const ProgramUnderTest& program) {

@@ -97,6 +97,9 @@ EXPORT void TSPLUGIN_CALL InitPlug(HWND application) {
     control = CreateWindowExW(0, controlClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 48, 48, form, NULL, instance,
                               NULL);
     SetPropW(control, TSPLUGIN_TAG_PROPERTY, (HANDLE)form);
+    /* "holds = 1" in its settings: it plays a pager that holds other programs' windows hidden. */
+    if (_wtoi(ReadIniTQPlug(section, L"holds")) == 1)
+        SetPropW(form, TSPLUGIN_HOLDS_WINDOWS_PROPERTY, (HANDLE)1);
     FillPlug();
     SetWindowPos(form, NULL, 0, 0, 48, 48, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 #endif
@@ -122,6 +125,8 @@ EXPORT void TSPLUGIN_CALL FreePlug(void) {
     WriteIniTQPlug(section, L"Frees", text);
     if (control)
         RemovePropW(control, TSPLUGIN_TAG_PROPERTY);
+    if (form)
+        RemovePropW(form, TSPLUGIN_HOLDS_WINDOWS_PROPERTY);
     if (form)
         DestroyWindow(form);
     form = NULL;

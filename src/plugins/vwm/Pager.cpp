@@ -4,6 +4,7 @@
 #include "Composants/LumeBtnFiles.h"
 #include "Composants/Skin.h"
 #include "base/Paths.h"
+#include "plugins/TilescapePlugin.h"
 #include "plugins/vwm/GiveBack.h"
 
 #include <shellapi.h>
@@ -169,6 +170,7 @@ void Pager::SetCurrentDesktop(int desktop) {
     if (plan.foreground && IsWindow(plan.foreground))
         SetForegroundWindow(plan.foreground);
     current_ = desktop;
+    MarkHeldWindows();
     Repaint();
     if (onSwitched)
         onSwitched();
@@ -185,6 +187,16 @@ void Pager::Release() {
     GiveBackAll();
     for (DesktopMemory& desktop : desktops_)
         desktop = DesktopMemory{};
+    MarkHeldWindows();
+}
+
+void Pager::MarkHeldWindows() {
+    if (!form_ || !IsWindow(form_))
+        return;
+    if (HiddenCount() > 0)
+        SetPropW(form_, TSPLUGIN_HOLDS_WINDOWS_PROPERTY, reinterpret_cast<HANDLE>(1));
+    else
+        RemovePropW(form_, TSPLUGIN_HOLDS_WINDOWS_PROPERTY);
 }
 
 void Pager::Resize(int width, int height) {

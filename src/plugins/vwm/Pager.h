@@ -64,6 +64,9 @@ class Pager : public ui::Control {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // Marks the form while windows are held hidden, so that the program never hides it.
+    void MarkHeldWindows();
+
     void Resize(int width, int height);
     void OpenMenu();
     void DropFiles(HDROP drop);

@@ -307,6 +307,38 @@ TEST(TaskListChanged, EmptyBeforeAnotherCountOrANewWindow) {
         EXPECT_EQ(TaskListChanged(c.before, c.now), c.changed) << c.name;
 }
 
+TEST(StripWorkArea, TheScreenWithoutTheStripsBand) {
+    const SIZE screen{1024, 768};
+    auto frame = [&](bool vertical, int ofx, int ofy) {
+        BarFrame f = vertical ? Vertical(ofx, ofy) : Horizontal(ofx, ofy);
+        f.screen = screen;
+        return f;
+    };
+    const std::vector<RECT> bottomRow{{0, 738, 160, 768}, {162, 738, 322, 768}};
+    const std::vector<RECT> topRow{{0, 0, 160, 30}};
+    const std::vector<RECT> rightColumn{{864, 0, 1024, 30}, {864, 32, 1024, 62}};
+    const std::vector<RECT> leftColumn{{0, 0, 160, 30}};
+    struct Case {
+        const char* what;
+        BarFrame frame;
+        std::vector<RECT> tiles;
+        RECT area;
+    } cases[] = {
+        {"bottom", frame(false, 0, 738), bottomRow, {0, 0, 1024, 738}},
+        {"top", frame(false, 0, 0), topRow, {0, 30, 1024, 768}},
+        {"right", frame(true, 864, 0), rightColumn, {0, 0, 864, 768}},
+        {"left", frame(true, 0, 0), leftColumn, {160, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<RECT> area = StripWorkArea(c.frame, c.tiles);
+        ASSERT_TRUE(area.has_value());
+        EXPECT_TRUE(EqualRect(&*area, &c.area))
+            << area->left << "," << area->top << "," << area->right << "," << area->bottom;
+    }
+    EXPECT_FALSE(StripWorkArea(frame(false, 0, 738), {}).has_value());
+}
+
 // The task tile's window menu as the user reads it, with its keys.
 TEST(AppMenuItems, CaptionsAndCommands) {
     const std::vector<std::pair<std::wstring, int>> expected{

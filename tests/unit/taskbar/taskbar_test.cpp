@@ -63,6 +63,7 @@ class RecordingHost : public TaskbarHost {
     void SetStatusText(const std::wstring&) override {}
     void CloseStatusWindow() override {}
     COLORREF ShadowColour() const override { return RGB(100, 100, 100); }
+    void ReserveWorkArea(const std::optional<RECT>& area) override { workAreas.push_back(area); }
 
     std::wstring themeFolder;
     bool menusVisible = false;
@@ -72,6 +73,7 @@ class RecordingHost : public TaskbarHost {
     bool taskListBrowse = false;
     RECT taskListAnchor{};
     std::optional<DesktopTileFromTask> desktopTile;
+    std::vector<std::optional<RECT>> workAreas;
 
   private:
     static ui::FormOptions MainOptions() {
@@ -201,11 +203,21 @@ TEST_F(TaskbarTest, TilesComeAndGoWithTheWindowsAndFollowTheirTitles) {
     GetWindowRect(TaskOf(rightmost)->form, &moved);
     EXPECT_EQ(moved.left, row[1].position.x);
 
-    // Stopping removes every tile.
+    // Maximized windows stop above the strip, as at the Windows taskbar.
+    ASSERT_FALSE(host.workAreas.empty());
+    ASSERT_TRUE(host.workAreas.back().has_value());
+    RECT firstTile{};
+    GetWindowRect(TaskOf(rightmost)->form, &firstTile);
+    EXPECT_EQ(host.workAreas.back()->bottom, firstTile.top);
+    EXPECT_EQ(host.workAreas.back()->top, 0);
+    EXPECT_EQ(host.workAreas.back()->right, GetSystemMetrics(SM_CXSCREEN));
+
+    // Stopping removes every tile and gives the screen back.
     const HWND firstForm = TaskOf(rightmost)->form;
     bar.Stop();
     EXPECT_TRUE(bar.Tasks().empty());
     EXPECT_FALSE(IsWindow(firstForm));
+    EXPECT_FALSE(host.workAreas.back().has_value());
 }
 
 TEST_F(TaskbarTest, AVerticalBarAtTheBottomGrowsUpward) {
