@@ -48,9 +48,26 @@ bool StillHiddenByUs(HWND window, DWORD thread) {
            !IsWindowVisible(window);
 }
 
+// Showing or hiding another program's window waits until that program has done it; one that does
+// not answer would freeze the pager, and the program with it. Its window is asked without waiting;
+// it follows once it answers again. (A program that answers is waited for, so that the next switch
+// finds its windows as they are.)
+void ShowWithoutHanging(HWND window, int command) {
+    if (IsHungAppWindow(window))
+        ShowWindowAsync(window, command);
+    else
+        ShowWindow(window, command);
+}
+
 void SetPlacementAgain(const WindowRecord& record) {
     if (!IsWindow(record.handle) || GetWindowThreadProcessId(record.handle, nullptr) != record.thread)
         return; // gone (or the handle is another window's now)
+    if (IsHungAppWindow(record.handle)) {
+        const UINT show = record.placement.showCmd == SW_HIDE ? SW_SHOWNORMAL : record.placement.showCmd;
+        ShowWindowAsync(record.handle, static_cast<int>(show));
+        NoteShown(record.handle);
+        return;
+    }
     WINDOWPLACEMENT placement = record.placement;
     placement.length = sizeof placement;
     if (!SetWindowPlacement(record.handle, &placement)) {
@@ -163,7 +180,7 @@ void Pager::SetCurrentDesktop(int desktop) {
             continue;
         if (IsWindowVisible(record.handle))
             NoteHidden(record.handle, record.thread);
-        ShowWindow(record.handle, SW_HIDE);
+        ShowWithoutHanging(record.handle, SW_HIDE);
     }
     for (const WindowRecord& record : plan.restore)
         SetPlacementAgain(record);

@@ -12,7 +12,9 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -260,6 +262,54 @@ TEST(PagerPlugin, MovesAWindowToDesktop2AndBackToItsPlace) {
     const RECT after = NormalPosition(window);
     EXPECT_TRUE(EqualRect(&after, &place));
     EXPECT_EQ(ReadSetting(L"hidden"), L"");
+}
+
+// A program that stops answering does not hold the switch (and with it the whole program): its
+// window goes once it answers again.
+TEST(PagerPlugin, AWindowWhoseProgramHangsDoesNotHoldTheSwitch) {
+    ThemeFolder theme;
+    Notepad notepad;
+    ASSERT_NE(notepad.Window(), nullptr);
+    const HWND window = notepad.Window();
+    PagerLibrary library;
+    ASSERT_TRUE(library.Complete());
+    library.initPlug(nullptr);
+    const HWND control = library.getControl();
+
+    // Its program stops taking messages until the system calls it hung.
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr));
+    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(SuspendThread(thread), static_cast<DWORD>(-1));
+    struct Resume {
+        HANDLE thread;
+        ~Resume() {
+            ResumeThread(thread);
+            CloseHandle(thread);
+        }
+    } resume{thread};
+    ASSERT_TRUE(PumpUntil([&] { return IsHungAppWindow(window) != FALSE; }, 60000));
+
+    // A switch that waited for it would wait for ever: a net lets it go after a minute.
+    HANDLE switched = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> netted{false};
+    std::thread net([&] {
+        if (WaitForSingleObject(switched, 60000) == WAIT_TIMEOUT) {
+            netted = true;
+            ResumeThread(thread);
+        }
+    });
+    PressOnPager(control, kCell2.x, kCell2.y);
+    SetEvent(switched);
+    net.join();
+    CloseHandle(switched);
+    EXPECT_FALSE(netted) << "the switch waited for the hung program";
+
+    if (!netted)
+        ResumeThread(thread);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); })) << "hidden once it answers";
+    PressOnPager(control, kCell1.x, kCell1.y);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    library.freePlug();
 }
 
 TEST(PagerPlugin, UnloadingOnDesktop3ShowsTheWindowsOfDesktops1And2) {
