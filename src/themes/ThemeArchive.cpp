@@ -97,6 +97,15 @@ class StagingFolder {
     bool Exists() const { return !path_.empty(); }
     std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
 
+    // Renames the whole folder into a target that does not exist yet: the new theme appears in
+    // one step, whole, or not at all.
+    bool BecomeFolder(const std::wstring& target) {
+        if (!MoveFileExW(path_.c_str(), target.c_str(), 0))
+            return false;
+        path_.clear();
+        return true;
+    }
+
     std::vector<std::wstring> Files() const {
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW found;
@@ -249,6 +258,14 @@ ExtractResult ExtractThemeArchive(std::wstring_view archivePath, std::wstring_vi
     if (!staging.Exists() || !ExtractAll(archive.get(), staging, limits, result))
         return result;
 
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const std::size_t files = staging.Files().size();
+        if (staging.BecomeFolder(target)) {
+            result.complete = true;
+            result.filesInstalled = static_cast<int>(files);
+            return result;
+        }
+    }
     CreateDirectoryW(target.c_str(), nullptr);
     if (!base::FolderExists(target))
         return result;

@@ -2,6 +2,7 @@
 // ones that try to write outside the theme folder, lie about their sizes or are damaged.
 #include "CraftedArchive.h"
 #include "FolderTree.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "themes/ThemeArchive.h"
 #include "ui/StatusWindow.h"
@@ -272,4 +273,44 @@ TEST_F(ThemeArchiveInstall, EntriesAreMeasuredByWhatTheyInflateTo) {
 TEST_F(ThemeArchiveInstall, AMissingArchiveInstallsNothing) {
     EXPECT_EQ(Install(downloads + L"\\Missing.tlx"), L"(none)");
     EXPECT_EQ(Tree(themes), Paths{});
+}
+
+namespace {
+
+// The child half of the next test: installs the archive the environment names into the folder it
+// names, until it is ended.
+TEST_CHILD(InstallArchive) {
+    wchar_t archive[MAX_PATH] = {}, target[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TILESCAPE_TEST_ARCHIVE", archive, MAX_PATH);
+    GetEnvironmentVariableW(L"TILESCAPE_TEST_TARGET", target, MAX_PATH);
+    return ExtractThemeArchive(archive, target).complete ? 0 : 1;
+}
+
+} // namespace
+
+// An install ended in the middle (the program killed, the machine off) leaves no half theme: the
+// new theme folder appears whole, in one step, or not at all.
+TEST_F(ThemeArchiveInstall, AnInstallEndedMidwayLeavesNoHalfTheme) {
+    constexpr int Files = 400;
+    std::vector<CraftedEntry> entries{{"TQAPPS.INI", "[Theme]\r\n"}};
+    for (int i = 0; i < Files; ++i)
+        entries.push_back({"file" + std::to_string(i) + ".txt", std::string(2000, 'x')});
+    const std::wstring archive = downloads + L"\\Many.tlx";
+    WriteCraftedArchive(archive, entries);
+    const std::wstring target = themes + L"\\Many";
+    SetEnvironmentVariableW(L"TILESCAPE_TEST_ARCHIVE", archive.c_str());
+    SetEnvironmentVariableW(L"TILESCAPE_TEST_TARGET", target.c_str());
+    testing_support::ChildRun child("InstallArchive");
+    SetEnvironmentVariableW(L"TILESCAPE_TEST_ARCHIVE", nullptr);
+    SetEnvironmentVariableW(L"TILESCAPE_TEST_TARGET", nullptr);
+    ASSERT_TRUE(child.Started());
+    // Ended the moment the theme's folder shows.
+    while (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           WaitForSingleObject(child.Process(), 0) == WAIT_TIMEOUT) {
+    }
+    TerminateProcess(child.Process(), 9);
+    WaitForSingleObject(child.Process(), INFINITE);
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        EXPECT_EQ(Tree(target).size(), static_cast<std::size_t>(Files + 1)) << "a half theme was left";
+    }
 }
