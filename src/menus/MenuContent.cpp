@@ -257,7 +257,8 @@ void AddFoundNames(std::vector<std::wstring>& entries, const std::wstring& folde
         const bool isFolder = (name.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!isFolder && hideSys && (name.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
             continue;
-        Record record{folderKey + base::ToLower(name.name), isFolder, folder + name.name};
+        Record record{folderKey + base::ToLower(name.name), isFolder,
+                      (name.folder.empty() ? folder : name.folder) + name.name};
         size_t at = order.size();
         if (isFolder) {
             at = firstNotBelow(0, run, runSorted, record.key);
@@ -275,21 +276,69 @@ void AddFoundNames(std::vector<std::wstring>& entries, const std::wstring& folde
     entries = std::move(result);
 }
 
+namespace {
+
+// The names in a folder, as the search finds them; false when it cannot be searched.
+bool FindNames(const std::wstring& folder, std::vector<FoundName>& found, const std::wstring& lyingIn = {}) {
+    WIN32_FIND_DATAW data;
+    base::UniqueFind search(FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &data,
+                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search)
+        return false;
+    do
+        found.push_back(FoundName{data.cFileName, data.dwFileAttributes, lyingIn});
+    while (FindNextFileW(search.get(), &data));
+    return true;
+}
+
+} // namespace
+
 void ListFolderInto(std::vector<std::wstring>& entries, const std::wstring& folder, bool hideSys,
-                    bool sortFiles) {
+                    bool sortFiles, const std::wstring& alsoFolder) {
     std::vector<FoundName> found;
-    {
-        WIN32_FIND_DATAW data;
-        base::UniqueFind search(FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &data,
-                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-        if (!search)
-            return;
-        do
-            found.push_back(FoundName{data.cFileName, data.dwFileAttributes});
-        while (FindNextFileW(search.get(), &data));
+    const bool searched = FindNames(folder, found);
+    if (!alsoFolder.empty()) {
+        // Its names that the first folder has too are shown once, from the first.
+        std::vector<FoundName> more;
+        FindNames(alsoFolder, more, alsoFolder);
+        std::vector<std::wstring> known;
+        for (const FoundName& name : found)
+            known.push_back(base::ToLower(name.name));
+        std::sort(known.begin(), known.end());
+        for (FoundName& name : more)
+            if (!std::binary_search(known.begin(), known.end(), base::ToLower(name.name)))
+                found.push_back(std::move(name));
+    } else if (!searched) {
+        return;
     }
     AddFoundNames(entries, folder, found, hideSys, sortFiles,
                   [](const std::wstring& entry) { return base::FolderExists(entry); });
+}
+
+std::optional<std::wstring> StartMenuCounterpart(const std::wstring& folder, const FolderOfCodeFn& folderOf) {
+    std::wstring user, common;
+    try {
+        user = folderOf(1);
+        common = folderOf(2);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    while (!user.empty() && user.back() == L'\\')
+        user.pop_back();
+    while (!common.empty() && common.back() == L'\\')
+        common.pop_back();
+    if (user.empty() || common.empty() || base::EqualsIgnoreCase(user, common))
+        return std::nullopt;
+    const std::wstring lower = base::ToLower(folder);
+    for (const auto& [from, to] : {std::pair{user, common}, std::pair{common, user}}) {
+        const std::wstring prefix = base::ToLower(from) + L"\\";
+        if (lower.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::wstring other = to + L"\\" + folder.substr(prefix.size());
+        if (base::FolderExists(other))
+            return other.back() == L'\\' ? other : other + L"\\";
+    }
+    return std::nullopt;
 }
 
 ItemList FillItemList(std::wstring_view initText, MenuFlags& flags, MenuSkin& skin,
@@ -343,7 +392,8 @@ ItemList FillItemList(std::wstring_view initText, MenuFlags& flags, MenuSkin& sk
     // current folder happens to be.
     if (folderToList.find(ContentListMark) == std::wstring::npos && !folderToList.empty() &&
         folderToList.back() == L'\\')
-        ListFolderInto(list.entries, folderToList, skin.HideSys, skin.SortFiles);
+        ListFolderInto(list.entries, folderToList, skin.HideSys, skin.SortFiles,
+                       StartMenuCounterpart(folderToList, folderOf).value_or(std::wstring()));
     list.listedFolder = std::move(folderToList);
     return list;
 }

@@ -51,9 +51,15 @@ ContentList ParseContentList(std::wstring_view list, const FolderOfCodeFn& folde
 // Adds the contents of folder (ending with "\") to entries in the menu's order: folders first,
 // sorted among themselves, then files, sorted when sortFiles is on, else in the order found.
 // Hidden and system files are left out when hideSys is on (such folders never are). A folder that
-// cannot be searched adds nothing.
+// cannot be searched adds nothing. `alsoFolder` (ending with "\"): a second folder shown as one with
+// the first, as the Windows Start menu shows the user's and the common Start Menu: its names that
+// the first folder lacks join the list in the same order, with their own paths.
 void ListFolderInto(std::vector<std::wstring>& entries, const std::wstring& folder, bool hideSys,
-                    bool sortFiles);
+                    bool sortFiles, const std::wstring& alsoFolder = {});
+
+// The counterpart of a folder inside the user's Start Menu in the Start Menu common to all users,
+// and the other way round (ending with "\"), when it exists; folderOf gives the two (codes 1, 2).
+std::optional<std::wstring> StartMenuCounterpart(const std::wstring& folder, const FolderOfCodeFn& folderOf);
 
 // The same ordering on names already found (attributes as FindFirstFile gives them), so that the
 // rules can be checked without a file system. isFolderEntry tells whether an entry already in the
@@ -61,6 +67,7 @@ void ListFolderInto(std::vector<std::wstring>& entries, const std::wstring& fold
 struct FoundName {
     std::wstring name;
     DWORD attributes = 0;
+    std::wstring folder = {}; // where it lies, when not in `folder` (a merged folder's other half)
 };
 void AddFoundNames(std::vector<std::wstring>& entries, const std::wstring& folder,
                    const std::vector<FoundName>& found, bool hideSys, bool sortFiles,

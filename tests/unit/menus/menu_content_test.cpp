@@ -384,6 +384,43 @@ TEST(FolderOrder, AFolderThatCannotBeSearchedAddsNothing) {
     EXPECT_EQ(entries, Entries{L"TQ/DRV"});
 }
 
+// The user's Start Menu and the one common to all users are shown as one, folder by folder, as the
+// Windows Start menu shows them: names sorted together, a name both have shown once (the user's).
+TEST(StartMenu, TheUsersAndTheCommonFoldersAreShownAsOne) {
+    TempFolder user, common;
+    Make(user, {{L"Accessories\\", 0}, {L"Accessories\\Notes.lnk", 0}, {L"Mail.lnk", 0}, {L"Zip.lnk", 0}});
+    Make(common, {{L"Accessories\\", 0},
+                  {L"Accessories\\Paint.lnk", 0},
+                  {L"Games\\", 0},
+                  {L"Editor.lnk", 0},
+                  {L"mail.LNK", 0}});
+    const menus::FolderOfCodeFn folderOf = [&](int code) -> std::wstring {
+        if (code == 1)
+            return user.Path();
+        if (code == 2)
+            return common.Path() + L"\\";
+        throw std::runtime_error("no such folder");
+    };
+    const std::wstring u = user.Path() + L"\\", c = common.Path() + L"\\";
+    EXPECT_EQ(menus::StartMenuCounterpart(u, folderOf), c);
+    EXPECT_EQ(menus::StartMenuCounterpart(c + L"Accessories\\", folderOf), u + L"Accessories\\");
+    EXPECT_EQ(menus::StartMenuCounterpart(c + L"Games\\", folderOf), std::nullopt); // the user has none
+    EXPECT_EQ(menus::StartMenuCounterpart(L"C:\\Other\\", folderOf), std::nullopt);
+
+    menus::MenuFlags flags{true, false, false};
+    menus::MenuSkin skin;
+    skin.SortFiles = true;
+    EXPECT_EQ(
+        menus::FillItemList(u, flags, skin, folderOf, nullptr).entries,
+        (Entries{u + L"Accessories", c + L"Games", c + L"Editor.lnk", u + L"Mail.lnk", u + L"Zip.lnk"}));
+    EXPECT_EQ(menus::FillItemList(u + L"Accessories\\", flags, skin, folderOf, nullptr).entries,
+              (Entries{u + L"Accessories\\Notes.lnk", c + L"Accessories\\Paint.lnk"}));
+    // Without a common folder of its own (code 2 the same as 1, as before Windows NT) nothing is merged.
+    const menus::FolderOfCodeFn same = [&](int) { return user.Path(); };
+    EXPECT_EQ(menus::FillItemList(u, flags, skin, same, nullptr).entries,
+              (Entries{u + L"Accessories", u + L"Mail.lnk", u + L"Zip.lnk"}));
+}
+
 // --- Item lists of init texts ---
 
 struct Filled {
