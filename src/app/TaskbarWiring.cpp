@@ -100,7 +100,7 @@ void TTILESCAPE::ReserveWorkArea(const std::optional<RECT>& area) {
     // the Windows taskbar, and get the screen back when the strip goes.
     if (session_.settings.usearea)
         return;
-    SetWorkArea(area ? *area : StartWorkArea);
+    desktop::SetWorkArea(area ? *area : StartWorkArea);
 }
 
 SIZE TTILESCAPE::RecordedResolution() const {
