@@ -44,6 +44,7 @@ class BenchHost : public taskbar::TaskbarHost {
     void SetStatusText(const std::wstring&) override {}
     void CloseStatusWindow() override {}
     COLORREF ShadowColour() const override { return RGB(100, 100, 100); }
+    void ReserveWorkArea(const std::optional<RECT>&) override {}
 
   private:
     HWND main_;
