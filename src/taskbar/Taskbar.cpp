@@ -789,8 +789,9 @@ void Taskbar::Impl::MakeDesktopTile(TWinInfo& entry) {
     }
     seed.caption = caption;
     seed.position = POINT{entry.X, entry.Y};
-    // The colour the tile shows, never the key colour a transparent tile is drawn with.
-    seed.color = tile.OpaqueColor();
+    // The colour the tile shows, never the key colour a transparent tile is drawn with (a
+    // transparent task tile without texture is all key colour: the bar's colour stands in).
+    seed.color = tile.OpaqueColor() == clFuchsia ? settings.Color : tile.OpaqueColor();
     seed.border = tile.Border();
     seed.sizeToIcon = tile.SizeToIcon();
     seed.bold = tile.Font().description.lfWeight >= FW_BOLD;

@@ -63,6 +63,18 @@ bool ParseOptions(int count, wchar_t** args, Options& options) {
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Told to hang, the program stops taking messages, busy elsewhere (as a hung program is),
+    // until its wake event is set.
+    static const UINT hang = RegisterWindowMessageW(L"TilescapeTestTaskWindowHang");
+    if (message == hang) {
+        const std::wstring name = L"TilescapeTestTaskWindowWake-" + std::to_wstring(GetCurrentProcessId());
+        HANDLE wake = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+        if (wake) {
+            WaitForSingleObject(wake, INFINITE);
+            CloseHandle(wake);
+        }
+        return 0;
+    }
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;

@@ -5,6 +5,7 @@
 #include "support/ChildProcess.h"
 #include "support/HandleCounts.h"
 #include "support/Pump.h"
+#include "support/TaskWindowFixture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -268,34 +269,29 @@ TEST(PagerPlugin, MovesAWindowToDesktop2AndBackToItsPlace) {
 // window goes once it answers again.
 TEST(PagerPlugin, AWindowWhoseProgramHangsDoesNotHoldTheSwitch) {
     ThemeFolder theme;
-    Notepad notepad;
-    ASSERT_NE(notepad.Window(), nullptr);
-    const HWND window = notepad.Window();
+    testing_support::TaskWindow program(L"hanging program");
+    ASSERT_NE(program.Window(), nullptr);
+    const HWND window = program.Window();
     PagerLibrary library;
     ASSERT_TRUE(library.Complete());
     library.initPlug(nullptr);
     const HWND control = library.getControl();
 
-    // Its program stops taking messages until the system calls it hung.
-    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr));
-    ASSERT_NE(thread, nullptr);
-    ASSERT_NE(SuspendThread(thread), static_cast<DWORD>(-1));
-    struct Resume {
-        HANDLE thread;
-        ~Resume() {
-            ResumeThread(thread);
-            CloseHandle(thread);
-        }
-    } resume{thread};
+    // It stops taking messages until the system calls it hung.
+    program.Hang();
+    struct Wake {
+        const testing_support::TaskWindow& program;
+        ~Wake() { program.Wake(); }
+    } wakeAtEnd{program};
     ASSERT_TRUE(PumpUntil([&] { return IsHungAppWindow(window) != FALSE; }, 60000));
 
-    // A switch that waited for it would wait for ever: a net lets it go after a minute.
+    // A switch that waited for it would wait for ever: a net wakes it after a minute.
     HANDLE switched = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> netted{false};
     std::thread net([&] {
         if (WaitForSingleObject(switched, 60000) == WAIT_TIMEOUT) {
             netted = true;
-            ResumeThread(thread);
+            program.Wake();
         }
     });
     PressOnPager(control, kCell2.x, kCell2.y);
@@ -304,8 +300,7 @@ TEST(PagerPlugin, AWindowWhoseProgramHangsDoesNotHoldTheSwitch) {
     CloseHandle(switched);
     EXPECT_FALSE(netted) << "the switch waited for the hung program";
 
-    if (!netted)
-        ResumeThread(thread);
+    program.Wake();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); })) << "hidden once it answers";
     PressOnPager(control, kCell1.x, kCell1.y);
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window) != FALSE; }));

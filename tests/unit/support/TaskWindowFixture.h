@@ -96,6 +96,22 @@ class TaskWindow {
     void Restore() const { ShowWindowAsync(window_, SW_RESTORE); }
 
     // Asks the window to close and waits for the program to end; true when it did.
+    // The program stops taking messages, as a hung program does, until Wake.
+    void Hang() const {
+        if (window_)
+            PostMessageW(window_, RegisterWindowMessageW(L"TilescapeTestTaskWindowHang"), 0, 0);
+    }
+    // Ends a Hang (true once the program had started to hang and was woken).
+    bool Wake() const {
+        const std::wstring name = L"TilescapeTestTaskWindowWake-" + std::to_wstring(processId_);
+        HANDLE wake = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str());
+        if (!wake)
+            return false;
+        SetEvent(wake);
+        CloseHandle(wake);
+        return true;
+    }
+
     bool Close(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
         if (!process_)
             return true;
