@@ -476,7 +476,7 @@ TEST_F(PlugIns, AFreePlugThatNeverReturnsDoesNotHoldTheQuit) {
     Install(L"FreeHangs.dll");
     testing_support::WriteBytes(
         program.File(L"Themes\\Test\\TQPLUG.INI"),
-        "[Module1]\r\nname = TestSquare (FreeHangs.dll)\r\nnumbtn = 1\r\nposbtn = 300,200\r\n");
+        "[Module1]\r\nname = TestSquare (FreeHangs.dll)\r\nnumbtn = 1\r\nvisib = 1\r\nposbtn = 300,200\r\n");
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
     ASSERT_NE(WaitForSquare(), nullptr);
