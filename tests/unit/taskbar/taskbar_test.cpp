@@ -274,10 +274,21 @@ TEST_F(TaskbarTest, WindowsOfOneProgramShareAGroupTileThatFallsBackToASingleTask
     }));
     EXPECT_EQ(TaskOf(b.Window())->caption, L"2 : Writer");
     TaskWindow c(L"todo.txt - Writer");
+    ASSERT_NE(c.Window(), nullptr) << "the task window program did not start";
     ASSERT_TRUE(TickUntil([&] {
         auto view = TaskOf(c.Window());
         return view && view->members.size() == 3;
-    }));
+    })) <<
+        [&] {
+            // What the bar made of it, should it not join.
+            auto narrow = [](const std::wstring& text) { return std::string(text.begin(), text.end()); };
+            const auto view = TaskOf(c.Window());
+            std::string seen = view ? "a task of " + narrow(view->exePath) + " with " +
+                                          std::to_string(view->members.size()) + " members"
+                                    : std::string("no task");
+            const auto group = TaskOf(a.Window());
+            return seen + "; the group: " + (group ? narrow(group->exePath) : std::string("none"));
+        }();
     TaskView group = *TaskOf(b.Window());
     EXPECT_EQ(group.window, nullptr);
     EXPECT_EQ(group.form, single.form); // the first window's tile became the group
