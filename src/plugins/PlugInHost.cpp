@@ -4,6 +4,7 @@
 #include "plugins/PlugInJournal.h"
 
 #include <commctrl.h>
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ bool IsProcessorFault(DWORD code) {
     case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
     case EXCEPTION_DATATYPE_MISALIGNMENT:
     case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_STACK_OVERFLOW: // a plug-in that recurses without end
         return true;
     default:
         return false;
@@ -62,6 +64,10 @@ __attribute__((noinline)) bool Guarded(void (*call)(void*), void* argument) {
         call(argument);
         guard.active = false;
         completed = true;
+    } else if (guard.code == EXCEPTION_STACK_OVERFLOW) {
+        // The stack's guard page was used up by the overflow: it is put back, so that a second
+        // overflow is caught too.
+        _resetstkoflw();
     }
     if (handler)
         RemoveVectoredExceptionHandler(handler);

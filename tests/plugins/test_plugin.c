@@ -7,6 +7,7 @@
  *   BROKEN_INIT_FAILS   InitPlug returns without making a form
  *   BROKEN_INIT_CRASHES InitPlug makes its form, then writes through a null pointer
  *   BROKEN_INIT_HANGS   InitPlug never returns
+ *   BROKEN_INIT_OVERFLOWS InitPlug recurses until the stack is used up
  *   BROKEN_FREE_HANGS   FreePlug never returns */
 #define TSPLUGIN_DECLARE_SETTINGS_IMPORTS
 #include "TilescapePlugin.h"
@@ -67,8 +68,22 @@ EXPORT void TSPLUGIN_CALL FillPlug(void) {
         InvalidateRect(control, NULL, TRUE);
 }
 
+#ifdef BROKEN_INIT_OVERFLOWS
+static volatile int never = -1; /* the recursion ends only with the stack */
+static int Deeper(int depth) {
+    volatile char frame[4096];
+    if (depth == never)
+        return 0;
+    frame[0] = (char)depth;
+    return Deeper(depth + 1) + frame[0];
+}
+#endif
+
 EXPORT void TSPLUGIN_CALL InitPlug(HWND application) {
     (void)application;
+#ifdef BROKEN_INIT_OVERFLOWS
+    Deeper(0);
+#endif
 #ifdef BROKEN_INIT_HANGS
     for (;;)
         Sleep(100);

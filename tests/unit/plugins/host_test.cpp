@@ -148,7 +148,9 @@ TEST_F(PlugInHostTest, ALibraryThatFailsToStartIsReportedAndUnloaded) {
         const wchar_t* file;
         const wchar_t* said;
     } cases[] = {{L"InitFails.dll", L"failed to start: it made no window"},
-                 {L"InitCrashes.dll", L"crashed in InitPlug"}};
+                 {L"InitCrashes.dll", L"crashed in InitPlug"},
+                 {L"InitOverflows.dll", L"crashed in InitPlug"},
+                 {L"InitOverflows.dll", L"crashed in InitPlug"}}; // a second overflow is caught too
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.file, c.file + wcslen(c.file)));
         site_.failures.clear();
