@@ -906,12 +906,15 @@ bool WaitForFile(const std::wstring& path, std::chrono::seconds limit) {
 }
 
 TEST(RunEntry, AnItemThatIsNotTheProgramsOwnIsOpenedByTheShellAndHidesTheMenus) {
+    // A program without a window that notes that it ran, under a name with a blank (a batch file's
+    // console window would outlive the test).
     TempFolder temp;
-    const std::wstring marker = temp.File(L"ran.txt");
-    const std::wstring script =
-        temp.Write(L"mark it.cmd", "@echo ran> \"" + std::string(marker.begin(), marker.end()) + "\"\r\n");
+    const std::wstring program = temp.File(L"mark it.exe");
+    ASSERT_TRUE(CopyFileW((testing_support::TestProgramFolder() + L"\\mark_run.exe").c_str(), program.c_str(),
+                          FALSE));
+    const std::wstring marker = program + L".ran";
     MainWindowStandIn main;
-    EXPECT_TRUE(menus::RunMenuItem(script, main.Handle()));
+    EXPECT_TRUE(menus::RunMenuItem(program, main.Handle()));
     EXPECT_TRUE(WaitForFile(marker, std::chrono::seconds(30)));
     EXPECT_TRUE(main.received.empty());
 
