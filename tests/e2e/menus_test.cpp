@@ -372,8 +372,11 @@ TEST_F(Menus, ARightClickOnAnItemShowsTheShellContextMenu) {
             shellMenu = window;
         return shellMenu != nullptr;
     }));
-    // A click elsewhere closes it, as it does any menu of the system.
-    LeftClick(Rest);
+    // A click elsewhere closes it, as it does any menu of the system. The menu's own loop takes the
+    // press and leaves the release unread, which Wine then keeps as held: the test waits for the
+    // menu to go, not for the release.
+    PaceClick();
+    XInput(XMove(Rest) + " button 1 down button 1 up");
     EXPECT_TRUE(WaitFor([&] { return ShownWindows(program->ProcessId(), L"#32768").empty(); }, 5s));
     EXPECT_EQ(ShownMenus().size(), 1u) << "the menu stays";
 }
@@ -550,8 +553,10 @@ TEST_F(Menus, QuitTilescapeFromTheMenuEndsTheProgram) {
     Start();
     HWND menu = OpenTileMenu();
     ASSERT_NE(menu, nullptr);
-    // Quit Tilescape follows six items and two dividers.
-    LeftClick(ItemCentre(menu, 6, 2));
+    // Quit Tilescape follows six items and two dividers. The click ends the program before it reads
+    // the release: the test waits for the end, not for the release.
+    PaceClick();
+    XInput(XMove(ItemCentre(menu, 6, 2)) + " button 1 down button 1 up");
     EXPECT_EQ(program->WaitForExit(), 0);
 }
 
@@ -567,7 +572,11 @@ TEST_F(Menus, ShutdownFromTheExitSubmenuSavesAndEndsTheProgram) {
     HWND exit = WaitForMenus(2);
     ASSERT_NE(exit, nullptr);
     const RECT exitAt = Rect(exit);
-    LeftClick({exitAt.left + item.width / 2, exitAt.top + top.height + item.height + item.height / 2});
+    // The click ends the program before it reads the release, which Wine then keeps as held: the
+    // test waits for what the click does, not for the release (the next start lets go of it).
+    PaceClick();
+    XInput(XMove({exitAt.left + item.width / 2, exitAt.top + top.height + item.height + item.height / 2}) +
+           " button 1 down button 1 up");
     EXPECT_TRUE(WaitFor([&] { return testing_support::ReadBytes(log).find("exit 0x") != std::string::npos; }))
         << testing_support::ReadBytes(log);
     EXPECT_EQ(program->WaitForExit(), 0);
