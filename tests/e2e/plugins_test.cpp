@@ -91,6 +91,22 @@ bool ChoosePlugInItem(const ProgramUnderTest& program, HWND main, int index, int
     return WaitFor([&] { return shownMenus().empty(); }, 10s);
 }
 
+// A tile list of the test theme with these tile sections (TileSection).
+std::string TileListOf(const std::string& sections) {
+    return "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\n"
+           "resolX= 1024\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n" +
+           sections;
+}
+
+// Section [App<index>] of a plain tile with a caption.
+std::string TileSection(int index, int number, int stick2, bool docked, bool visible, int x, int y) {
+    return "\r\n[App" + std::to_string(index) + "]\r\nnumbtn = " + std::to_string(number) +
+           "\r\nstick2 = " + std::to_string(stick2) + "\r\nstick2dock = " + (docked ? "1" : "0") +
+           "\r\nvisib = " + (visible ? "1" : "0") + "\r\nposbtn = " + std::to_string(x) + "," +
+           std::to_string(y) +
+           "\r\ncaption = Tile\r\nshowcap = 1\r\nicosize = 32\r\nTypeApp = 0\r\nexepath = \r\nparam = \r\n";
+}
+
 class PlugIns : public testing::Test {
   protected:
     PlugIns() : program(TestSettings) {}
@@ -248,18 +264,9 @@ TEST_F(PlugIns, AnElementOpensWithItsGroupAndFreesTheTilesDockedToItWhenUnloaded
     Install(L"TestSquare.dll");
     // Tile 1 is the plug-in's parent, its group closed; tile 3 is docked to the plug-in (number 2),
     // hidden with its group too.
-    const std::string tile = "\r\ncaption = Tile\r\nshowcap = 1\r\nicosize = 32\r\nTypeApp = 0\r\n"
-                             "exepath = \r\nparam = \r\n";
-    testing_support::WriteBytes(
-        program.File(L"Themes\\Test\\TQAPPS.INI"),
-        "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\n"
-        "resolX= 1024\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n"
-        "\r\n[App0]\r\nnumbtn = 1\r\nstick2 = -1\r\nstick2dock = 0\r\nvisib = 1\r\n"
-        "posbtn = 300,150" +
-            tile +
-            "\r\n[App1]\r\nnumbtn = 3\r\nstick2 = 2\r\nstick2dock = 1\r\n"
-            "visib = 0\r\nposbtn = 300,310" +
-            tile);
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"),
+                                TileListOf(TileSection(0, 1, -1, false, true, 300, 150) +
+                                           TileSection(1, 3, 2, true, false, 300, 310)));
     testing_support::WriteBytes(
         program.File(L"Themes\\Test\\TQPLUG.INI"),
         "[Module1]\r\nname = testsquare (TESTSQUARE.DLL)\r\nnumbtn = 2\r\nstick2 = 1\r\n"
@@ -396,16 +403,9 @@ TEST(PlugInsOfTheProgram, EachLoadsFromTheMenuWithTheDefaultThemesLookAndComesBa
 // holds other programs' windows hidden (a pager) stays shown when its parent's group closes.
 TEST_F(PlugIns, APlainClickOnAPlugInOpensNoGroupAndAPagerIsNeverHiddenWithOne) {
     Install(L"TestSquare.dll");
-    const std::string tile = "\r\ncaption = Tile\r\nshowcap = 1\r\nicosize = 32\r\nTypeApp = 0\r\n"
-                             "exepath = \r\nparam = \r\n";
-    testing_support::WriteBytes(
-        program.File(L"Themes\\Test\\TQAPPS.INI"),
-        "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\n"
-        "resolX= 1024\r\nresolY= 768\r\n\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n"
-        "\r\n[App0]\r\nnumbtn = 1\r\nstick2 = -1\r\nstick2dock = 0\r\nvisib = 1\r\nposbtn = 300,150" +
-            tile +
-            "\r\n[App1]\r\nnumbtn = 3\r\nstick2 = 2\r\nstick2dock = 1\r\nvisib = 1\r\nposbtn = 300,310" +
-            tile);
+    testing_support::WriteBytes(program.File(L"Themes\\Test\\TQAPPS.INI"),
+                                TileListOf(TileSection(0, 1, -1, false, true, 300, 150) +
+                                           TileSection(1, 3, 2, true, true, 300, 310)));
     testing_support::WriteBytes(
         program.File(L"Themes\\Test\\TQPLUG.INI"),
         "[Module1]\r\nname = TestSquare (TestSquare.dll)\r\nnumbtn = 2\r\nstick2 = 1\r\n"
