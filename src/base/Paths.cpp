@@ -1,5 +1,6 @@
 #include "base/Paths.h"
 
+#include "base/Handles.h"
 #include "base/Text.h"
 
 #include <windows.h>
@@ -93,6 +94,22 @@ std::wstring LowerExtensionOf(std::wstring_view path) {
     const std::wstring name = FileNameOf(path);
     const size_t dot = name.rfind(L'.');
     return dot == std::wstring::npos ? std::wstring() : ToLower(name.substr(dot));
+}
+
+std::vector<std::wstring> ListFolder(const std::wstring& folder, EntryKind kind) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search)
+        return names;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        if (((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == (kind == EntryKind::Folders))
+            names.emplace_back(name);
+    } while (FindNextFileW(search.get(), &found));
+    return names;
 }
 
 } // namespace base

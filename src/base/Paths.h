@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -39,5 +40,11 @@ std::wstring FindProgramFile(std::wstring_view path);
 // The file name's extension with its dot, lower-cased (".zip"); "" when the name has no dot.
 // Dots in the folders do not count: "C:\x.zip stuff\notes" has none.
 std::wstring LowerExtensionOf(std::wstring_view path);
+
+// The names of a folder's files, or of its folders, without "." and ".." (by name: no listing
+// order is promised) and without links that lead elsewhere (reparse points). Empty when the folder
+// cannot be listed.
+enum class EntryKind { Files, Folders };
+std::vector<std::wstring> ListFolder(const std::wstring& folder, EntryKind kind);
 
 } // namespace base

@@ -123,24 +123,6 @@ class StagingFolder {
     std::wstring path_;
 };
 
-// The names of a folder's entries, files or folders; entries that are links to elsewhere
-// (reparse points) are left out.
-std::vector<std::wstring> ListEntries(const std::wstring& folder, bool folders) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    base::UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
-    if (!search)
-        return names;
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
-        if (((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folders)
-            names.emplace_back(name);
-    } while (FindNextFileW(search.get(), &found));
-    return names;
-}
-
 bool ProcessRunning(unsigned long processId) {
     base::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
     return process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
@@ -149,7 +131,7 @@ bool ProcessRunning(unsigned long processId) {
 // Files named "<name>" + base::ReplacingSuffix in the folder and below it.
 void RemoveUnfinishedWrites(const std::wstring& folder, int depth) {
     const std::wstring suffix = base::ReplacingSuffix;
-    for (const std::wstring& name : ListEntries(folder, false)) {
+    for (const std::wstring& name : base::ListFolder(folder, base::EntryKind::Files)) {
         if (name.size() > suffix.size() && base::ToLower(name).ends_with(suffix)) {
             const std::wstring file = folder + L"\\" + name;
             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -157,7 +139,7 @@ void RemoveUnfinishedWrites(const std::wstring& folder, int depth) {
         }
     }
     if (depth > 0)
-        for (const std::wstring& name : ListEntries(folder, true))
+        for (const std::wstring& name : base::ListFolder(folder, base::EntryKind::Folders))
             RemoveUnfinishedWrites(folder + L"\\" + name, depth - 1);
 }
 
@@ -314,7 +296,7 @@ void RemoveLeftovers(const std::wstring& themesFolder, std::wstring_view current
         return;
     // Theme folders hold a few levels of subfolders at most.
     constexpr int MaxDepth = 8;
-    for (const std::wstring& name : ListEntries(folder, true)) {
+    for (const std::wstring& name : base::ListFolder(folder, base::EntryKind::Folders)) {
         const std::wstring path = folder + L"\\" + name;
         const std::optional<StagingName> staging = ParseStagingFolderName(name);
         if (!staging) {
@@ -326,7 +308,7 @@ void RemoveLeftovers(const std::wstring& themesFolder, std::wstring_view current
             continue;
         // An install writes only files into its staging folder; anything else there is not ours,
         // and the folder then stays.
-        for (const std::wstring& file : ListEntries(path, false)) {
+        for (const std::wstring& file : base::ListFolder(path, base::EntryKind::Files)) {
             const std::wstring full = path + L"\\" + file;
             SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileW(full.c_str());

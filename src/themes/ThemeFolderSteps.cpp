@@ -1,5 +1,7 @@
 #include "themes/ThemeFolderSteps.h"
 
+#include "themes/ArchiveNames.h"
+
 #include "base/FileBytes.h"
 #include "base/IniFile.h"
 #include "base/Text.h"
@@ -22,50 +24,14 @@ namespace {
 // Settings files are small and pictures are wallpapers; anything larger is not ours to copy.
 constexpr uint64_t kMaxCopiedFileBytes = 256u * 1024 * 1024;
 
-// Copies source over target through a file beside it, so a failure leaves the old target whole,
-// and tells the settings reader, which may be in the middle of a load that trusts what it read.
-// With wholeSettingsOnly, a source that is not a whole settings file is not copied.
-bool CopyOver(const std::wstring& source, const std::wstring& target, bool wholeSettingsOnly = false) {
-    std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(source, kMaxCopiedFileBytes);
-    if (!bytes)
-        return false;
-    if (wholeSettingsOnly &&
-        !IsWholeSettingsText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))
-        return false;
-    bool copied = base::WriteFileReplacing(target, *bytes) == 0;
-    base::ForgetIniFile(target);
-    return copied;
-}
-
 void CopyWhereSourceExists(const std::wstring& themeFolder, const wchar_t* const* bases, size_t count,
                            const std::wstring& sourceSuffix, const std::wstring& targetSuffix,
                            bool wholeSettingsOnly) {
     for (size_t i = 0; i < count; ++i) {
         std::wstring base = themeFolder + L"\\" + bases[i];
         if (base::FileExists(base + sourceSuffix))
-            CopyOver(base + sourceSuffix, base + targetSuffix, wholeSettingsOnly);
+            CopyFileOver(base + sourceSuffix, base + targetSuffix, wholeSettingsOnly);
     }
-}
-
-bool IsReservedDeviceName(std::wstring_view name) {
-    std::wstring stem = base::ToLower(name.substr(0, name.find(L'.')));
-    while (!stem.empty() && stem.back() == L' ')
-        stem.pop_back();
-    if (stem == L"con" || stem == L"prn" || stem == L"aux" || stem == L"nul")
-        return true;
-    return stem.size() == 4 && (stem.starts_with(L"com") || stem.starts_with(L"lpt")) && stem[3] >= L'1' &&
-           stem[3] <= L'9';
-}
-
-// A name that stays inside the folder it is joined to: no folder part, no drive, no stream, no
-// wildcard, no device, and nothing Windows would trim before looking.
-bool IsBareFileName(std::wstring_view name) {
-    if (name.empty() || name == L"." || name == L".." || name.back() == L'.' || name.back() == L' ')
-        return false;
-    for (wchar_t c : name)
-        if (c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos)
-            return false;
-    return !IsReservedDeviceName(name);
 }
 
 // The full path as Windows reads it, without "." and ".." parts; empty when it has none.
@@ -122,7 +88,7 @@ std::optional<std::wstring> ThemePicture(const std::wstring& themeFolder, const 
     while (true) {
         const size_t end = std::min(relative.find(L'\\', begin), relative.size());
         const std::wstring_view part = std::wstring_view(relative).substr(begin, end - begin);
-        if (!IsBareFileName(part))
+        if (!IsPlainFileName(part))
             return std::nullopt;
         picture += L"\\";
         picture += part;
@@ -170,7 +136,7 @@ std::vector<std::wstring> ListFonts(const std::wstring& themeFolder) {
     do {
         // The pattern also matches through short names ("font.ttfx" as "FONT~1.TTF").
         std::wstring name = found.cFileName;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsBareFileName(name) &&
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsPlainFileName(name) &&
             base::ToLower(name).ends_with(L".ttf"))
             names.push_back(name);
     } while (FindNextFileW(search.get(), &found));
@@ -178,6 +144,21 @@ std::vector<std::wstring> ListFonts(const std::wstring& themeFolder) {
 }
 
 } // namespace
+
+// Copies source over target through a file beside it, so a failure leaves the old target whole,
+// and tells the settings reader, which may be in the middle of a load that trusts what it read.
+// With wholeSettingsOnly, a source that is not a whole settings file is not copied.
+bool CopyFileOver(const std::wstring& source, const std::wstring& target, bool wholeSettingsOnly) {
+    std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(source, kMaxCopiedFileBytes);
+    if (!bytes)
+        return false;
+    if (wholeSettingsOnly &&
+        !IsWholeSettingsText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))
+        return false;
+    bool copied = base::WriteFileReplacing(target, *bytes) == 0;
+    base::ForgetIniFile(target);
+    return copied;
+}
 
 bool IsWholeSettingsText(std::string_view bytes) {
     // UTF-16 text cut in the middle of a character.
@@ -223,9 +204,9 @@ WallpaperChange ApplyThemeWallpaper(const std::wstring& themeFolder, int screenW
         // the width's own picture back.
         const std::wstring forWidth = *picture + L"." + std::to_wstring(screenWidth);
         bool madeNow =
-            base::FileExists(*picture) && !base::FileExists(forWidth) && CopyOver(*picture, forWidth);
+            base::FileExists(*picture) && !base::FileExists(forWidth) && CopyFileOver(*picture, forWidth);
         if (!madeNow && base::FileExists(forWidth))
-            CopyOver(forWidth, *picture);
+            CopyFileOver(forWidth, *picture);
     }
     desktop::SetWallpaper(*picture, tiled);
     return WallpaperChange::ThemePicture;

@@ -17,6 +17,11 @@ namespace themes {
 // line, or one filled up with zeros by a crash is not.
 bool IsWholeSettingsText(std::string_view bytes);
 
+// Copies source over target through a file beside it, so that a failure leaves the old target
+// whole, and tells the settings reader. With wholeSettingsOnly, a source that is not a whole
+// settings file is not copied. False when nothing was copied.
+bool CopyFileOver(const std::wstring& source, const std::wstring& target, bool wholeSettingsOnly = false);
+
 // Copies <base>.<width> over <base>.INI for TQAPPS, TQPLUG, TASKBAR and MODULES, in that order,
 // wherever the width's copy exists and is a whole settings file. A copy that fails, or one that is
 // not whole, leaves the file that was there.
