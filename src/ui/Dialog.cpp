@@ -1,0 +1,125 @@
+#include "ui/Dialog.h"
+
+#include "ui/WindowClass.h"
+
+#include <string>
+
+namespace ui {
+
+namespace {
+
+int openDialogs = 0;
+
+} // namespace
+
+bool RegisterDialogClass(const wchar_t* className) {
+    // The system's dialog class, under the form's name.
+    WNDCLASSEXW dialog{};
+    dialog.cbSize = sizeof dialog;
+    if (!GetClassInfoExW(nullptr, MAKEINTATOM(32770), &dialog))
+        return false;
+    WNDCLASSEXW description{};
+    description.style = dialog.style;
+    description.lpfnWndProc = DefDlgProcW;
+    description.cbWndExtra = DLGWINDOWEXTRA;
+    description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    description.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    description.lpszClassName = className;
+    return RegisterWindowClass(description);
+}
+
+ModalDialog::ModalDialog(int templateId, const wchar_t* className)
+    : templateId_(templateId), className_(className) {}
+
+int ModalDialog::OpenCount() {
+    return openDialogs;
+}
+
+INT_PTR ModalDialog::ShowModal(HWND owner) {
+    if (!RegisterDialogClass(className_))
+        return -1;
+    ++openDialogs;
+    INT_PTR result = DialogBoxParamW(CodeModule(), MAKEINTRESOURCEW(templateId_), owner, &Procedure,
+                                     reinterpret_cast<LPARAM>(this));
+    --openDialogs;
+    window_ = nullptr;
+    return result;
+}
+
+bool ModalDialog::OnCommand(int id, int, HWND) {
+    if (id == IDOK || id == IDCANCEL) {
+        End(id);
+        return true;
+    }
+    return false;
+}
+
+INT_PTR ModalDialog::OnMessage(UINT, WPARAM, LPARAM, bool&) {
+    return 0;
+}
+
+void ModalDialog::End(INT_PTR result) {
+    if (window_)
+        EndDialog(window_, result);
+}
+
+int ModalDialog::DialogUnitsX(int units) const {
+    RECT box{0, 0, units, 0};
+    MapDialogRect(window_, &box);
+    return box.right;
+}
+
+int ModalDialog::DialogUnitsY(int units) const {
+    RECT box{0, 0, 0, units};
+    MapDialogRect(window_, &box);
+    return box.bottom;
+}
+
+INT_PTR CALLBACK ModalDialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ModalDialog* dialog = nullptr;
+    if (message == WM_INITDIALOG) {
+        dialog = reinterpret_cast<ModalDialog*>(lParam);
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        dialog->window_ = window;
+    } else {
+        dialog = reinterpret_cast<ModalDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    }
+    if (!dialog)
+        return FALSE;
+    try {
+        return dialog->Dispatch(message, wParam, lParam);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+INT_PTR ModalDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInit() ? TRUE : FALSE;
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
+    default: {
+        bool handled = false;
+        INT_PTR result = OnMessage(message, wParam, lParam, handled);
+        if (!handled)
+            return FALSE;
+        // These few are answered by the procedure's own result; all others through DWLP_MSGRESULT.
+        if ((message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_COMPAREITEM ||
+            message == WM_VKEYTOITEM || message == WM_CHARTOITEM || message == WM_QUERYDRAGICON)
+            return result;
+        SetWindowLongPtrW(window_, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+    }
+}
+
+std::wstring ItemText(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+} // namespace ui
