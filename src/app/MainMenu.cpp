@@ -13,13 +13,13 @@ struct MainMenuEntry {
     bool submenu;
 };
 
-// Configuration, the menu editor and the theme manager open parts of the program that are not in
-// this build yet: they stay visible but greyed.
+// Configuration and the menu editor open parts of the program that are not in this build yet: they
+// stay visible but greyed.
 constexpr MainMenuEntry Entries[] = {
     {L"MnuConfig", L"Configuration", 5, MainMenuCommand::Configuration, false, false},
     {L"N9", L"-", -1, MainMenuCommand::None, true, false},
     {L"MnEdit", L"Menu Editor", 6, MainMenuCommand::MenuEditor, false, false},
-    {L"MnuThemes", L"Theme Manager", -1, MainMenuCommand::ThemeManager, false, false},
+    {L"MnuThemes", L"Theme Manager", -1, MainMenuCommand::ThemeManager, true, false},
     {L"N8", L"-", -1, MainMenuCommand::None, true, false},
     {L"MnuPlug", L"Plugins", 7, MainMenuCommand::None, true, true},
     {L"N3", L"-", -1, MainMenuCommand::None, true, false},

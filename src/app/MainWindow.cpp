@@ -27,9 +27,11 @@
 #include "themes/ArchiveNames.h"
 #include "themes/ThemeArchive.h"
 #include "themes/ThemeFolderSteps.h"
+#include "themes/ThemeManager.h"
 #include "tiles/DocumentTypes.h"
 #include "tiles/PlugInList.h"
 #include "tiles/ThemeFiles.h"
+#include "ui/Dialog.h"
 #include "ui/StatusWindow.h"
 
 #include <cstdlib>
@@ -232,12 +234,27 @@ void TTILESCAPE::OnMainMenuCommand(MainMenuCommand command) {
     case MainMenuCommand::Quit:
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
         break;
+    case MainMenuCommand::ThemeManager:
+        OpenThemeManager();
+        break;
     case MainMenuCommand::Configuration:
     case MainMenuCommand::MenuEditor:
-    case MainMenuCommand::ThemeManager:
     case MainMenuCommand::None:
         break;
     }
+}
+
+void TTILESCAPE::OpenThemeManager() {
+    if (ui::ModalDialog::OpenCount() > 0)
+        return;
+    const std::wstring remembered = session_.CurrentSkin;
+    const std::wstring outcome = themes::ShowThemeManager(
+        Handle(), {session_.ThemesFolder, session_.CurrentSkin, ProgramFolder() + L"Template"});
+    if (outcome == themes::ThemeManagerCancelled) {
+        session_.CurrentSkin = remembered;
+        return;
+    }
+    LoadTheme(outcome, false);
 }
 
 void TTILESCAPE::StackOnTop() {
@@ -729,6 +746,9 @@ LRESULT TTILESCAPE::OnTileNotify(WPARAM wParam, LPARAM lParam) {
     const auto code = static_cast<base::TileNotifyCode>(static_cast<INT_PTR>(wParam));
     const bool desktopClick =
         code == base::TileNotifyCode::DesktopRightClick || code == base::TileNotifyCode::DesktopLeftClick;
+    // While a settings dialog is open the desktop is not ours to answer.
+    if (desktopClick && ui::ModalDialog::OpenCount() > 0)
+        return 0;
     // A click on the bare desktop closes the menus before the tiles' groups close, and a right
     // click opens the desktop menu in their place; the theme debug mode takes such clicks instead.
     if (desktopClick && !session_.ThemeDebugMode)

@@ -171,6 +171,8 @@ class TTILESCAPE : public ui::Form,
     void BeginThemeWork() { ++ThemeWork; }
     void EndThemeWork();
     void StackOnTop();
+    // Shows the theme manager and loads what it chose.
+    void OpenThemeManager();
 
     std::wstring argument_;
     base::Session session_;

@@ -159,10 +159,12 @@ void TTILESCAPE::OnMainCommand(WPARAM command) {
         // Sent by a menu whose item ran: the windows stay until the next opening frees them.
         menus_->HideAll();
         break;
-    case MainCommandCode::Configuration:
     case MainCommandCode::ThemeManager:
+        OpenThemeManager();
+        break;
+    case MainCommandCode::Configuration:
     case MainCommandCode::MenuEditor:
-        // These open the settings dialogs, which do not exist yet.
+        // These open settings dialogs that are not in this build yet.
         break;
     default:
         break;

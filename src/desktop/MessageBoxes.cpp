@@ -2,6 +2,8 @@
 
 #include "desktop/ApplicationWindow.h"
 
+#include "ui/Dialog.h"
+
 #include <windows.h>
 
 #include <string>
@@ -12,7 +14,10 @@ namespace {
 
 int Show(std::wstring_view text, const wchar_t* title, UINT style) {
     std::wstring message(text);
-    return MessageBoxW(ApplicationWindow(), message.c_str(), title, style | MB_SETFOREGROUND);
+    // Over an open dialog of ours the box belongs to the dialog, which is then disabled until the
+    // box is answered, as a dialog's own questions are.
+    HWND owner = ui::ModalDialog::Innermost();
+    return MessageBoxW(owner ? owner : ApplicationWindow(), message.c_str(), title, style | MB_SETFOREGROUND);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The program's message boxes: fixed titles, icons and buttons, owned by the application window
-// and brought to the foreground so that they are not lost behind the desktop tiles.
+// (or by the open dialog they answer for) and brought to the foreground so that they are not lost
+// behind the desktop tiles.
 #pragma once
 
 #include <string_view>

@@ -50,8 +50,9 @@ WallpaperSetting GetWallpaper() {
 }
 
 bool IsJpegPath(std::wstring_view path) {
-    std::wstring lower = base::ToLower(path);
-    return lower.find(L".jpg") != std::wstring::npos || lower.ends_with(L".jpeg");
+    // By the file name's extension alone: "C:\old.jpg pictures\sky.bmp" is a bitmap.
+    const std::wstring extension = base::LowerExtensionOf(path);
+    return extension == L".jpg" || extension == L".jpeg";
 }
 
 std::wstring ConvertedWallpaperPath() {

@@ -164,9 +164,4 @@ std::wstring ThemeDateText(const SYSTEMTIME& day, const wchar_t* localeName) {
     return text;
 }
 
-bool IsJpegPicture(std::wstring_view path) {
-    const std::wstring extension = base::LowerExtensionOf(path);
-    return extension == L".jpg" || extension == L".jpeg";
-}
-
 } // namespace themes

@@ -94,8 +94,4 @@ ThemeCommands CommandsForSelection(std::wstring_view selected, std::wstring_view
 // ("December 13, 2001" in English).
 std::wstring ThemeDateText(const SYSTEMTIME& day, const wchar_t* localeName = LOCALE_NAME_USER_DEFAULT);
 
-// True when the picture is a JPEG by its extension (.jpg, .jpeg), which Windows versions before
-// Vista cannot show as a wallpaper and which is then converted to a bitmap first.
-bool IsJpegPicture(std::wstring_view path);
-
 } // namespace themes

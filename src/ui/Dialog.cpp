@@ -3,12 +3,14 @@
 #include "ui/WindowClass.h"
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
-int openDialogs = 0;
+// The windows of the open modal dialogs, the innermost last (null until its window exists).
+std::vector<HWND> openDialogs;
 
 } // namespace
 
@@ -33,16 +35,21 @@ ModalDialog::ModalDialog(int templateId, const wchar_t* className)
     : templateId_(templateId), className_(className) {}
 
 int ModalDialog::OpenCount() {
-    return openDialogs;
+    return static_cast<int>(openDialogs.size());
+}
+
+HWND ModalDialog::Innermost() {
+    return openDialogs.empty() ? nullptr : openDialogs.back();
 }
 
 INT_PTR ModalDialog::ShowModal(HWND owner) {
     if (!RegisterDialogClass(className_))
         return -1;
-    ++openDialogs;
+    openDialogs.push_back(nullptr);
+    const size_t slot = openDialogs.size() - 1;
     INT_PTR result = DialogBoxParamW(CodeModule(), MAKEINTRESOURCEW(templateId_), owner, &Procedure,
                                      reinterpret_cast<LPARAM>(this));
-    --openDialogs;
+    openDialogs.resize(slot);
     window_ = nullptr;
     return result;
 }
@@ -82,6 +89,8 @@ INT_PTR CALLBACK ModalDialog::Procedure(HWND window, UINT message, WPARAM wParam
         dialog = reinterpret_cast<ModalDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, lParam);
         dialog->window_ = window;
+        if (!openDialogs.empty() && !openDialogs.back())
+            openDialogs.back() = window;
     } else {
         dialog = reinterpret_cast<ModalDialog*>(GetWindowLongPtrW(window, DWLP_USER));
     }

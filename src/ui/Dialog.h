@@ -29,6 +29,8 @@ class ModalDialog {
     HWND Item(int id) const { return GetDlgItem(window_, id); }
     // How many modal dialogs of ours are open on this thread.
     static int OpenCount();
+    // The last one opened that is still open (the one a message box should belong to), or null.
+    static HWND Innermost();
 
   protected:
     // WM_INITDIALOG: the controls exist. Return false when the focus was set by the handler.

@@ -204,4 +204,6 @@ TEST(IsJpegPath, ByExtensionInAnyCase) {
     EXPECT_TRUE(IsJpegPath(L"C:\\a\\Rose.JPG"));
     EXPECT_TRUE(IsJpegPath(L"C:\\a\\rose.jpeg"));
     EXPECT_FALSE(IsJpegPath(L"C:\\a\\rose.bmp"));
+    EXPECT_FALSE(IsJpegPath(L"C:\\old.jpg pictures\\rose.bmp"));
+    EXPECT_FALSE(IsJpegPath(L"C:\\a\\rose.jpg.bmp"));
 }

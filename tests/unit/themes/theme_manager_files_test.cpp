@@ -171,16 +171,10 @@ TEST(ThemeManagerFiles, OnlyTheCurrentThemeIsChangedAndOnlyAnotherOneDeleted) {
     }
 }
 
-TEST(ThemeManagerFiles, DatesAndPictureKinds) {
+TEST(ThemeManagerFiles, ANewThemeIsDatedInTheLocalesLongForm) {
     SYSTEMTIME day{};
     day.wYear = 2001;
     day.wMonth = 12;
     day.wDay = 13;
     EXPECT_EQ(themes::ThemeDateText(day, L"en-US"), L"December 13, 2001");
-
-    EXPECT_TRUE(themes::IsJpegPicture(L"C:\\Pics\\sky.JPG"));
-    EXPECT_TRUE(themes::IsJpegPicture(L"sky.jpeg"));
-    EXPECT_FALSE(themes::IsJpegPicture(L"C:\\old.jpg pictures\\sky.bmp"));
-    EXPECT_FALSE(themes::IsJpegPicture(L"sky.jpg.bmp"));
-    EXPECT_FALSE(themes::IsJpegPicture(L""));
 }

@@ -1,0 +1,398 @@
+#include "themes/ThemeManager.h"
+
+#include "themes/ArchiveNames.h"
+#include "themes/ThemeManagerFiles.h"
+#include "themes/ThemeManagerIds.h"
+
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "desktop/MessageBoxes.h"
+#include "desktop/ShellFileOperation.h"
+#include "desktop/Wallpaper.h"
+#include "ui/Dialog.h"
+#include "ui/Handles.h"
+#include "widgets/LumeComboBox.h"
+#include "widgets/LumeGrpBox.h"
+#include "widgets/Widgets.h"
+
+#include <commdlg.h>
+
+#include <string>
+#include <vector>
+
+namespace themes {
+
+namespace {
+
+// The prompts a new theme's boxes start with.
+constexpr wchar_t kNamePrompt[] = L"Enter your theme name";
+constexpr wchar_t kAuthorPrompt[] = L"Enter your name";
+constexpr wchar_t kMailPrompt[] = L"Enter your email address";
+constexpr wchar_t kWebPrompt[] = L"Enter your website address";
+constexpr wchar_t kCommentPrompt[] = L"Enter your theme comments";
+
+// The side panel's face, under its labels.
+constexpr COLORREF kPanelFace = RGB(240, 240, 240);
+
+class ThemeManagerDialog : public ui::ModalDialog {
+  public:
+    explicit ThemeManagerDialog(const ThemeManagerPlace& place)
+        : ModalDialog(IDD_THEME_MANAGER, L"TAbout"), place_(place), outcome_(place.currentTheme) {}
+
+    const std::wstring& Outcome() const { return outcome_; }
+
+  protected:
+    bool OnInit() override {
+        widgets::SetComment(Item(IDC_TM_SIDE), L"Current Theme Folder :");
+        widgets::SetItems(Item(IDC_TM_WPSTYLE), {L"Centered", L"Tiled"});
+        SetText(IDC_TM_CURRENT, place_.currentTheme);
+        Browse();
+        SetFocus(Item(IDC_TM_LSTTHM));
+        return false;
+    }
+
+    bool OnCommand(int id, int code, HWND control) override {
+        switch (id) {
+        case IDOK:
+            // Enter: the selected theme, when the list has the keyboard.
+            if (GetFocus() == Item(IDC_TM_LSTTHM))
+                Choose();
+            return true;
+        case IDCANCEL:
+        case IDC_TM_CLOSELINK:
+            if (id == IDC_TM_CLOSELINK && code != BN_CLICKED)
+                return false;
+            outcome_ = ThemeManagerCancelled;
+            End(IDCANCEL);
+            return true;
+        case IDC_TM_LSTTHM:
+            if (code == LBN_SELCHANGE)
+                ShowSelection();
+            else if (code == LBN_DBLCLK)
+                Choose();
+            return true;
+        case IDC_TM_SKINFO:
+            if (code == STN_CLICKED)
+                EditComment();
+            return true;
+        default:
+            break;
+        }
+        if (code != BN_CLICKED)
+            return ModalDialog::OnCommand(id, code, control);
+        switch (id) {
+        case IDC_TM_CREATE:
+            creating_ ? FinishCreate() : StartCreate();
+            return true;
+        case IDC_TM_APPLY:
+            creating_ ? Browse() : ApplyChanges();
+            return true;
+        case IDC_TM_BACKUP:
+            Backup();
+            return true;
+        case IDC_TM_RELOAD:
+            Restore();
+            return true;
+        case IDC_TM_DELETE:
+            Delete();
+            return true;
+        case IDC_TM_BRWP:
+            BrowseWallpaper();
+            return true;
+        default:
+            return ModalDialog::OnCommand(id, code, control);
+        }
+    }
+
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        switch (message) {
+        case WM_SYSCOMMAND:
+            // The window's close box: no outcome of ours, so the main window saves and reloads the
+            // current theme.
+            if ((wParam & 0xFFF0) == SC_CLOSE) {
+                handled = true;
+                End(IDABORT);
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC: {
+            HWND control = reinterpret_cast<HWND>(lParam);
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            if (control == Item(IDC_TM_CURRENT)) {
+                handled = true;
+                SetBkColor(dc, kPanelFace);
+                if (!panelBrush_)
+                    panelBrush_.reset(CreateSolidBrush(kPanelFace));
+                return reinterpret_cast<INT_PTR>(panelBrush_.get());
+            }
+            return 0;
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlID != IDC_TM_PRV)
+                return 0;
+            handled = true;
+            FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+            return TRUE;
+        }
+        default:
+            return 0;
+        }
+    }
+
+  private:
+    void SetText(int id, const std::wstring& text) { SetDlgItemTextW(Handle(), id, text.c_str()); }
+    std::wstring Text(int id) const { return ui::ItemText(Handle(), id); }
+    void Enable(int id, bool enabled) { EnableWindow(Item(id), enabled); }
+    void Show(int id, bool shown) { ShowWindow(Item(id), shown ? SW_SHOW : SW_HIDE); }
+
+    std::wstring SelectedTheme() const {
+        HWND list = Item(IDC_TM_LSTTHM);
+        const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        if (index == LB_ERR)
+            return {};
+        std::wstring name(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
+        name.resize(static_cast<size_t>(
+            SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name.data()))));
+        return name;
+    }
+
+    void FillList() {
+        HWND list = Item(IDC_TM_LSTTHM);
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (const std::wstring& theme : ListThemes(place_.themesFolder))
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(theme.c_str()));
+    }
+
+    // The dialog as it opens: browsing, the current theme selected.
+    void Browse() {
+        creating_ = false;
+        SetText(IDC_TM_CREATE, L"New Theme");
+        SetText(IDC_TM_APPLY, L"Apply Changes");
+        Enable(IDC_TM_LSTTHM, true);
+        FillList();
+        HWND list = Item(IDC_TM_LSTTHM);
+        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring name(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+            name.resize(static_cast<size_t>(
+                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name.data()))));
+            if (base::EqualsIgnoreCase(name, place_.currentTheme))
+                SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
+        // The current theme's information even when its folder is not listed.
+        ShowInfo(place_.currentTheme);
+        ShowSelection();
+    }
+
+    // The commands the selection allows, then its information.
+    void ShowSelection() {
+        const std::wstring selected = SelectedTheme();
+        const ThemeCommands commands = CommandsForSelection(
+            selected, place_.currentTheme, HasThemeBackup(place_.themesFolder + place_.currentTheme));
+        for (int id : {IDC_TM_APPLY, IDC_TM_WP, IDC_TM_WPSTYLE, IDC_TM_BRWP})
+            Enable(id, commands.apply);
+        Enable(IDC_TM_BACKUP, commands.backup);
+        Enable(IDC_TM_RELOAD, commands.restore);
+        Enable(IDC_TM_DELETE, commands.remove);
+        // Snapshots and the export are made by parts of the program this dialog does not reach yet.
+        Enable(IDC_TM_EXPORT, false);
+        Enable(IDC_TM_MKPREV, false);
+        Enable(IDC_TM_ZOOM, false);
+        Enable(IDC_TM_CREATE, true);
+        if (!selected.empty())
+            ShowInfo(selected);
+        ClearPreview();
+    }
+
+    void ShowInfo(const std::wstring& theme) {
+        const ThemeInfo info = ReadThemeInfo(place_.themesFolder + theme);
+        SetText(IDC_TM_SKNAME, info.name.empty() ? theme : info.name);
+        SetText(IDC_TM_SKWEB, info.web);
+        SetText(IDC_TM_SKAUTHOR, info.author);
+        SetText(IDC_TM_SKEMAIL, info.mail);
+        SetText(IDC_TM_SKINFOMOD, info.comment);
+        SetText(IDC_TM_SKINFO, info.comment);
+        SetText(IDC_TM_SKDATE, info.date.empty() ? L"N/A" : info.date);
+        SetText(IDC_TM_WP, info.wallpaper);
+        widgets::SetItemIndex(Item(IDC_TM_WPSTYLE), info.tiled ? 1 : 0);
+        Show(IDC_TM_SKINFO, true);
+        Show(IDC_TM_SKINFOMOD, false);
+    }
+
+    void ClearPreview() {
+        InvalidateRect(Item(IDC_TM_PRV), nullptr, TRUE);
+        Show(IDC_TM_PRVLBL, true);
+    }
+
+    void EditComment() {
+        Show(IDC_TM_SKINFO, false);
+        Show(IDC_TM_SKINFOMOD, true);
+        SetFocus(Item(IDC_TM_SKINFOMOD));
+    }
+
+    ThemeInfo InfoFromBoxes() {
+        // The comment box holds the comment being edited; the label shows it from now on.
+        SetText(IDC_TM_SKINFO, Text(IDC_TM_SKINFOMOD));
+        Show(IDC_TM_SKINFO, true);
+        Show(IDC_TM_SKINFOMOD, false);
+        ThemeInfo info;
+        info.name = Text(IDC_TM_SKNAME);
+        info.author = Text(IDC_TM_SKAUTHOR);
+        info.mail = Text(IDC_TM_SKEMAIL);
+        info.date = Text(IDC_TM_SKDATE);
+        info.web = Text(IDC_TM_SKWEB);
+        info.comment = Text(IDC_TM_SKINFOMOD);
+        info.wallpaper = Text(IDC_TM_WP);
+        info.tiled = widgets::ItemIndex(Item(IDC_TM_WPSTYLE)) == 1;
+        return info;
+    }
+
+    void Choose() {
+        const std::wstring selected = SelectedTheme();
+        if (selected.empty() || creating_)
+            return;
+        outcome_ = selected;
+        End(IDOK);
+    }
+
+    void StartCreate() {
+        creating_ = true;
+        SetText(IDC_TM_APPLY, L"Cancel");
+        Enable(IDC_TM_APPLY, true);
+        Enable(IDC_TM_BACKUP, false);
+        Enable(IDC_TM_RELOAD, false);
+        Enable(IDC_TM_DELETE, false);
+        SetText(IDC_TM_CREATE, L"Create !");
+        Enable(IDC_TM_LSTTHM, false);
+        SetText(IDC_TM_WP, L"");
+        for (int id : {IDC_TM_WP, IDC_TM_BRWP, IDC_TM_WPSTYLE})
+            Enable(id, true);
+        Show(IDC_TM_SKINFO, false);
+        Show(IDC_TM_SKINFOMOD, true);
+        SetText(IDC_TM_SKNAME, kNamePrompt);
+        SetText(IDC_TM_SKAUTHOR, kAuthorPrompt);
+        SetText(IDC_TM_SKEMAIL, kMailPrompt);
+        SetText(IDC_TM_SKWEB, kWebPrompt);
+        SetText(IDC_TM_SKINFOMOD, kCommentPrompt);
+        SYSTEMTIME today{};
+        GetLocalTime(&today);
+        SetText(IDC_TM_SKDATE, ThemeDateText(today));
+        ClearPreview();
+        SetFocus(Item(IDC_TM_SKNAME));
+        SendMessageW(Item(IDC_TM_SKNAME), EM_SETSEL, 0, -1);
+    }
+
+    void FinishCreate() {
+        const std::wstring name = Text(IDC_TM_SKNAME);
+        if (const std::wstring problem = NewThemeNameProblem(name, kNamePrompt); !problem.empty()) {
+            desktop::ShowError(problem);
+            SetFocus(Item(IDC_TM_SKNAME));
+            return;
+        }
+        switch (CreateThemeFromTemplate(place_.themesFolder, name, place_.templateFolder, InfoFromBoxes())) {
+        case CreateThemeResult::Created:
+            outcome_ = name;
+            End(IDOK);
+            return;
+        case CreateThemeResult::FolderExists:
+            desktop::ShowError(L"Theme folder already exists");
+            return;
+        case CreateThemeResult::CannotCreate:
+            desktop::ShowError(L"Error creating Theme folder\n\rPlease check the name");
+            return;
+        case CreateThemeResult::TemplateMissing:
+            desktop::ShowError(L"The template of new themes is missing or incomplete:\n\r" +
+                               place_.templateFolder + L"\n\rNo theme was created.");
+            return;
+        case CreateThemeResult::TemplateNotCopied:
+            desktop::ShowError(L"Error creating Theme folder\n\rThe template files could not be copied.");
+            return;
+        }
+    }
+
+    void ApplyChanges() {
+        const std::wstring folder = place_.themesFolder + place_.currentTheme;
+        const ThemeInfo info = InfoFromBoxes();
+        WriteThemeInfo(folder, info);
+        // The wallpaper is set at once, whatever the global setting says.
+        if (!desktop::SetWallpaper(info.wallpaper, info.tiled))
+            base::Log(L"The wallpaper " + info.wallpaper + L" could not be set");
+    }
+
+    void Backup() {
+        const std::wstring failed = BackupThemeFiles(place_.themesFolder + place_.currentTheme);
+        if (!failed.empty()) {
+            desktop::ShowError(L"Theme backup failed\n\rThis file could not be copied : " + failed);
+            return;
+        }
+        desktop::ShowInfo(L"Theme backup successfull !");
+        Enable(IDC_TM_RELOAD, true);
+    }
+
+    void Restore() {
+        const std::wstring selected = SelectedTheme();
+        if (selected.empty() || desktop::AskWarning(L"Restore backup theme ?") != IDYES)
+            return;
+        outcome_ = ThemeManagerRestorePrefix + selected;
+        End(IDOK);
+    }
+
+    void Delete() {
+        const std::wstring selected = SelectedTheme();
+        // Never the current theme, never the themes folder itself.
+        if (!CommandsForSelection(selected, place_.currentTheme, false).remove || !IsThemeName(selected))
+            return;
+        if (desktop::AskWarning(L"Delete Theme : " + selected + L" ?") != IDYES)
+            return;
+        if (!desktop::ShellFileOperation(Handle(), place_.themesFolder + selected, L"", FO_DELETE))
+            base::Log(L"The theme folder " + place_.themesFolder + selected + L" could not be deleted");
+        FillList();
+        ShowSelection();
+    }
+
+    void BrowseWallpaper() {
+        const std::wstring current = Text(IDC_TM_WP);
+        wchar_t file[MAX_PATH] = {};
+        std::wstring folder = place_.themesFolder;
+        DWORD filter = 1;
+        if (base::FileExists(current)) {
+            lstrcpynW(file, current.c_str(), MAX_PATH);
+            folder = base::FolderOf(current);
+            if (base::LowerExtensionOf(current) == L".bmp")
+                filter = 2;
+        }
+        static constexpr wchar_t kFilter[] = L"Jpeg (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0Bitmaps (*.bmp)\0*.bmp\0";
+        OPENFILENAMEW request{};
+        request.lStructSize = sizeof request;
+        request.hwndOwner = Handle();
+        request.lpstrFilter = kFilter;
+        request.nFilterIndex = filter;
+        request.lpstrFile = file;
+        request.nMaxFile = MAX_PATH;
+        request.lpstrInitialDir = folder.c_str();
+        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+        if (GetOpenFileNameW(&request))
+            SetText(IDC_TM_WP, file);
+    }
+
+    ThemeManagerPlace place_;
+    std::wstring outcome_;
+    bool creating_ = false;
+    ui::UniqueBrush panelBrush_;
+};
+
+} // namespace
+
+std::wstring ShowThemeManager(HWND owner, const ThemeManagerPlace& place) {
+    widgets::RegisterWidgetClasses();
+    ThemeManagerDialog dialog(place);
+    if (dialog.ShowModal(owner) == -1) {
+        base::Log(L"The theme manager could not be shown");
+        return ThemeManagerCancelled;
+    }
+    return dialog.Outcome();
+}
+
+} // namespace themes
