@@ -105,3 +105,19 @@ TEST(LumeCheckBox, BothLooksPaintTheirSquare) {
         EXPECT_GT(CountColour(pixels, {2, 2, 14, 14}, RGB(220, 220, 220)), 0);
     }
 }
+
+TEST(LumeCheckBox, ChangingTheLookSetsItsHeight) {
+    Host host;
+    HWND box = host.Add(L"TLumeCheckBox", L"x", CHKS_LUME, {20, 20, 180, 40}, 7);
+    struct Case {
+        LONG style;
+        int height;
+    };
+    for (Case test : {Case{CHKS_NORMAL, 14}, Case{CHKS_LUME, 17}}) {
+        SetWindowLongW(box, GWL_STYLE, (GetWindowLongW(box, GWL_STYLE) & ~CHKS_STYLEMASK) | test.style);
+        RECT client{};
+        GetClientRect(box, &client);
+        EXPECT_EQ(client.bottom, test.height);
+        EXPECT_EQ(client.right, 160);
+    }
+}

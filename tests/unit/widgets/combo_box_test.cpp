@@ -32,11 +32,13 @@ void CALLBACK WatchList(HWND, UINT, UINT_PTR, DWORD) {
         PostMessageW(list, WM_KEYDOWN, key, 1);
 }
 
-// Opens the list with the message a click makes and gives it the keys; returns once it is closed.
-bool OpenAndType(HWND combo, ListWatch& seen) {
+// Opens the list with the message a click (or a key) makes and gives it the keys; returns once it
+// is closed.
+bool OpenAndType(HWND combo, ListWatch& seen, UINT message = WM_LBUTTONDOWN, WPARAM wParam = MK_LBUTTON,
+                 LPARAM lParam = MAKELPARAM(10, 10)) {
     watch = &seen;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, WatchList);
-    PostMessageW(combo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostMessageW(combo, message, wParam, lParam);
     const bool closed = PumpUntil([&] {
         HWND list = FindWindowW(L"#32768", nullptr);
         return seen.seen && !(list && IsWindowVisible(list));
@@ -100,6 +102,26 @@ TEST(LumeComboBox, OnlyAPickOfAnotherEntryTellsTheParent) {
     ASSERT_TRUE(OpenAndType(combo, none));
     EXPECT_EQ(widgets::ItemIndex(combo), 2);
     EXPECT_EQ(host.commands.size(), 1u);
+}
+
+TEST(LumeComboBox, F4AndAltDownOpenTheList) {
+    Host host;
+    XInput(XMove({5, 5}));
+    HWND combo = host.Add(L"TLumeComboBox", L"", CMBS_NORMAL | WS_TABSTOP, {50, 100, 200, 120}, 4);
+    widgets::SetItems(combo, sizes);
+    SetFocus(combo);
+    struct Case {
+        UINT message;
+        WPARAM key;
+        LPARAM flags;
+    };
+    for (Case test : {Case{WM_KEYDOWN, VK_F4, 0x003E0001}, Case{WM_SYSKEYDOWN, VK_DOWN, 0x20500001}}) {
+        ListWatch seen;
+        seen.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+        ASSERT_TRUE(OpenAndType(combo, seen, test.message, test.key, test.flags)) << test.message;
+    }
+    EXPECT_EQ(widgets::ItemIndex(combo), 1);
+    EXPECT_EQ(host.commands, (std::vector<Command>{{4, CBN_SELCHANGE}}));
 }
 
 TEST(LumeComboBox, UpAndDownStepThroughTheEntries) {
@@ -168,4 +190,28 @@ TEST(LumeComboBox, RaisedLookOnTheScreen) {
     ui::DibBitmap pixels = ScreenPixels(combo);
     EXPECT_GT(CountColour(pixels, {131, 2, 147, 17}, GetSysColor(COLOR_BTNFACE)), 20);
     EXPECT_GT(CountColour(pixels, {131, 2, 147, 17}, black), 5);
+}
+
+TEST(LumeComboBox, WithIconsAPathShowsItsFileIconAndName) {
+    Host host;
+    XInput(XMove({5, 5}));
+    HWND combo = host.Add(L"TLumeComboBox", L"", CMBS_NORMAL, {50, 100, 250, 120}, 4);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    widgets::SetItems(combo, {L"C:\\windows\\notepad.exe"});
+    // Without icons the path starts at x 5; nothing is drawn left of it.
+    EXPECT_EQ(WaitForPixels(combo, {{2, 3, window}, {2, 10, window}, {4, 16, window}}), "");
+    ui::DibBitmap pixels;
+    EXPECT_TRUE(PumpUntil([&] {
+        pixels = ScreenPixels(combo);
+        return CountColour(pixels, {5, 2, 40, 18}, window) < 35 * 16 - 10;
+    }));
+    EXPECT_EQ(CountColour(pixels, {1, 2, 5, 18}, window), 4 * 16);
+    widgets::SetShowIcons(combo, true);
+    EXPECT_TRUE(widgets::ShowIcons(combo));
+    // Notepad's own small icon from x 3, the file-name part from x 20: the text is shorter.
+    EXPECT_TRUE(PumpUntil([&] {
+        pixels = ScreenPixels(combo);
+        return CountColour(pixels, {3, 2, 19, 18}, window) < 16 * 16 - 20;
+    }));
+    EXPECT_EQ(widgets::WindowText(combo), L"C:\\windows\\notepad.exe");
 }
