@@ -11,6 +11,7 @@
 
 // iowin32.h relies on the declarations unzip.h brings in.
 #include <unzip.h>
+#include <zlib.h>
 #include <iowin32.h>
 
 #include <filesystem>
@@ -27,6 +28,7 @@ namespace {
 struct Entry {
     std::string bytes;
     unsigned long method = 0;
+    std::uint64_t compressedSize = 0;
     bool utf8Flag = false;
 };
 
@@ -47,6 +49,7 @@ std::map<std::string, Entry> ReadArchive(const std::wstring& path) {
                   UNZ_OK);
         Entry entry;
         entry.method = info.compression_method;
+        entry.compressedSize = info.compressed_size;
         entry.utf8Flag = (info.flag & (1u << 11)) != 0;
         EXPECT_EQ(unzOpenCurrentFile(archive), UNZ_OK);
         char buffer[4096];
@@ -57,6 +60,21 @@ std::map<std::string, Entry> ReadArchive(const std::wstring& path) {
     }
     unzClose(archive);
     return entries;
+}
+
+// The size of the bytes deflated as a zip entry holds them (raw deflate) at the given level.
+std::uint64_t DeflatedSize(const std::string& bytes, int level) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    const std::uint64_t size = stream.total_out;
+    deflateEnd(&stream);
+    return size;
 }
 
 std::set<std::wstring> Names(const std::wstring& folder) {
@@ -126,7 +144,10 @@ TEST_F(ThemeExport, ArchiveHoldsEveryFileOfTheFolderDeflatedUnderItsBareName) {
         EXPECT_TRUE(entry.bytes == bytes);
         EXPECT_EQ(entry.utf8Flag, name == "Mosa\xc3\xaf"
                                           "c.bmp");
+        EXPECT_EQ(entry.compressedSize, DeflatedSize(bytes, 3));
     }
+    // The picture is one whose size tells level 3 from the default level.
+    ASSERT_NE(DeflatedSize(BinaryBytes(), 3), DeflatedSize(BinaryBytes(), 6));
     // Installing it gives the same files back under the same names.
     const std::wstring installed = root.File(L"Installed");
     ASSERT_TRUE(themes::ExtractThemeArchive(archive, installed).complete);
