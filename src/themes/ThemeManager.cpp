@@ -201,9 +201,18 @@ class ThemeManagerDialog : public ui::ModalDialog {
         Enable(IDC_TM_MKPREV, false);
         Enable(IDC_TM_ZOOM, false);
         Enable(IDC_TM_CREATE, true);
+        KeepTheKeyboard();
         if (!selected.empty())
             ShowInfo(selected);
         ClearPreview();
+    }
+
+    // A control that has just been disabled under the keyboard (the Delete link after a delete)
+    // hands it to the list, so that the keys (Escape among them) still reach the dialog.
+    void KeepTheKeyboard() {
+        HWND focus = GetFocus();
+        if (!focus || (GetParent(focus) == Handle() && !IsWindowEnabled(focus)))
+            SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_TM_LSTTHM)), TRUE);
     }
 
     void ShowInfo(const std::wstring& theme) {
@@ -346,8 +355,11 @@ class ThemeManagerDialog : public ui::ModalDialog {
             return;
         if (desktop::AskWarning(L"Delete Theme : " + selected + L" ?") != IDYES)
             return;
-        if (!desktop::ShellFileOperation(Handle(), place_.themesFolder + selected, L"", FO_DELETE))
-            base::Log(L"The theme folder " + place_.themesFolder + selected + L" could not be deleted");
+        // To the recycle bin, silently: the question was just asked. True means it failed.
+        const std::wstring folder = place_.themesFolder + selected;
+        if (desktop::ShellFileOperation(Handle(), folder, L"",
+                                        static_cast<int>(desktop::FileOperation::Delete)))
+            base::Log(L"The theme folder " + folder + L" could not be deleted");
         FillList();
         ShowSelection();
     }

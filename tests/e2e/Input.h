@@ -84,15 +84,40 @@ inline std::string XRestAt(POINT at) {
     return " pause 150" + XMove({at.x + 1, at.y}) + " pause 150" + XMove(at) + " pause 150";
 }
 
+// Returns once the session has the pointer at `at` and the program that owns `window` has handled
+// all the input queued for it until then. Under Wine a pointer event is placed by where Wine last
+// saw the window under the pointer: a move made at the X server while the program was still moving
+// the dragged window lands off by the distance it moved, as much as the machine is busy. A drag
+// that goes on only once the program has answered each step keeps every event where it was made.
+inline void WaitUntilAnswered(HWND window, POINT at) {
+    WaitFor([&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == at.x && now.y == at.y;
+    });
+    // The move is in the program's queue now. A sent message is handled when the program next
+    // asks for a message, so the second one returns only after the move was handled.
+    for (int i = 0; i < 2; ++i)
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30'000, nullptr);
+}
+
+// A press at `from` and a way to `to`, each step answered before the next, ending at rest on `to`;
+// Shift held when asked. The button stays down.
+inline void PressAndMove(POINT from, POINT to, bool shift, int steps = 8) {
+    HWND window = GetAncestor(WindowFromPoint(from), GA_ROOT);
+    XInput(XMove(from) + (shift ? XShift(true) : "") + " button 1 down");
+    for (int i = 1; i < steps; ++i) {
+        const POINT step{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        XInput(XMove(step));
+        WaitUntilAnswered(window, step);
+    }
+    XInput(XMove(to) + XRestAt(to));
+}
+
 // A press at `from`, a way to `to` and a release, with Shift held when asked.
 inline void Drag(POINT from, POINT to, bool shift) {
-    std::string actions = XMove(from);
-    if (shift)
-        actions += XShift(true);
-    actions += " button 1 down" + XPath(from, to) + XRestAt(to) + " button 1 up";
-    if (shift)
-        actions += XShift(false);
-    XInput(actions);
+    PressAndMove(from, to, shift);
+    XInput(std::string(" button 1 up") + (shift ? XShift(false) : ""));
     WaitUntilReleased();
 }
 

@@ -158,7 +158,7 @@ TEST_F(TileInteraction, ShiftDragSnapsToRightEdgeAndThenStopsFollowing) {
     const POINT grip = Centre(rb);
     // Aim a few pixels off the right edge of A, tops almost aligned.
     const POINT aim{grip.x + (ra.right + 6 - rb.left), grip.y + (ra.top + 4 - rb.top)};
-    XInput(XMove(grip) + XShift(true) + " button 1 down" + XPath(grip, aim) + XRestAt(aim));
+    PressAndMove(grip, aim, true);
     EXPECT_TRUE(WaitFor([&] { return IsAt(b, {ra.right, ra.top}); }, 5s));
     auto statusWindow = [] {
         HWND status = FindWindowW(L"TSplash", nullptr);
