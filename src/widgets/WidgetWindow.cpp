@@ -171,23 +171,46 @@ void Notify(HWND window, WORD code) {
                      reinterpret_cast<LPARAM>(window));
 }
 
+namespace {
+
+// The widget this one sits on: a sibling below it in the z-order that covers it whole (a link on
+// a side panel, a check box in a group box). Dialog templates put the boxes after what they hold.
+HWND WidgetBeneath(HWND window) {
+    RECT own{};
+    GetWindowRect(window, &own);
+    for (HWND below = GetWindow(window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        RECT area{};
+        if (!IsWindowVisible(below) || !AnyState(below) || !GetWindowRect(below, &area))
+            continue;
+        if (area.left <= own.left && area.top <= own.top && area.right >= own.right &&
+            area.bottom >= own.bottom)
+            return below;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void PaintParentBackground(HWND window, HDC dc) {
-    HWND parent = GetParent(window);
     RECT client{};
     GetClientRect(window, &client);
-    if (!parent) {
+    HWND parent = GetParent(window);
+    HWND beneath = parent ? WidgetBeneath(window) : nullptr;
+    HWND backdrop = beneath ? beneath : parent;
+    if (!backdrop) {
         FillSolid(dc, client, GetSysColor(COLOR_BTNFACE));
         return;
     }
     POINT origin{0, 0};
-    MapWindowPoints(window, parent, &origin, 1);
+    MapWindowPoints(window, backdrop, &origin, 1);
     // Dialogs paint their face when erased, the widgets when asked to print.
     const int saved = SaveDC(dc);
     FillSolid(dc, client, GetSysColor(COLOR_BTNFACE));
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
-    SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    if (AnyState(parent))
-        SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    if (!beneath)
+        SendMessageW(backdrop, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if (AnyState(backdrop))
+        SendMessageW(backdrop, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     RestoreDC(dc, saved);
 }
 

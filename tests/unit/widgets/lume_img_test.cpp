@@ -115,3 +115,16 @@ TEST(LumeImg, LinkColoursFollowDownAndEnabled) {
     ui::DibBitmap pixels = ScreenPixels(disabled);
     EXPECT_GT(CountColour(pixels, {0, 0, 120, 24}, RGB(255, 255, 255)), 0);
 }
+
+TEST(LumeImg, ALinkOnAPanelShowsThePanelsFaceRoundItsText) {
+    Host host;
+    XInput(XMove({5, 5}));
+    // As a dialog template makes them: the link first, the panel it lies on after it (below it).
+    HWND link = host.Add(L"TLumeImg", L"Close", IMGS_LINK, {10, 200, 150, 224}, 1);
+    HWND panel = host.Add(L"TLumeGrpBox", L"Panel", GRPS_TOP | WS_CLIPSIBLINGS, {0, 0, 170, 400}, 2);
+    SetWindowPos(panel, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    InvalidateRect(link, nullptr, TRUE);
+    ASSERT_NE(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240))
+        << "the host's face must differ from the panel's";
+    EXPECT_EQ(WaitForPixels(link, {{2, 2, RGB(240, 240, 240)}, {130, 20, RGB(240, 240, 240)}}), "");
+}
