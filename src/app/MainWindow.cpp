@@ -248,8 +248,9 @@ void TTILESCAPE::OpenThemeManager() {
     if (ui::ModalDialog::OpenCount() > 0)
         return;
     const std::wstring remembered = session_.CurrentSkin;
-    const std::wstring outcome = themes::ShowThemeManager(
-        Handle(), {session_.ThemesFolder, session_.CurrentSkin, ProgramFolder() + L"Template"});
+    const std::wstring outcome =
+        themes::ShowThemeManager(Handle(), {session_.ThemesFolder, session_.CurrentSkin,
+                                            ProgramFolder() + L"Template", ProgramFolder() + L"Export"});
     if (outcome == themes::ThemeManagerCancelled) {
         session_.CurrentSkin = remembered;
         return;

@@ -1,6 +1,12 @@
 #include "themes/ThemeManager.h"
 
 #include "themes/ArchiveNames.h"
+#include "themes/PictureFile.h"
+#include "themes/SnapshotDialogs.h"
+#include "themes/SnapshotFiles.h"
+#include "themes/ThemeExport.h"
+#include "themes/ThemeFolderSteps.h"
+#include "themes/ThemeSnapshot.h"
 #include "themes/ThemeManagerFiles.h"
 #include "themes/ThemeManagerIds.h"
 
@@ -18,6 +24,8 @@
 
 #include <commdlg.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +61,9 @@ class ThemeManagerDialog : public ui::ModalDialog {
     }
 
     bool OnCommand(int id, int code, HWND control) override {
+        // While a snapshot waits for the screen to settle, nothing else starts.
+        if (pending_)
+            return true;
         switch (id) {
         case IDOK:
             // Enter: the selected theme, when the list has the keyboard.
@@ -100,6 +111,16 @@ class ThemeManagerDialog : public ui::ModalDialog {
         case IDC_TM_BRWP:
             BrowseWallpaper();
             return true;
+        case IDC_TM_MKPREV:
+            Snapshot();
+            return true;
+        case IDC_TM_ZOOM:
+            if (largeSnapshot_ && !ShowZoom(Handle(), *largeSnapshot_))
+                base::Log(L"The snapshot " + *largeSnapshot_ + L" could not be shown");
+            return true;
+        case IDC_TM_EXPORT:
+            Export();
+            return true;
         default:
             return ModalDialog::OnCommand(id, code, control);
         }
@@ -107,6 +128,12 @@ class ThemeManagerDialog : public ui::ModalDialog {
 
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         switch (message) {
+        case WM_TIMER:
+            if (wParam != kSnapshotTimer)
+                return 0;
+            handled = true;
+            SnapshotNow();
+            return 0;
         case WM_SYSCOMMAND:
             // The window's close box: no outcome of ours, so the main window saves and reloads the
             // current theme.
@@ -133,6 +160,15 @@ class ThemeManagerDialog : public ui::ModalDialog {
                 return 0;
             handled = true;
             FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+            if (preview_) {
+                HDC source = CreateCompatibleDC(item->hDC);
+                HGDIOBJ old = SelectObject(source, preview_.get());
+                SetStretchBltMode(item->hDC, HALFTONE);
+                StretchBlt(item->hDC, 0, 0, item->rcItem.right, item->rcItem.bottom, source, 0, 0,
+                           previewSize_.cx, previewSize_.cy, SRCCOPY);
+                SelectObject(source, old);
+                DeleteDC(source);
+            }
             return TRUE;
         }
         default:
@@ -196,15 +232,33 @@ class ThemeManagerDialog : public ui::ModalDialog {
         Enable(IDC_TM_BACKUP, commands.backup);
         Enable(IDC_TM_RELOAD, commands.restore);
         Enable(IDC_TM_DELETE, commands.remove);
-        // Snapshots and the export are made by parts of the program this dialog does not reach yet.
-        Enable(IDC_TM_EXPORT, false);
-        Enable(IDC_TM_MKPREV, false);
-        Enable(IDC_TM_ZOOM, false);
+        Enable(IDC_TM_EXPORT, commands.exportTheme);
+        Enable(IDC_TM_MKPREV, commands.snapshot);
         Enable(IDC_TM_CREATE, true);
-        KeepTheKeyboard();
         if (!selected.empty())
             ShowInfo(selected);
-        ClearPreview();
+        LoadPreview();
+        KeepTheKeyboard();
+    }
+
+    // The selected theme's snapshots: the small one in the preview box, the full-screen one for
+    // the zoom.
+    void LoadPreview() {
+        preview_.reset();
+        largeSnapshot_.reset();
+        const std::wstring selected = creating_ ? std::wstring() : SelectedTheme();
+        if (!selected.empty()) {
+            const std::wstring folder = place_.themesFolder + selected;
+            if (std::optional<std::wstring> small = FindSnapshotFile(folder, SmallSnapshotName))
+                if (std::optional<Picture> picture = LoadPictureFile(*small)) {
+                    preview_ = BitmapOf(*picture);
+                    previewSize_ = {picture->width, picture->height};
+                }
+            largeSnapshot_ = FindSnapshotFile(folder, LargeSnapshotName);
+        }
+        Show(IDC_TM_PRVLBL, !preview_);
+        Enable(IDC_TM_ZOOM, largeSnapshot_.has_value());
+        InvalidateRect(Item(IDC_TM_PRV), nullptr, TRUE);
     }
 
     // A control that has just been disabled under the keyboard (the Delete link after a delete)
@@ -231,8 +285,98 @@ class ThemeManagerDialog : public ui::ModalDialog {
     }
 
     void ClearPreview() {
+        preview_.reset();
+        largeSnapshot_.reset();
+        Enable(IDC_TM_ZOOM, false);
         InvalidateRect(Item(IDC_TM_PRV), nullptr, TRUE);
         Show(IDC_TM_PRVLBL, true);
+    }
+
+    // Takes a snapshot once the windows behind have had time to repaint (the manager hidden first
+    // when asked): a timer, so that the dialog and the program go on meanwhile.
+    void TakeSnapshot(const SnapshotRequest& request, bool hideManager,
+                      std::function<void(const SnapshotOutcome&)> done) {
+        pending_ = PendingSnapshot{request, hideManager, std::move(done)};
+        if (hideManager)
+            ShowWindow(Handle(), SW_HIDE);
+        SetTimer(Handle(), kSnapshotTimer, 500, nullptr);
+    }
+
+    void SnapshotNow() {
+        KillTimer(Handle(), kSnapshotTimer);
+        if (!pending_)
+            return;
+        PendingSnapshot snapshot = std::move(*pending_);
+        pending_.reset();
+        const SnapshotOutcome outcome =
+            WriteSnapshots(place_.themesFolder + place_.currentTheme, snapshot.request);
+        if (snapshot.hideManager) {
+            ShowWindow(Handle(), SW_SHOW);
+            SetForegroundWindow(Handle());
+        }
+        snapshot.done(outcome);
+    }
+
+    void Snapshot() {
+        const std::optional<SnapshotChoice> choice = AskSnapshotChoice(Handle());
+        if (!choice)
+            return;
+        TakeSnapshot({choice->render, choice->fullScreen, choice->small}, !choice->includeManager,
+                     [this](const SnapshotOutcome& outcome) {
+                         if (!outcome.saved)
+                             desktop::ShowError(outcome.problem);
+                         LoadPreview();
+                     });
+    }
+
+    // The current theme as an archive in the export folder, with a full-screen snapshot beside it
+    // for publishing; snapshots the theme lacks are taken first.
+    void Export() {
+        const std::wstring folder = place_.themesFolder + place_.currentTheme;
+        const bool hadLarge = base::FileExists(SnapshotFilePath(folder, LargeSnapshotName));
+        const bool hadSmall = FindSnapshotFile(folder, SmallSnapshotName).has_value();
+        auto then = [this, hadLarge](const SnapshotOutcome& outcome) {
+            if (!outcome.saved) {
+                desktop::ShowError(outcome.problem + L"\n\rThe theme was not exported.");
+                LoadPreview();
+                return;
+            }
+            FinishExport(hadLarge);
+        };
+        if (!hadSmall)
+            TakeSnapshot({true, true, true}, true, then);
+        else if (!hadLarge)
+            TakeSnapshot({false, true, false}, true, then);
+        else
+            then(SnapshotOutcome{true, {}});
+    }
+
+    void FinishExport(bool hadLarge) {
+        const std::wstring folder = place_.themesFolder + place_.currentTheme;
+        CreateDirectoryW(place_.exportFolder.c_str(), nullptr);
+        const ExportFiles files = ExportFilesFor(place_.exportFolder, place_.currentTheme);
+        // A full-screen snapshot taken only for the export does not stay in the theme.
+        const std::wstring large = SnapshotFilePath(folder, LargeSnapshotName);
+        const bool shotWritten = hadLarge
+                                     ? CopyFileOver(large, files.screenshot)
+                                     : MoveFileExW(large.c_str(), files.screenshot.c_str(),
+                                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+        const ExportResult archive = WriteThemeArchive(folder, files.archive);
+        LoadPreview();
+        if (archive.Succeeded() && shotWritten) {
+            desktop::ShowInfo(L"Theme successfully exported !\n\r\n\rTheme file : " + files.archive +
+                              L"\n\r" + L"Screenshot : " + files.screenshot);
+            return;
+        }
+        std::wstring problem = L"The theme could not be exported.";
+        if (!archive.Succeeded() && archive.failedFile.empty())
+            problem += L"\n\rThe archive could not be written : " + files.archive;
+        else if (!archive.Succeeded())
+            problem += L"\n\rThis file could not be read : " + archive.failedFile;
+        if (!shotWritten)
+            problem += L"\n\rThe screenshot could not be written : " + files.screenshot;
+        base::Log(problem);
+        desktop::ShowError(problem);
     }
 
     void EditComment() {
@@ -389,10 +533,21 @@ class ThemeManagerDialog : public ui::ModalDialog {
             SetText(IDC_TM_WP, file);
     }
 
+    static constexpr UINT_PTR kSnapshotTimer = 1;
+    struct PendingSnapshot {
+        SnapshotRequest request;
+        bool hideManager = false;
+        std::function<void(const SnapshotOutcome&)> done;
+    };
+
     ThemeManagerPlace place_;
     std::wstring outcome_;
     bool creating_ = false;
     ui::UniqueBrush panelBrush_;
+    ui::UniqueBitmap preview_;
+    SIZE previewSize_{};
+    std::optional<std::wstring> largeSnapshot_;
+    std::optional<PendingSnapshot> pending_;
 };
 
 } // namespace

@@ -13,6 +13,7 @@ struct ThemeManagerPlace {
     std::wstring themesFolder;   // with a trailing backslash
     std::wstring currentTheme;   // the theme loaded now
     std::wstring templateFolder; // the files a new theme starts with, without a trailing backslash
+    std::wstring exportFolder;   // where exports go (made on the first export), without one
 };
 
 // The outcome when the user closed the manager with its Close link, its Close button or Escape.

@@ -33,3 +33,19 @@
 #define IDC_TM_WP 1041
 #define IDC_TM_BRWP 1042
 #define IDC_TM_WPSTYLE 1043
+
+// The snapshot options.
+#define IDD_CAPTURE 2002
+#define IDC_CAP_SIDE 1100
+#define IDC_CAP_SMALL 1101
+#define IDC_CAP_LARGE 1102
+#define IDC_CAP_THM 1103
+#define IDC_CAP_RENDER 1104
+#define IDC_CAP_OK 1105
+#define IDC_CAP_CANCEL 1106
+#define IDC_CAP_SIZEGROUP 1107
+#define IDC_CAP_OPTIONSGROUP 1108
+
+// The zoomed full-screen snapshot.
+#define IDD_PREVIEW 2003
+#define IDC_PRV_IMAGE 1200

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -236,6 +237,113 @@ TEST_F(ThemeManager, BacksUpTheCurrentThemeAndDeletesAnotherToTheRecycleBin) {
     // Nothing is selected now, so nothing more can be deleted.
     EXPECT_FALSE(Enabled(dialog, kDelete));
     EXPECT_TRUE(std::filesystem::exists(program.File(L"Themes\\Test\\TQAPPS.INI")));
+    XInput(Press("Escape"));
+    ASSERT_TRUE(Closed(dialog));
+}
+
+namespace {
+
+constexpr int kPreviewLabel = 1013, kZoom = 1014, kSnapshot = 1015, kExport = 1007;
+constexpr int kCaptureSmall = 1101, kCaptureLarge = 1102, kCaptureManager = 1103, kCaptureOk = 1105;
+
+HWND WaitForDialog(const wchar_t* className) {
+    HWND dialog = nullptr;
+    WaitFor([&] {
+        dialog = FindWindowW(className, L"Tilescape");
+        return dialog && IsWindowVisible(dialog);
+    });
+    return dialog;
+}
+
+// Colours a JPEG keeps within a few steps.
+bool NearColour(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 16 && std::abs(GetGValue(a) - GetGValue(b)) <= 16 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 16;
+}
+
+} // namespace
+
+TEST_F(ThemeManager, SnapshotsShowInThePreviewAndTheZoomWithOrWithoutTheManager) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kPreviewLabel))) << "Screenshot N/A";
+    EXPECT_FALSE(Enabled(dialog, kZoom));
+    const RECT manager = Rect(dialog);
+    const std::wstring small = program.File(L"Themes\\Test\\tlxss-small.jpg");
+    const std::wstring large = program.File(L"Themes\\Test\\tlxss-large.jpg");
+
+    for (bool withManager : {false, true}) {
+        DeleteFileW(large.c_str());
+        Click(dialog, kSnapshot);
+        HWND capture = WaitForDialog(L"TCapture");
+        ASSERT_NE(capture, nullptr);
+        // Neither size: nothing to take.
+        Click(capture, kCaptureSmall);
+        ASSERT_TRUE(WaitFor([&] { return !Enabled(capture, kCaptureOk); }));
+        Click(capture, kCaptureLarge);
+        Click(capture, kCaptureSmall);
+        ASSERT_TRUE(WaitFor([&] { return Enabled(capture, kCaptureOk); }));
+        if (withManager)
+            Click(capture, kCaptureManager);
+        Click(capture, kCaptureOk);
+        ASSERT_TRUE(WaitFor([&] {
+            return std::filesystem::exists(large) && std::filesystem::exists(small) &&
+                   IsWindowVisible(dialog) && !IsWindowVisible(GetDlgItem(dialog, kPreviewLabel));
+        })) << withManager;
+
+        // The full-screen picture, as the zoom window shows it: the manager's side panel is in it
+        // only when it was asked for.
+        {
+            Click(dialog, kZoom);
+            HWND zoom = WaitForDialog(L"TPreview");
+            ASSERT_NE(zoom, nullptr);
+            EXPECT_EQ(Rect(zoom).right - Rect(zoom).left, 780);
+            EXPECT_EQ(Rect(zoom).bottom - Rect(zoom).top, 580);
+            // The picture fills the zoom's width: a point of the manager's side panel lands at
+            // that point scaled by the zoom's width over the screen's.
+            HWND image = GetDlgItem(zoom, 1200);
+            const RECT area = Rect(image);
+            const double scale = double(area.right - area.left) / GetSystemMetrics(SM_CXSCREEN);
+            const int top =
+                area.top + ((area.bottom - area.top) - int(GetSystemMetrics(SM_CYSCREEN) * scale)) / 2;
+            const POINT panel{area.left + int((manager.left + 60) * scale),
+                              top + int((manager.top + 150) * scale)};
+            COLORREF seen = 0;
+            WaitFor([&] {
+                HDC screen = GetDC(nullptr);
+                seen = GetPixel(screen, panel.x, panel.y);
+                ReleaseDC(nullptr, screen);
+                return NearColour(seen, RGB(240, 240, 240)) == withManager;
+            });
+            EXPECT_EQ(NearColour(seen, RGB(240, 240, 240)), withManager) << std::hex << seen;
+            XInput(Press("Escape"));
+            ASSERT_TRUE(Closed(zoom));
+        }
+    }
+    XInput(Press("Escape"));
+    ASSERT_TRUE(Closed(dialog));
+}
+
+TEST_F(ThemeManager, ExportLeavesTheArchiveAndTheScreenshotInTheExportFolder) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog, kExport);
+    MessageDialog done = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(done.window, nullptr);
+    const std::wstring archive = program.File(L"Export\\Test.TlX"),
+                       shot = program.File(L"Export\\Test_TlX.jpg");
+    EXPECT_EQ(done.text,
+              L"Theme successfully exported !\n\r\n\rTheme file : " + archive + L"\n\rScreenshot : " + shot);
+    done.Press(IDOK);
+    const std::string zip = ReadBytes(archive);
+    EXPECT_EQ(zip.substr(0, 4), std::string("PK\x03\x04", 4));
+    EXPECT_NE(zip.find("TQAPPS.INI"), std::string::npos);
+    EXPECT_NE(zip.find("tlxss-small.jpg"), std::string::npos)
+        << "the snapshot taken for the export travels with it";
+    EXPECT_EQ(ReadBytes(shot).substr(0, 2), "\xFF\xD8");
+    // The full-screen snapshot was taken only for the export: it does not stay in the theme.
+    EXPECT_FALSE(std::filesystem::exists(program.File(L"Themes\\Test\\tlxss-large.jpg")));
+    EXPECT_TRUE(std::filesystem::exists(program.File(L"Themes\\Test\\tlxss-small.jpg")));
     XInput(Press("Escape"));
     ASSERT_TRUE(Closed(dialog));
 }
