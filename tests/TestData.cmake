@@ -59,7 +59,14 @@ file(WRITE ${BLUE_SOURCE_DIR}/theme.ini "[theme]\r\nauthor = Blue author\r\nwall
 set(blue_files ${BLUE_SOURCE_DIR}/TQAPPS.INI ${BLUE_SOURCE_DIR}/theme.ini ${TEST_DATA_DIR}/logo.bmp
   ${TEST_DATA_DIR}/rose.jpg)
 list(APPEND test_data_files ${TEST_DATA_DIR}/Blue.tlx ${TEST_DATA_DIR}/Blue.dark.tlx
-  ${TEST_DATA_DIR}/Nested_tlx.zip)
+  ${TEST_DATA_DIR}/Nested_tlx.zip ${TEST_DATA_DIR}/BadDefaults.tlx)
+# The same theme with tile defaults that cannot be read.
+set(BAD_DEFAULTS_SOURCE_DIR ${TEST_DATA_DIR}/bad-defaults-source)
+file(WRITE ${BAD_DEFAULTS_SOURCE_DIR}/TQDEF.INI "DefBord =1\r\nDefCol= 1,x,3\r\n")
+add_custom_command(OUTPUT ${TEST_DATA_DIR}/BadDefaults.tlx
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TEST_DATA_DIR}/BadDefaults.tlx
+  COMMAND ${ZIP_TOOL} -q -j -3 -X ${TEST_DATA_DIR}/BadDefaults.tlx ${blue_files} ${BAD_DEFAULTS_SOURCE_DIR}/TQDEF.INI
+  DEPENDS ${blue_files})
 foreach(archive Blue.tlx Blue.dark.tlx)
   add_custom_command(OUTPUT ${TEST_DATA_DIR}/${archive}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${TEST_DATA_DIR}/${archive}

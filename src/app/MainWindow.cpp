@@ -292,9 +292,59 @@ bool TTILESCAPE::FirstShow() {
 void TTILESCAPE::InstallAndLoad(const std::wstring& archive) {
     BeginThemeWork();
     AtScopeEnd workDone([this] { EndThemeWork(); });
-    // An archive that could not be installed leaves nothing new to load: the theme in use stays.
-    if (std::optional<std::wstring> theme = themes::InstallThemeArchive(archive, session_.ThemesFolder))
-        LoadTheme(*theme, true);
+    const std::wstring theme = themes::ThemeNameForArchive(archive);
+    std::wstring keptFolder;
+    bool savedCurrent = false;
+    if (!theme.empty() && !MakeRoomForTheme(theme, archive, keptFolder, savedCurrent))
+        return;
+    // An archive that could not be installed leaves nothing new to load: the theme in use stays,
+    // and a theme moved aside for it goes back.
+    std::optional<std::wstring> installed = themes::InstallThemeArchive(archive, session_.ThemesFolder);
+    if (!installed) {
+        if (!keptFolder.empty()) {
+            const std::wstring folder = session_.ThemesFolder + theme;
+            RemoveDirectoryW(folder.c_str());
+            MoveFileExW(keptFolder.c_str(), folder.c_str(), 0);
+        }
+        return;
+    }
+    LoadTheme(*installed, true, !savedCurrent);
+}
+
+bool TTILESCAPE::MakeRoomForTheme(const std::wstring& theme, const std::wstring& archive,
+                                  std::wstring& keptFolder, bool& savedCurrent) {
+    const std::wstring folder = session_.ThemesFolder + theme;
+    if (!FolderExists(folder))
+        return true;
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const std::wstring kept = themes::ReplacedThemeFolderName(theme, now);
+    if (AskWarning(L"The theme \"" + theme + L"\" is installed already.\n\rReplace it with the theme of\n\r" +
+                   archive + L" ?\n\r\n\rIts present files are kept in the theme folder \"" + kept +
+                   L"\".") != IDYES)
+        return false;
+    if (EqualsIgnoreCase(theme, session_.CurrentSkin)) {
+        // The theme in use goes aside as it is now: saved first, and not saved again over the files
+        // the archive brings.
+        try {
+            SavConfig();
+            SaveApps();
+            SavDefault();
+        } catch (const SettingsWriteError& error) {
+            ShowError(DecodeFileText(error.what()));
+            return false;
+        }
+        savedCurrent = true;
+    }
+    keptFolder = session_.ThemesFolder + kept;
+    if (!MoveFileExW(folder.c_str(), keptFolder.c_str(), 0)) {
+        Log(L"The theme folder " + folder + L" could not be moved to " + keptFolder + L" (error " +
+            std::to_wstring(GetLastError()) + L")");
+        ShowError(L"The theme \"" + theme +
+                  L"\" could not be replaced: its folder is in use.\n\rNothing was installed.");
+        return false;
+    }
+    return true;
 }
 
 void TTILESCAPE::LitDefault() {
@@ -413,13 +463,15 @@ void TTILESCAPE::GetIniResolution() {
     themes::ApplyPerWidthCopies(session_.ThemeFolder, GetSystemMetrics(SM_CXSCREEN));
 }
 
-void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus) {
+void TTILESCAPE::LoadTheme(std::wstring name, bool closeMenus, bool saveFirst) {
     BeginThemeWork();
     AtScopeEnd workDone([this] { EndThemeWork(); });
     try {
-        SavConfig();
-        SaveApps();
-        SavDefault();
+        if (saveFirst) {
+            SavConfig();
+            SaveApps();
+            SavDefault();
+        }
     } catch (const SettingsWriteError& error) {
         // Loading another theme now would lose the changes of this one: it stays.
         ShowError(DecodeFileText(error.what()));

@@ -66,7 +66,9 @@ class TTILESCAPE : public ui::Form,
     void GetIniResolution();
     // Saves the current theme and loads `name` (empty: the current one again; ">name": after
     // restoring its backups).
-    void LoadTheme(std::wstring name, bool closeMenus);
+    // saveFirst: false when the theme in use was saved already (and its folder has since been
+    // replaced by an install, whose files a save would overwrite).
+    void LoadTheme(std::wstring name, bool closeMenus, bool saveFirst = true);
     void SaveBeforeQuit();
     // What a quit saves and gives back (the settings, the tiles, the plug-ins' files per width),
     // once, whether the window is destroyed or the session ends.
@@ -163,6 +165,11 @@ class TTILESCAPE : public ui::Form,
     void RegisterSettingHotkeys();
     void UnregisterSettingHotkeys();
     void InstallAndLoad(const std::wstring& archive);
+    // Before an archive replaces an installed theme: asks, and keeps the theme's files in a folder
+    // of their own. False when nothing may be installed. savedCurrent: the theme in use was the
+    // one replaced and has been saved into the kept folder.
+    bool MakeRoomForTheme(const std::wstring& theme, const std::wstring& archive, std::wstring& keptFolder,
+                          bool& savedCurrent);
     // Archives a second copy handed over are installed once nothing holds the main window: not
     // while a message box is open (the box would have dropped them) nor in the middle of a theme
     // load. Waiting ones are taken up when the box closes or the load ends.

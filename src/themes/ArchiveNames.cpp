@@ -1,5 +1,8 @@
 #include "themes/ArchiveNames.h"
 
+#include <cwchar>
+#include <iterator>
+
 #include "base/Text.h"
 #include "base/Paths.h"
 
@@ -97,6 +100,13 @@ std::wstring WithExtension(std::wstring_view path, std::wstring_view extension) 
     if (dot == std::wstring_view::npos || (slash != std::wstring_view::npos && dot < slash))
         dot = path.size();
     return std::wstring(path.substr(0, dot)) + std::wstring(extension);
+}
+
+std::wstring ReplacedThemeFolderName(std::wstring_view theme, const SYSTEMTIME& at) {
+    wchar_t stamp[40] = {};
+    swprintf(stamp, std::size(stamp), L" (replaced %04u-%02u-%02u %02u.%02u.%02u)", at.wYear, at.wMonth,
+             at.wDay, at.wHour, at.wMinute, at.wSecond);
+    return std::wstring(theme) + stamp;
 }
 
 } // namespace themes

@@ -3,6 +3,8 @@
 // plain file or folder name that Windows cannot read as a path or a device.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -38,5 +40,10 @@ DroppedArchive ClassifyDroppedFile(std::wstring_view path);
 // The same folder and the same name before the extension, with another extension (".zip",
 // ".TlX"); a path without an extension gets it added.
 std::wstring WithExtension(std::wstring_view path, std::wstring_view extension);
+
+// The folder an installed theme's files are kept in when an archive replaces the theme:
+// "Blue (replaced 2026-12-18 03.05.12)", beside it below the themes folder, so that the user can
+// still choose it in the theme manager.
+std::wstring ReplacedThemeFolderName(std::wstring_view theme, const SYSTEMTIME& at);
 
 } // namespace themes

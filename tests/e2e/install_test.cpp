@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 using namespace e2e;
 
@@ -150,13 +151,12 @@ TEST(Install, TheThemeInUseStaysWhenItCannotBeSavedFirst) {
 TEST(Install, TheNewThemesDefaultsAreNotOverwrittenWhenTheyCannotBeRead) {
     ProgramUnderTest program(TestSettings);
     testing_support::WriteBytes(program.File(L"Themes\\Test\\TQDEF.INI"), "ShVal = 4\r\nDefSize = 3\r\n");
-    // Blue's archive brings no defaults; the ones already in its folder are damaged.
-    const std::string damaged = "DefBord =1\r\nDefCol= 1,x,3\r\n";
-    CreateDirectoryW(program.File(L"Themes\\Blue").c_str(), nullptr);
-    testing_support::WriteBytes(program.File(L"Themes\\Blue\\TQDEF.INI"), damaged);
+    // This Blue archive brings defaults that cannot be read.
+    const std::string damaged = testing_support::ReadBytes(TestData(L"bad-defaults-source\\TQDEF.INI"));
+    ASSERT_EQ(damaged, "DefBord =1\r\nDefCol= 1,x,3\r\n");
     program.Start();
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    std::wstring archive = Download(program, L"Blue.tlx", L"Blue.tlx");
+    std::wstring archive = Download(program, L"BadDefaults.tlx", L"Blue.tlx");
 
     long secondCopy = -1;
     std::thread hand([&] { secondCopy = program.RunSecondCopy(L"\"" + archive + L"\""); });
@@ -172,4 +172,75 @@ TEST(Install, TheNewThemesDefaultsAreNotOverwrittenWhenTheyCannotBeRead) {
     // The theme left behind got its own defaults back.
     EXPECT_NE(testing_support::ReadBytes(program.File(L"Themes\\Test\\TQDEF.INI")).find("ShVal = 4\r\n"),
               std::string::npos);
+}
+
+// The folders below Themes whose names start with the theme's and say what replaced them.
+std::vector<std::wstring> KeptFolders(const ProgramUnderTest& program, const std::wstring& theme) {
+    std::vector<std::wstring> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(program.File(L"Themes")))
+        if (entry.path().filename().wstring().starts_with(theme + L" (replaced "))
+            kept.push_back(entry.path().wstring());
+    return kept;
+}
+
+TEST(Install, AnArchiveOfAnInstalledThemeAsksFirstAndKeepsTheThemesFiles) {
+    ProgramUnderTest program(TestSettings);
+    const std::wstring blue = program.File(L"Themes\\Blue");
+    std::filesystem::create_directories(blue);
+    testing_support::WriteBytes(blue + L"\\TQAPPS.INI", "old list");
+    // A copy for this screen's width, which would win over the archive's list were it kept.
+    testing_support::WriteBytes(blue + L"\\TQAPPS." + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)),
+                                "old width");
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    const std::wstring archive = Download(program, L"Blue.tlx", L"Blue.tlx");
+
+    for (int answer : {IDNO, IDYES}) {
+        long secondCopy = -1;
+        std::thread hand([&] { secondCopy = program.RunSecondCopy(L"\"" + archive + L"\""); });
+        MessageDialog question = WaitForMessageBox(program.ProcessId());
+        EXPECT_NE(question.window, nullptr);
+        EXPECT_TRUE(question.text.starts_with(L"The theme \"Blue\" is installed already.")) << question.text;
+        question.Press(answer);
+        hand.join();
+        EXPECT_EQ(secondCopy, 0);
+        if (answer == IDNO) {
+            EXPECT_EQ(testing_support::ReadBytes(blue + L"\\TQAPPS.INI"), "old list");
+            EXPECT_TRUE(KeptFolders(program, L"Blue").empty());
+        }
+    }
+    // The archive's list is the one loaded; the old files wait in a folder of their own.
+    EXPECT_EQ(testing_support::ReadBytes(blue + L"\\TQAPPS.INI"),
+              testing_support::ReadBytes(TestData(L"blue-source\\TQAPPS.INI")));
+    const std::vector<std::wstring> kept = KeptFolders(program, L"Blue");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testing_support::ReadBytes(kept[0] + L"\\TQAPPS.INI"), "old list");
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("\r\ncurrent_skin = Blue\r\n"), std::string::npos);
+}
+
+TEST(Install, AnArchiveOfTheThemeInUseIsNotUndoneByItsSave) {
+    ProgramUnderTest program(TestSettings);
+    const std::wstring list = program.File(L"Themes\\Test\\TQAPPS.INI");
+    testing_support::WriteBytes(list, OneTile);
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 1; }));
+    const std::wstring archive = Download(program, L"Blue.tlx", L"Test.tlx");
+
+    long secondCopy = -1;
+    std::thread hand([&] { secondCopy = program.RunSecondCopy(L"\"" + archive + L"\""); });
+    MessageDialog question = WaitForMessageBox(program.ProcessId());
+    EXPECT_NE(question.window, nullptr);
+    question.Press(IDYES);
+    hand.join();
+    EXPECT_EQ(secondCopy, 0);
+    // The theme in use was saved into the kept folder, and the archive's files are the ones in place.
+    EXPECT_EQ(testing_support::ReadBytes(list),
+              testing_support::ReadBytes(TestData(L"blue-source\\TQAPPS.INI")));
+    const std::vector<std::wstring> kept = KeptFolders(program, L"Test");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(testing_support::ReadBytes(kept[0] + L"\\TQAPPS.INI").find("caption = Tile"),
+              std::string::npos);
+    EXPECT_EQ(program.Quit(), 0);
 }

@@ -142,3 +142,16 @@ TEST(DroppedFiles, ArchivesAreKnownByTheirExtension) {
     EXPECT_EQ(themes::WithExtension(L"C:\\a.b\\Blue", L".zip"), L"C:\\a.b\\Blue.zip");
     EXPECT_EQ(themes::WithExtension(L"C:\\Blue.dark.zip", L".TlX"), L"C:\\Blue.dark.TlX");
 }
+
+TEST(ArchiveNames, AReplacedThemeIsKeptUnderAFolderNameOfItsOwn) {
+    SYSTEMTIME at{};
+    at.wYear = 2026;
+    at.wMonth = 12;
+    at.wDay = 8;
+    at.wHour = 3;
+    at.wMinute = 5;
+    at.wSecond = 9;
+    const std::wstring kept = themes::ReplacedThemeFolderName(L"Blue", at);
+    EXPECT_EQ(kept, L"Blue (replaced 2026-12-08 03.05.09)");
+    EXPECT_TRUE(themes::IsThemeName(kept));
+}
