@@ -69,36 +69,10 @@ LRESULT Handle(HWND window, CheckBoxState& state, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_BUTTON;
-    case WM_LBUTTONDOWN:
-        state.pressed = true;
-        SetCapture(window);
-        return 0;
-    case WM_LBUTTONUP: {
-        const bool wasPressed = state.pressed;
-        state.pressed = false;
-        if (GetCapture() == window)
-            ReleaseCapture();
-        RECT client{};
-        GetClientRect(window, &client);
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (wasPressed && PtInRect(&client, at))
-            Click(window, state);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && detail::FirstPress(lParam)) {
-            Click(window, state);
-            return 0;
-        }
-        break;
     case WM_CHAR:
         if (wParam == L' ')
             return 0; // handled at the key press
         break;
-    case BM_CLICK:
-        if (IsWindowEnabled(window))
-            Click(window, state);
-        return 0;
     case BM_GETCHECK:
         return static_cast<LRESULT>(state.check);
     case BM_SETCHECK:
@@ -122,6 +96,11 @@ LRESULT Handle(HWND window, CheckBoxState& state, UINT message, WPARAM wParam, L
         }
         break;
     }
+    // The check box takes the keyboard when it is clicked (Click does), not when pressed.
+    LRESULT result = 0;
+    if (detail::HandleButtonInput(window, state, message, wParam, lParam,
+                                  {[&] { Click(window, state); }, false, false}, result))
+        return result;
     return detail::CommonMessage(window, state, message, wParam, lParam);
 }
 

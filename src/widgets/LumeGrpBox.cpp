@@ -168,37 +168,12 @@ LRESULT Handle(HWND window, GroupBoxState& state, UINT message, WPARAM wParam, L
         return DLGC_BUTTON |
                (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0);
     }
-    case WM_LBUTTONDOWN:
-        state.pressed = true;
-        SetCapture(window);
-        if (IsButton(window) && (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP))
-            SetFocus(window);
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONUP: {
-        const bool wasPressed = state.pressed;
-        state.pressed = false;
-        if (GetCapture() == window)
-            ReleaseCapture();
-        InvalidateRect(window, nullptr, FALSE);
-        RECT client{};
-        GetClientRect(window, &client);
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (wasPressed && PtInRect(&client, at))
-            detail::Notify(window, BN_CLICKED);
-        return 0;
     }
-    case WM_KEYDOWN:
-        if ((wParam == VK_SPACE || wParam == VK_RETURN) && detail::FirstPress(lParam) && IsButton(window)) {
-            detail::Notify(window, BN_CLICKED);
-            return 0;
-        }
-        break;
-    case BM_CLICK:
-        if (IsButton(window) && IsWindowEnabled(window))
-            detail::Notify(window, BN_CLICKED);
-        return 0;
-    }
+    // Only the button look is pressed and clicked.
+    LRESULT result = 0;
+    if (IsButton(window) && detail::HandleButtonInput(window, state, message, wParam, lParam,
+                                                      {[&] { detail::Notify(window, BN_CLICKED); }}, result))
+        return result;
     return detail::CommonMessage(window, state, message, wParam, lParam);
 }
 

@@ -94,35 +94,11 @@ LRESULT Handle(HWND window, LumeImgState& state, UINT message, WPARAM wParam, LP
             return TRUE;
         }
         break;
-    case WM_LBUTTONDOWN:
-        state.pressed = true;
-        SetCapture(window);
-        if (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP)
-            SetFocus(window);
-        return 0;
-    case WM_LBUTTONUP: {
-        const bool wasPressed = state.pressed;
-        state.pressed = false;
-        if (GetCapture() == window)
-            ReleaseCapture();
-        RECT client{};
-        GetClientRect(window, &client);
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (wasPressed && PtInRect(&client, at))
-            Click(window, state);
-        return 0;
     }
-    case WM_KEYDOWN:
-        if ((wParam == VK_SPACE || wParam == VK_RETURN) && detail::FirstPress(lParam)) {
-            Click(window, state);
-            return 0;
-        }
-        break;
-    case BM_CLICK:
-        if (IsWindowEnabled(window))
-            Click(window, state);
-        return 0;
-    }
+    LRESULT result = 0;
+    if (detail::HandleButtonInput(window, state, message, wParam, lParam, {[&] { Click(window, state); }},
+                                  result))
+        return result;
     return detail::CommonMessage(window, state, message, wParam, lParam);
 }
 

@@ -191,6 +191,45 @@ HWND WidgetBeneath(HWND window) {
 
 } // namespace
 
+bool HandleButtonInput(HWND window, WidgetState& state, UINT message, WPARAM wParam, LPARAM lParam,
+                       const ButtonInput& input, LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        state.pressed = true;
+        SetCapture(window);
+        if (input.focusOnPress && (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP))
+            SetFocus(window);
+        InvalidateRect(window, nullptr, FALSE);
+        return true;
+    case WM_LBUTTONUP: {
+        const bool wasPressed = state.pressed;
+        state.pressed = false;
+        if (GetCapture() == window)
+            ReleaseCapture();
+        InvalidateRect(window, nullptr, FALSE);
+        RECT client{};
+        GetClientRect(window, &client);
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (wasPressed && PtInRect(&client, at))
+            input.click();
+        return true;
+    }
+    case WM_KEYDOWN:
+        if ((wParam == VK_SPACE || (input.enterClicks && wParam == VK_RETURN)) && FirstPress(lParam)) {
+            input.click();
+            return true;
+        }
+        return false;
+    case BM_CLICK:
+        if (IsWindowEnabled(window))
+            input.click();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PaintParentBackground(HWND window, HDC dc) {
     RECT client{};
     GetClientRect(window, &client);

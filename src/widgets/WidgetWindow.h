@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,18 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 HFONT FontOf(HWND window, const WidgetState& state);
 // A font like `base` in another size (points, 0 keeps the size), weight or underline, for `dpi`.
 ui::UniqueFont DerivedFont(HFONT base, int points, bool bold, bool underline, int dpi);
+
+// How a widget that is pressed like a button answers the mouse and keys: a press takes the mouse
+// (and the keyboard when focusOnPress and the widget is a tab stop), a release over it clicks, and
+// so do Space (and Enter when enterClicks) and BM_CLICK while it is enabled.
+struct ButtonInput {
+    std::function<void()> click;
+    bool focusOnPress = true;
+    bool enterClicks = true;
+};
+// True when the message was one of those; result is then the message's answer.
+bool HandleButtonInput(HWND window, WidgetState& state, UINT message, WPARAM wParam, LPARAM lParam,
+                       const ButtonInput& input, LRESULT& result);
 
 // Sends WM_COMMAND with the control's id and the code to its parent.
 void Notify(HWND window, WORD code);

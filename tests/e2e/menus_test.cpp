@@ -444,8 +444,9 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
     EXPECT_EQ(at.right, workArea.right);
     EXPECT_EQ(at.bottom, workArea.bottom);
 
-    // The dialogs' commands change nothing yet; hiding keeps the window.
-    for (WPARAM code : {3, 4, 5})
+    // The commands of the dialogs not built yet (configuration, menu editor) change nothing; the
+    // theme manager's (4) is tried with the manager. Hiding keeps the window.
+    for (WPARAM code : {3, 5})
         command(code);
     EXPECT_EQ(ShownMenus().size(), 1u);
     EXPECT_EQ(FindMessageBox(id).window, nullptr);

@@ -347,3 +347,91 @@ TEST_F(ThemeManager, ExportLeavesTheArchiveAndTheScreenshotInTheExportFolder) {
     XInput(Press("Escape"));
     ASSERT_TRUE(Closed(dialog));
 }
+
+TEST_F(ThemeManager, TheSkinnedMenusItemOpensItAndTheKeyboardReachesTheLinks) {
+    program.Start();
+    main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    program.WaitForIdle();
+    // What the skinned menus' "Theme Manager" item sends.
+    PostMessageW(main, 0x2160, 4, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = FindWindowW(L"TAbout", L"Tilescape");
+        return dialog && IsWindowVisible(dialog) && GetForegroundWindow() == dialog;
+    }));
+    // From the list, Tab reaches the "New Theme" link, and Space presses it.
+    XInput(Press("Tab") + Press("space"));
+    ASSERT_TRUE(WaitFor([&] { return Text(dialog, kCreate) == L"Create !"; }));
+    XInput(Press("Escape"));
+    ASSERT_TRUE(Closed(dialog));
+    EXPECT_EQ(program.Quit(), 0);
+    EXPECT_NE(program.Settings().find("current_skin = Test"), std::string::npos) << program.Settings();
+}
+
+TEST_F(ThemeManager, RestoreBringsTheBackupBack) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 1; }));
+    Click(dialog, 1004);
+    MessageDialog done = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(done.window, nullptr);
+    done.Press(IDOK);
+    ASSERT_TRUE(WaitFor([&] { return Enabled(dialog, kReload); }));
+    // The backup as another day left it: two tiles.
+    testing_support::WriteBytes(
+        program.File(L"Themes\\Test\\TQAPPS.BAK"),
+        std::string(OneTile) +
+            "[App1]\r\nnumbtn = 2\r\nposbtn = 300,300\r\ncaption = Two\r\nshowcap = 1\r\n");
+    Click(dialog, kReload);
+    MessageDialog question = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.text, L"Restore backup theme ?");
+    question.Press(IDYES);
+    ASSERT_TRUE(Closed(dialog));
+    EXPECT_TRUE(WaitFor([&] { return VisibleTiles(program.ProcessId()) == 2; }));
+}
+
+TEST_F(ThemeManager, ApplyChangesWritesTheInformationAndSetsTheWallpaperAtOnce) {
+    HKEY desktop = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                              KEY_READ | KEY_WRITE, nullptr, &desktop, nullptr),
+              ERROR_SUCCESS);
+    auto wallpaper = [&] {
+        wchar_t value[MAX_PATH] = {};
+        DWORD size = sizeof(value);
+        RegQueryValueExW(desktop, L"Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+        return std::wstring(value);
+    };
+    const std::wstring before = wallpaper();
+    const std::wstring picture = program.File(L"Pictures\\sky.jpg");
+    std::filesystem::create_directories(program.File(L"Pictures"));
+    std::filesystem::copy_file(testing_support::TestDataFolder() + L"\\rose.jpg", picture);
+
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    // The wallpaper is chosen with the picture dialog, as a user types its name there.
+    Click(dialog, 1042);
+    HWND open = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        open = FindWindowW(L"#32770", nullptr);
+        return open && IsWindowVisible(open) && GetDlgItem(open, 0x47C);
+    }));
+    SendMessageW(GetDlgItem(open, 0x47C), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(picture.c_str()));
+    PostMessageW(open, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return Text(dialog, 1041) == picture; })) << Text(dialog, 1041);
+    Click(dialog, 1003);
+    // A JPEG is shown through its converted copy; the theme keeps the picture by its name.
+    EXPECT_TRUE(WaitFor([&] { return _wcsicmp(wallpaper().c_str(), L"C:\\windows\\TLXWALL.BMP") == 0; }))
+        << wallpaper();
+    const std::string info = ReadBytes(program.File(L"Themes\\Test\\Theme.ini"));
+    EXPECT_NE(info.find("\r\nwpbmp = sky.jpg\r\nTiled = 0\r\n"), std::string::npos) << info;
+    EXPECT_EQ(ReadBytes(program.File(L"Themes\\Test\\sky.jpg")), ReadBytes(picture));
+    XInput(Press("Escape"));
+    ASSERT_TRUE(Closed(dialog));
+    program.Quit();
+    RegSetValueExW(desktop, L"Wallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(before.c_str()),
+                   static_cast<DWORD>((before.size() + 1) * sizeof(wchar_t)));
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(before.c_str()), 0);
+    RegCloseKey(desktop);
+}
