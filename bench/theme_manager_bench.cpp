@@ -3,6 +3,9 @@
 #include "Bench.h"
 
 #include "themes/ThemeManager.h"
+#include "themes/ThemeManagerIds.h"
+#include "ui/Dialog.h"
+#include "widgets/Widgets.h"
 
 #include <windows.h>
 
@@ -24,13 +27,18 @@ void CALLBACK CloseOncePainted(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
-// An empty dialog template of the given size in dialog units.
+// An empty dialog template of the given size in dialog units, with the manager's font.
 std::vector<WORD> EmptyTemplate(short width, short height) {
-    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
     auto* head = reinterpret_cast<DLGTEMPLATE*>(words.data());
-    head->style = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    head->style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU |
+                  WS_VISIBLE;
     head->cx = width;
     head->cy = height;
+    words.insert(words.end(), {0, 0, 0, 8}); // no menu, the dialog class, no title; 8 points
+    for (const wchar_t* c = L"MS Shell Dlg"; *c; ++c)
+        words.push_back(static_cast<WORD>(*c));
+    words.push_back(0);
     return words;
 }
 
@@ -59,13 +67,23 @@ BENCH_CASE("theme manager: open over 200 themes until painted vs an empty dialog
     const themes::ThemeManagerPlace place{root.wstring() + L"\\", L"Theme 100", root.wstring(),
                                           root.wstring()};
 
-    const double manager = bench::SecondsPerCall(
-        [&] {
-            openClass = L"TAbout";
-            SetTimer(nullptr, 0, USER_TIMER_MINIMUM, CloseOncePainted);
-            themes::ShowThemeManager(nullptr, place);
-        },
-        1, 10);
+    auto openManager = [&](const themes::ThemeManagerPlace& where) {
+        return bench::SecondsPerCall(
+            [&] {
+                openClass = L"TAbout";
+                SetTimer(nullptr, 0, USER_TIMER_MINIMUM, CloseOncePainted);
+                themes::ShowThemeManager(nullptr, where);
+            },
+            1, 10);
+    };
+    const double manager = openManager(place);
+    // The same dialog over a themes folder with one theme: what the listing costs.
+    const std::filesystem::path single = root / L"single";
+    std::filesystem::create_directories(single);
+    std::filesystem::copy(root / L"Theme 100", single / L"Theme 100",
+                          std::filesystem::copy_options::recursive);
+    const double oneTheme =
+        openManager({single.wstring() + L"\\", L"Theme 100", single.wstring(), single.wstring()});
     // The manager's template is 420 x 252 dialog units.
     const std::vector<WORD> empty = EmptyTemplate(420, 252);
     const double plain = bench::SecondsPerCall(
@@ -76,9 +94,21 @@ BENCH_CASE("theme manager: open over 200 themes until painted vs an empty dialog
                                nullptr, EmptyProcedure);
         },
         1, 10);
+    // The manager's own template with no code of the manager behind it: what its controls cost.
+    widgets::RegisterWidgetClasses();
+    const double controlsOnly = bench::SecondsPerCall(
+        [&] {
+            openClass = L"TAbout";
+            SetTimer(nullptr, 0, USER_TIMER_MINIMUM, CloseOncePainted);
+            DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_THEME_MANAGER), nullptr,
+                            EmptyProcedure, 0);
+        },
+        1, 10);
     std::filesystem::remove_all(root);
 
+    bench::Report("the manager's template alone, open to painted", controlsOnly);
     bench::Report("theme manager over 200 themes, open to painted", manager);
+    bench::Report("theme manager over 1 theme, open to painted", oneTheme);
     bench::Report("empty dialog of the same size, open to painted", plain);
     bench::ReportRatio("theme manager / empty dialog (goal <= 3)", manager, plain);
 }
