@@ -18,6 +18,7 @@
 #include "desktop/Wallpaper.h"
 #include "ui/Dialog.h"
 #include "ui/Handles.h"
+#include "ui/Hints.h"
 #include "widgets/LumeComboBox.h"
 #include "widgets/LumeGrpBox.h"
 #include "widgets/Widgets.h"
@@ -53,6 +54,13 @@ class ThemeManagerDialog : public ui::ModalDialog {
   protected:
     bool OnInit() override {
         widgets::SetComment(Item(IDC_TM_SIDE), L"Current Theme Folder :");
+        hints_.emplace(Handle());
+        hints_->Add(Item(IDC_TM_BACKUP), L"Backup all Ini files");
+        hints_->Add(Item(IDC_TM_RELOAD), L"Reload theme with backup files");
+        hints_->Add(Item(IDC_TM_EXPORT), L"Zip your theme for upload");
+        hints_->Add(Item(IDC_TM_ZOOM), L"Click for zoom");
+        hints_->Add(Item(IDC_TM_MKPREV), L"Take a snapshot !");
+        hints_->Add(Item(IDC_TM_SKINFO), L"Click to edit and hit Apply Changes");
         widgets::SetItems(Item(IDC_TM_WPSTYLE), {L"Centered", L"Tiled"});
         SetText(IDC_TM_CURRENT, place_.currentTheme);
         Browse();
@@ -548,6 +556,7 @@ class ThemeManagerDialog : public ui::ModalDialog {
     SIZE previewSize_{};
     std::optional<std::wstring> largeSnapshot_;
     std::optional<PendingSnapshot> pending_;
+    std::optional<ui::Hints> hints_;
 };
 
 } // namespace

@@ -435,3 +435,23 @@ TEST_F(ThemeManager, ApplyChangesWritesTheInformationAndSetsTheWallpaperAtOnce) 
     SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(before.c_str()), 0);
     RegCloseKey(desktop);
 }
+
+TEST_F(ThemeManager, ALinkShowsItsHintWhileThePointerRestsOnIt) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const RECT backup = Rect(GetDlgItem(dialog, 1004));
+    XInput(test_input::XMoveOnto({backup.left + 20, (backup.top + backup.bottom) / 2}));
+    HWND tip = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND shown : ShownWindows(program.ProcessId(), L"tooltips_class32"))
+            tip = shown;
+        return tip != nullptr;
+    }));
+    wchar_t text[128] = {};
+    SendMessageW(tip, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Backup all Ini files");
+    // Below the pointer, as tool tips show.
+    EXPECT_GE(Rect(tip).top, backup.top);
+    XInput(Press("Escape"));
+    ASSERT_TRUE(Closed(dialog));
+}
