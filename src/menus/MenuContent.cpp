@@ -52,42 +52,12 @@ bool IsSubmenuEntry(std::wstring_view entry) {
            entry == TasksEntry;
 }
 
-// An item code written exactly as "0" to "29": no sign, no leading zero, no blanks.
-std::optional<int> ItemCode(std::wstring_view element) {
-    if (element.empty() || element.size() > 2)
-        return std::nullopt;
-    for (wchar_t c : element)
-        if (c < L'0' || c > L'9')
-            return std::nullopt;
-    if (element.size() == 2 && element[0] == L'0')
-        return std::nullopt;
-    int code = 0;
-    for (wchar_t c : element)
-        code = code * 10 + (c - L'0');
-    if (code > 29)
-        return std::nullopt;
-    return code;
-}
-
 // The text after the first "," of the init text, trimmed.
 std::wstring AfterFirstComma(std::wstring_view text) {
     const size_t comma = text.find(L',');
     if (comma == std::wstring_view::npos)
         return {};
     return base::Trim(text.substr(comma + 1));
-}
-
-std::vector<std::wstring> SplitAtCommas(std::wstring_view text) {
-    std::vector<std::wstring> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(L',', start);
-        parts.push_back(
-            base::Trim(text.substr(start, comma == std::wstring_view::npos ? comma : comma - start)));
-        if (comma == std::wstring_view::npos)
-            return parts;
-        start = comma + 1;
-    }
 }
 
 // What the file system says about an entry, asked once.
@@ -134,6 +104,35 @@ void SendMainCommand(HWND mainWindow, base::MainCommandCode code) {
 }
 
 } // namespace
+
+std::optional<int> ItemCode(std::wstring_view element) {
+    if (element.empty() || element.size() > 2)
+        return std::nullopt;
+    for (wchar_t c : element)
+        if (c < L'0' || c > L'9')
+            return std::nullopt;
+    if (element.size() == 2 && element[0] == L'0')
+        return std::nullopt;
+    int code = 0;
+    for (wchar_t c : element)
+        code = code * 10 + (c - L'0');
+    if (code > 29)
+        return std::nullopt;
+    return code;
+}
+
+std::vector<std::wstring> SplitAtCommas(std::wstring_view text) {
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(L',', start);
+        parts.push_back(
+            base::Trim(text.substr(start, comma == std::wstring_view::npos ? comma : comma - start)));
+        if (comma == std::wstring_view::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
 
 std::wstring FolderOfCode(int code) {
     static constexpr const wchar_t* Names[] = {L"Start Menu", L"Start Menu", L"Programs",    L"Programs",

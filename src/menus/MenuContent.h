@@ -35,6 +35,12 @@ inline constexpr wchar_t OptionsEntry[] = L"TQ/OPT";
 inline constexpr wchar_t ToolsEntry[] = L"TQ/TOOL";
 inline constexpr wchar_t ExitEntry[] = L"TQ/QUIT";
 
+// The item code of a content list's element written exactly as "0" to "29": no sign, no leading
+// zero, no blanks; none for any other element.
+std::optional<int> ItemCode(std::wstring_view element);
+// A content list's elements: split at every ",", each trimmed.
+std::vector<std::wstring> SplitAtCommas(std::wstring_view text);
+
 // The folder of item codes 1 to 9 without its trailing backslash. Throws std::runtime_error (with
 // a message for the user) when the shell folder is not known.
 std::wstring FolderOfCode(int code);
