@@ -5,6 +5,7 @@
 #include "ui/Handles.h"
 
 #include <windows.h>
+#include <shlwapi.h>
 #include <shellapi.h>
 
 namespace desktop {
@@ -60,24 +61,14 @@ bool ShellOpen(std::wstring_view target, std::wstring_view parameters, std::wstr
 }
 
 std::wstring FindAssociatedProgram(std::wstring_view fileName) {
-    wchar_t folder[MAX_PATH + 1] = {};
-    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH)
-        return {};
-    std::wstring path = std::wstring(folder) + base::FileNameOf(fileName);
-    // A file of that name may already be there and belong to someone: only a file made here is
-    // deleted afterwards.
-    base::UniqueFile created(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    bool ours = static_cast<bool>(created);
-    created.reset();
-    if (!ours && !base::FileExists(path))
+    // The system's association of the file name's extension, asked without making any file.
+    const std::wstring extension = base::LowerExtensionOf(fileName);
+    if (extension.size() < 2)
         return {};
     wchar_t program[MAX_PATH] = {};
-    HINSTANCE answer = FindExecutableW(path.c_str(), nullptr, program);
-    if (ours)
-        DeleteFileW(path.c_str());
-    if (reinterpret_cast<INT_PTR>(answer) <= 32)
+    DWORD length = MAX_PATH;
+    if (FAILED(AssocQueryStringW(ASSOCF_NOTRUNCATE | ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE,
+                                 extension.c_str(), nullptr, program, &length)))
         return {};
     return program;
 }

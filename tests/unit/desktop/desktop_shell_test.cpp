@@ -64,20 +64,18 @@ TEST(ShellOpen, RunsTheTargetInItsFolderAndRetriesWithOpen) {
     EXPECT_FALSE(ShellOpen(folder / L"missing program.exe", L"", L""));
 }
 
-TEST(FindAssociatedProgram, AsksTheShellAndCleansUp) {
-    std::wstring program = ToLower(FindAssociatedProgram(L"settings.ini"));
-    EXPECT_TRUE(program.ends_with(L"notepad.exe")) << std::string(program.begin(), program.end());
-    EXPECT_EQ(FindAssociatedProgram(L"nothing.tlxunknownext"), L"");
-
+TEST(FindAssociatedProgram, AsksTheSystemAndMakesNoFile) {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
-    EXPECT_FALSE(FileExists(std::wstring(temp) + L"settings.ini"));
-    // A file of that name that was already there is somebody's: it stays.
-    std::wstring existing = std::wstring(temp) + L"tlx keep me.ini";
-    WriteBytes(existing, "keep");
-    EXPECT_FALSE(FindAssociatedProgram(L"tlx keep me.ini").empty());
-    EXPECT_EQ(ReadBytes(existing), "keep");
-    DeleteFileW(existing.c_str());
+    const std::wstring made = std::wstring(temp) + L"settings.ini";
+    DeleteFileW(made.c_str());
+    std::wstring program = ToLower(FindAssociatedProgram(L"settings.ini"));
+    EXPECT_TRUE(program.ends_with(L"notepad.exe")) << std::string(program.begin(), program.end());
+    EXPECT_FALSE(FileExists(made)) << "no file is made to ask";
+    // By the extension alone: a folder in the name does not count, and letter case does not.
+    EXPECT_TRUE(ToLower(FindAssociatedProgram(L"C:\\a.b\\Settings.INI")).ends_with(L"notepad.exe"));
+    EXPECT_EQ(FindAssociatedProgram(L"nothing.tlxunknownext"), L"");
+    EXPECT_EQ(FindAssociatedProgram(L"no extension"), L"");
 }
 
 TEST(BuildShellPathList, BarsBecomeZerosWithADoubleZeroEnd) {
