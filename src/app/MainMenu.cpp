@@ -13,12 +13,12 @@ struct MainMenuEntry {
     bool submenu;
 };
 
-// Configuration and the menu editor open parts of the program that are not in this build yet: they
-// stay visible but greyed.
+// Configuration opens a part of the program that is not in this build yet: it stays visible but
+// greyed.
 constexpr MainMenuEntry Entries[] = {
     {L"MnuConfig", L"Configuration", 5, MainMenuCommand::Configuration, false, false},
     {L"N9", L"-", -1, MainMenuCommand::None, true, false},
-    {L"MnEdit", L"Menu Editor", 6, MainMenuCommand::MenuEditor, false, false},
+    {L"MnEdit", L"Menu Editor", 6, MainMenuCommand::MenuEditor, true, false},
     {L"MnuThemes", L"Theme Manager", -1, MainMenuCommand::ThemeManager, true, false},
     {L"N8", L"-", -1, MainMenuCommand::None, true, false},
     {L"MnuPlug", L"Plugins", 7, MainMenuCommand::None, true, true},

@@ -22,6 +22,7 @@
 #include "desktop/ThemeFileType.h"
 #include "menus/DragFromShell.h"
 #include "menus/MenuCascade.h"
+#include "menus/MenuEditor.h"
 #include "menus/MenuSys.h"
 #include "taskbar/TaskWindows.h"
 #include "themes/ArchiveNames.h"
@@ -237,8 +238,10 @@ void TTILESCAPE::OnMainMenuCommand(MainMenuCommand command) {
     case MainMenuCommand::ThemeManager:
         OpenThemeManager();
         break;
-    case MainMenuCommand::Configuration:
     case MainMenuCommand::MenuEditor:
+        OpenMenuEditor();
+        break;
+    case MainMenuCommand::Configuration:
     case MainMenuCommand::None:
         break;
     }
@@ -256,6 +259,12 @@ void TTILESCAPE::OpenThemeManager() {
         return;
     }
     LoadTheme(outcome, false);
+}
+
+void TTILESCAPE::OpenMenuEditor() {
+    // The menus read their file again whenever one opens: nothing else to apply.
+    if (ui::ModalDialog::OpenCount() == 0)
+        menus::ShowMenuEditor(Handle(), session_.ThemeFolder);
 }
 
 void TTILESCAPE::StackOnTop() {

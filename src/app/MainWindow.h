@@ -180,6 +180,8 @@ class TTILESCAPE : public ui::Form,
     void StackOnTop();
     // Shows the theme manager and loads what it chose.
     void OpenThemeManager();
+    // Shows the menu editor for the current theme.
+    void OpenMenuEditor();
 
     std::wstring argument_;
     base::Session session_;

@@ -162,9 +162,11 @@ void TTILESCAPE::OnMainCommand(WPARAM command) {
     case MainCommandCode::ThemeManager:
         OpenThemeManager();
         break;
-    case MainCommandCode::Configuration:
     case MainCommandCode::MenuEditor:
-        // These open settings dialogs that are not in this build yet.
+        OpenMenuEditor();
+        break;
+    case MainCommandCode::Configuration:
+        // The configuration dialog is not in this build yet.
         break;
     default:
         break;

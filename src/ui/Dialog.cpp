@@ -54,6 +54,10 @@ INT_PTR ModalDialog::ShowModal(HWND owner) {
     return result;
 }
 
+HWND ModalDialog::Item(int id) const {
+    return FindDialogItem(window_, id);
+}
+
 bool ModalDialog::OnCommand(int id, int, HWND) {
     if (id == IDOK || id == IDCANCEL) {
         End(id);
@@ -124,8 +128,47 @@ INT_PTR ModalDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+namespace {
+
+INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return FALSE;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+        // The dialog the page belongs to answers for its controls.
+        SetWindowLongPtrW(page, DWLP_MSGRESULT, SendMessageW(GetParent(page), message, wParam, lParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+HWND CreateDialogPage(HWND parent, int templateId, int pageId, const RECT& bounds) {
+    HWND page = CreateDialogParamW(CodeModule(), MAKEINTRESOURCEW(templateId), parent, &PageProcedure, 0);
+    if (!page)
+        return nullptr;
+    SetWindowLongPtrW(page, GWLP_ID, pageId);
+    SetWindowPos(page, HWND_TOP, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOACTIVATE);
+    return page;
+}
+
+HWND FindDialogItem(HWND dialog, int id) {
+    if (HWND item = GetDlgItem(dialog, id))
+        return item;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+            if (HWND item = GetDlgItem(child, id))
+                return item;
+    return nullptr;
+}
+
 std::wstring ItemText(HWND dialog, int id) {
-    HWND item = GetDlgItem(dialog, id);
+    HWND item = FindDialogItem(dialog, id);
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
     return text;

@@ -26,7 +26,8 @@ class ModalDialog {
     // IDCANCEL when it was closed by its close button or Escape; -1 when it could not be made.
     INT_PTR ShowModal(HWND owner);
     HWND Handle() const { return window_; }
-    HWND Item(int id) const { return GetDlgItem(window_, id); }
+    // A control of the dialog or of one of its pages.
+    HWND Item(int id) const;
     // How many modal dialogs of ours are open on this thread.
     static int OpenCount();
     // The last one opened that is still open (the one a message box should belong to), or null.
@@ -53,6 +54,15 @@ class ModalDialog {
     const wchar_t* className_;
     HWND window_ = nullptr;
 };
+
+// A page of a dialog: a child dialog made from its own template (DS_CONTROL | WS_CHILD), placed
+// at `bounds` of the parent's client area, whose controls tell the parent (WM_COMMAND) as if they
+// were its own. Its controls' ids must not repeat the parent's. Hidden until shown; destroyed with
+// the parent. Null when it cannot be made.
+HWND CreateDialogPage(HWND parent, int templateId, int pageId, const RECT& bounds);
+
+// The control of that id on the dialog or on any of its pages.
+HWND FindDialogItem(HWND dialog, int id);
 
 // The text of a dialog's control.
 std::wstring ItemText(HWND dialog, int id);

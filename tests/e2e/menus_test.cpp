@@ -444,10 +444,9 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
     EXPECT_EQ(at.right, workArea.right);
     EXPECT_EQ(at.bottom, workArea.bottom);
 
-    // The commands of the dialogs not built yet (configuration, menu editor) change nothing; the
-    // theme manager's (4) is tried with the manager. Hiding keeps the window.
-    for (WPARAM code : {3, 5})
-        command(code);
+    // The command of the dialog not built yet (configuration) changes nothing; the theme manager's
+    // (4) and the menu editor's (5) are tried with those dialogs. Hiding keeps the window.
+    command(3);
     EXPECT_EQ(ShownMenus().size(), 1u);
     EXPECT_EQ(FindMessageBox(id).window, nullptr);
     command(base::ToWParam(base::MainCommandCode::HideMenus));

@@ -1,0 +1,391 @@
+#include "menus/MenuEditor.h"
+
+#include "menus/ContentListEditing.h"
+#include "menus/MenuEditorIds.h"
+#include "menus/MenuSkin.h"
+
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/SettingsFile.h"
+#include "base/Text.h"
+#include "desktop/MessageBoxes.h"
+#include "ui/Dialog.h"
+#include "widgets/LumeCheckBox.h"
+#include "widgets/LumeGrpBox.h"
+#include "widgets/LumeImg.h"
+#include "widgets/WidgetWindow.h"
+#include "widgets/Widgets.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace menus {
+
+namespace {
+
+// The picture edits by their "?" button's order.
+constexpr std::array<int, 7> kPictureEdits = {IDC_ME_TOPBM, IDC_ME_NORBM, IDC_ME_SELBM,   IDC_ME_BOTBM,
+                                              IDC_ME_DIVBM, IDC_ME_ARRBM, IDC_ME_ARRSELBM};
+
+// A number typed into an edit; the default for text that is not an integer.
+int NumberOr(const std::wstring& text, int fallback) {
+    const std::wstring trimmed = base::Trim(text);
+    if (trimmed.empty())
+        return fallback;
+    size_t used = 0;
+    try {
+        const int value = std::stoi(trimmed, &used);
+        return used == trimmed.size() ? value : fallback;
+    } catch (...) {
+        return fallback;
+    }
+}
+
+class MenuEditorDialog : public ui::ModalDialog {
+  public:
+    explicit MenuEditorDialog(const std::wstring& themeFolder)
+        : ModalDialog(IDD_MENU_EDITOR, L"TMnuEditor"), themeFolder_(themeFolder) {}
+
+  protected:
+    bool OnInit() override {
+        widgets::SetComment(Item(IDC_ME_TITLE), L"Desktop Popup Menu");
+        // The pages fill the client area right of the title panel.
+        RECT area{90, 2, 360, 215};
+        MapDialogRect(Handle(), &area);
+        const HWND look = ui::CreateDialogPage(Handle(), IDD_MENU_PAGE_LOOK, IDC_ME_PAGE_LOOK, area);
+        const HWND options = ui::CreateDialogPage(Handle(), IDD_MENU_PAGE_OPTIONS, IDC_ME_PAGE_OPTIONS, area);
+        const HWND content = ui::CreateDialogPage(Handle(), IDD_MENU_PAGE_CONTENT, IDC_ME_PAGE_CONTENT, area);
+        widgets::SetFocusControl(Item(IDC_ME_TABOPT), look);
+        widgets::SetFocusControl(Item(IDC_ME_TABCONT), options);
+        widgets::SetFocusControl(Item(IDC_ME_TABITEMS), content);
+        widgets::SetDown(Item(IDC_ME_TABOPT), true);
+
+        MenuPictures pictures;
+        ReadMenuSkin(themeFolder_, skin_, pictures);
+        FillFromSkin();
+        HWND commands = Item(IDC_ME_LSTCMD);
+        for (const wchar_t* caption : ItemCodeCaptions)
+            SendMessageW(commands, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(caption));
+        for (const std::wstring& entry : EditorEntries(ReadDeskRootMenu(themeFolder_)))
+            AddEntry(entry);
+        return true;
+    }
+
+    bool OnCommand(int id, int code, HWND control) override {
+        if (id >= IDC_ME_BROWSE_FIRST && id < IDC_ME_BROWSE_FIRST + static_cast<int>(kPictureEdits.size())) {
+            if (code == BN_CLICKED)
+                BrowsePicture(id - 100);
+            return true;
+        }
+        switch (id) {
+        case IDOK:
+        case IDC_ME_OK:
+            if (id == IDOK || code == BN_CLICKED)
+                Accept();
+            return true;
+        case IDC_ME_CANCEL:
+            End(IDCANCEL);
+            return true;
+        case IDC_ME_LSTCMD:
+            if (code == LBN_DBLCLK)
+                AddSelected();
+            return true;
+        case IDC_ME_LSTCURR:
+            if (code == LBN_DBLCLK)
+                RemoveSelected();
+            return true;
+        case IDC_ME_ADDSEL:
+            AddSelected();
+            return true;
+        case IDC_ME_ADDPATH:
+            AddFolder();
+            return true;
+        case IDC_ME_ADDAPP:
+            AddProgram();
+            return true;
+        case IDC_ME_CURUP:
+            MoveSelected(-1);
+            return true;
+        case IDC_ME_CURDOWN:
+            MoveSelected(1);
+            return true;
+        case IDC_ME_CURDEL:
+            RemoveSelected();
+            return true;
+        case IDC_ME_CLEARALL:
+            SendMessageW(Item(IDC_ME_LSTCURR), LB_RESETCONTENT, 0, 0);
+            return true;
+        case IDC_ME_FNTMNU:
+            ChooseMenuFont();
+            return true;
+        case IDC_ME_FNTCOL:
+        case IDC_ME_FNTHCOL:
+        case IDC_ME_TITLECOL:
+        case IDC_ME_OUTCOL:
+            ChooseButtonColour(id);
+            return true;
+        default:
+            return ModalDialog::OnCommand(id, code, control);
+        }
+    }
+
+  private:
+    void SetText(int id, const std::wstring& text) { SetWindowTextW(Item(id), text.c_str()); }
+    void SetNumber(int id, int value) { SetText(id, std::to_wstring(value)); }
+    std::wstring Text(int id) const { return ui::ItemText(Handle(), id); }
+    void Check(int id, bool on) { widgets::SetChecked(Item(id), on); }
+    bool Checked(int id) const { return widgets::IsChecked(Item(id)); }
+    std::wstring* PictureOf(int edit) {
+        switch (edit) {
+        case IDC_ME_TOPBM:
+            return &skin_.StartMnuBMP;
+        case IDC_ME_NORBM:
+            return &skin_.NormalItemBMP;
+        case IDC_ME_SELBM:
+            return &skin_.SelectItemBMP;
+        case IDC_ME_BOTBM:
+            return &skin_.EndMnuBMP;
+        case IDC_ME_DIVBM:
+            return &skin_.DividerBMP;
+        case IDC_ME_ARRBM:
+            return &skin_.DirBMP;
+        default:
+            return &skin_.DirSelBMP;
+        }
+    }
+
+    void FillFromSkin() {
+        Check(IDC_ME_MNTRANS, skin_.Transp);
+        Check(IDC_ME_MNICO, skin_.ShowIcon);
+        Check(IDC_ME_MNOPEN, !skin_.Click2Open);
+        Check(IDC_ME_MNEXT, skin_.ShowExt);
+        Check(IDC_ME_MNSORT, skin_.SortFiles);
+        Check(IDC_ME_MNSYS, skin_.HideSys);
+        Check(IDC_ME_DROPSH, skin_.shadow);
+        Check(IDC_ME_OUTLINE, skin_.Outline);
+        Check(IDC_ME_MNOVER, skin_.Overlap);
+        Check(IDC_ME_TITLEBOLD, skin_.TitleB);
+        SetNumber(IDC_ME_TOFX, skin_.OffsetXTitle);
+        SetNumber(IDC_ME_TOFY, skin_.OffsetYTitle);
+        SetNumber(IDC_ME_TMAX, skin_.MaxPixTitle);
+        SetNumber(IDC_ME_TEXTMAX, skin_.MaxPixElmt);
+        SetText(IDC_ME_TMNUTITLE, skin_.Title);
+        SetNumber(IDC_ME_ELOFX, skin_.OffsetXText);
+        SetNumber(IDC_ME_IOFX, skin_.OffsetXIcon);
+        SetNumber(IDC_ME_IOFY, skin_.OffsetYIcon);
+        SetNumber(IDC_ME_AOFX, skin_.OffsetXArrow);
+        SetNumber(IDC_ME_OFFSET, skin_.OvlOffset);
+        SetNumber(IDC_ME_SHVALUE, skin_.ShVal);
+        for (int edit : kPictureEdits)
+            SetText(edit, *PictureOf(edit));
+        ShowFont();
+        widgets::SetColor(Item(IDC_ME_FNTCOL), skin_.FntColor);
+        widgets::SetColor(Item(IDC_ME_FNTHCOL), skin_.FntHighCol);
+        widgets::SetColor(Item(IDC_ME_TITLECOL), skin_.FntTitleCol);
+        widgets::SetColor(Item(IDC_ME_OUTCOL), skin_.OutColor);
+    }
+
+    void ShowFont() { SetText(IDC_ME_FNTMNU, skin_.FntName + L" (" + std::to_wstring(skin_.FntSize) + L")"); }
+
+    std::vector<std::wstring> Entries() const {
+        std::vector<std::wstring> entries;
+        HWND list = Item(IDC_ME_LSTCURR);
+        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+            text.resize(static_cast<size_t>(
+                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+            entries.push_back(std::move(text));
+        }
+        return entries;
+    }
+
+    void AddEntry(const std::wstring& entry) {
+        SendMessageW(Item(IDC_ME_LSTCURR), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+
+    // A folder or file added to the list: refused, with a word why, when a "," would split it.
+    void AddPath(const std::wstring& path) {
+        if (!FitsInContentList(path)) {
+            desktop::ShowError(
+                L"\"" + path +
+                L"\" cannot be a menu item: its name holds a comma, which separates the items of a menu.");
+            return;
+        }
+        AddEntry(path);
+    }
+
+    void AddSelected() {
+        const LRESULT index = SendMessageW(Item(IDC_ME_LSTCMD), LB_GETCURSEL, 0, 0);
+        if (index != LB_ERR && index < static_cast<LRESULT>(ItemCodeCaptions.size()))
+            AddEntry(ItemCodeCaptions[static_cast<size_t>(index)]);
+    }
+
+    void AddFolder() {
+        BROWSEINFOW browse{};
+        browse.hwndOwner = Handle();
+        browse.lpszTitle = L"Select a directory";
+        browse.ulFlags = BIF_RETURNONLYFSDIRS;
+        PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+        if (!chosen)
+            return;
+        wchar_t path[MAX_PATH] = {};
+        const bool named = SHGetPathFromIDListW(chosen, path);
+        CoTaskMemFree(chosen);
+        if (named)
+            AddPath(path);
+    }
+
+    void AddProgram() {
+        wchar_t file[MAX_PATH] = {};
+        static constexpr wchar_t kFilter[] = L"Exe files (*.exe)\0*.exe\0All files (*.*)\0*.*\0";
+        OPENFILENAMEW request{};
+        request.lStructSize = sizeof request;
+        request.hwndOwner = Handle();
+        request.lpstrFilter = kFilter;
+        request.lpstrFile = file;
+        request.nMaxFile = MAX_PATH;
+        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+        if (GetOpenFileNameW(&request))
+            AddPath(file);
+    }
+
+    void MoveSelected(int step) {
+        HWND list = Item(IDC_ME_LSTCURR);
+        const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        const LRESULT target = index + step;
+        if (index == LB_ERR || target < 0 || target >= count)
+            return;
+        std::vector<std::wstring> entries = Entries();
+        std::swap(entries[static_cast<size_t>(index)], entries[static_cast<size_t>(target)]);
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (const std::wstring& entry : entries)
+            AddEntry(entry);
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(target), 0);
+    }
+
+    void RemoveSelected() {
+        HWND list = Item(IDC_ME_LSTCURR);
+        const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        if (index == LB_ERR)
+            return;
+        SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index > 0 ? index - 1 : 0), 0);
+    }
+
+    void BrowsePicture(int edit) {
+        const std::wstring current = Text(edit);
+        wchar_t file[MAX_PATH] = {};
+        std::wstring folder = themeFolder_;
+        if (base::FileExists(current)) {
+            lstrcpynW(file, current.c_str(), MAX_PATH);
+            folder = base::FolderOf(current);
+        }
+        static constexpr wchar_t kFilter[] = L"Bitmaps (*.bmp)\0*.bmp\0";
+        OPENFILENAMEW request{};
+        request.lStructSize = sizeof request;
+        request.hwndOwner = Handle();
+        request.lpstrFilter = kFilter;
+        request.lpstrFile = file;
+        request.nMaxFile = MAX_PATH;
+        request.lpstrInitialDir = folder.c_str();
+        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+        if (GetOpenFileNameW(&request))
+            SetText(edit, file);
+    }
+
+    void ChooseMenuFont() {
+        LOGFONTW font{};
+        HDC screen = GetDC(nullptr);
+        font.lfHeight = -MulDiv(skin_.FntSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+        font.lfWeight = skin_.FntBold ? FW_BOLD : FW_NORMAL;
+        font.lfItalic = skin_.FntItal ? TRUE : FALSE;
+        lstrcpynW(font.lfFaceName, skin_.FntName.c_str(), LF_FACESIZE);
+        CHOOSEFONTW request{};
+        request.lStructSize = sizeof request;
+        request.hwndOwner = Handle();
+        request.lpLogFont = &font;
+        request.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+        if (!ChooseFontW(&request))
+            return;
+        skin_.FntName = font.lfFaceName;
+        skin_.FntSize = request.iPointSize / 10;
+        skin_.FntBold = font.lfWeight >= FW_BOLD;
+        skin_.FntItal = font.lfItalic != 0;
+        ShowFont();
+    }
+
+    void ChooseButtonColour(int id) {
+        static COLORREF custom[16] = {};
+        CHOOSECOLORW request{};
+        request.lStructSize = sizeof request;
+        request.hwndOwner = Handle();
+        request.rgbResult = widgets::ResolveColor(widgets::Color(Item(id)));
+        request.lpCustColors = custom;
+        request.Flags = CC_RGBINIT | CC_FULLOPEN;
+        if (ChooseColorW(&request))
+            widgets::SetColor(Item(id), request.rgbResult);
+    }
+
+    // OK: the content list and the dialog's values into the skin, then the menu file.
+    void Accept() {
+        const std::wstring contentList = ContentListOf(Entries());
+        skin_.Transp = Checked(IDC_ME_MNTRANS);
+        skin_.ShowIcon = Checked(IDC_ME_MNICO);
+        skin_.Click2Open = !Checked(IDC_ME_MNOPEN);
+        skin_.ShowExt = Checked(IDC_ME_MNEXT);
+        skin_.SortFiles = Checked(IDC_ME_MNSORT);
+        skin_.HideSys = Checked(IDC_ME_MNSYS);
+        skin_.shadow = Checked(IDC_ME_DROPSH);
+        skin_.Outline = Checked(IDC_ME_OUTLINE);
+        skin_.Overlap = Checked(IDC_ME_MNOVER);
+        skin_.TitleB = Checked(IDC_ME_TITLEBOLD);
+        skin_.OffsetXTitle = NumberOr(Text(IDC_ME_TOFX), -1);
+        skin_.OffsetYTitle = NumberOr(Text(IDC_ME_TOFY), -1);
+        skin_.MaxPixTitle = NumberOr(Text(IDC_ME_TMAX), 100);
+        skin_.MaxPixElmt = NumberOr(Text(IDC_ME_TEXTMAX), 100);
+        skin_.OffsetXIcon = NumberOr(Text(IDC_ME_IOFX), 4);
+        skin_.OffsetYIcon = NumberOr(Text(IDC_ME_IOFY), 0);
+        skin_.OffsetXText = NumberOr(Text(IDC_ME_ELOFX), 30);
+        skin_.OffsetXArrow = NumberOr(Text(IDC_ME_AOFX), 100);
+        const int overlap = NumberOr(Text(IDC_ME_OFFSET), 5);
+        skin_.OvlOffset = overlap < 0 ? -overlap : overlap;
+        skin_.ShVal = static_cast<std::uint8_t>(NumberOr(Text(IDC_ME_SHVALUE), 1));
+        for (int edit : kPictureEdits)
+            *PictureOf(edit) = Text(edit);
+        skin_.FntColor = widgets::ResolveColor(widgets::Color(Item(IDC_ME_FNTCOL)));
+        skin_.FntHighCol = widgets::ResolveColor(widgets::Color(Item(IDC_ME_FNTHCOL)));
+        skin_.FntTitleCol = widgets::ResolveColor(widgets::Color(Item(IDC_ME_TITLECOL)));
+        skin_.OutColor = widgets::ResolveColor(widgets::Color(Item(IDC_ME_OUTCOL)));
+        skin_.Title = Text(IDC_ME_TMNUTITLE);
+        try {
+            WriteMenuFile(themeFolder_, skin_, contentList);
+        } catch (const base::SettingsWriteError& error) {
+            desktop::ShowError(base::DecodeFileText(error.what()));
+            return;
+        }
+        End(IDOK);
+    }
+
+    std::wstring themeFolder_;
+    MenuSkin skin_;
+};
+
+} // namespace
+
+bool ShowMenuEditor(HWND owner, const std::wstring& themeFolder) {
+    widgets::RegisterWidgetClasses();
+    MenuEditorDialog dialog(themeFolder);
+    const INT_PTR result = dialog.ShowModal(owner);
+    if (result == -1)
+        base::Log(L"The menu editor could not be shown");
+    return result == IDOK;
+}
+
+} // namespace menus
