@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "base/SettingsFile.h"
 #include "base/Text.h"
+#include "desktop/FileChooser.h"
 #include "desktop/MessageBoxes.h"
 #include "ui/Dialog.h"
 #include "widgets/LumeCheckBox.h"
@@ -20,6 +21,7 @@
 #include <shlobj.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,17 +243,10 @@ class MenuEditorDialog : public ui::ModalDialog {
     }
 
     void AddProgram() {
-        wchar_t file[MAX_PATH] = {};
         static constexpr wchar_t kFilter[] = L"Exe files (*.exe)\0*.exe\0All files (*.*)\0*.*\0";
-        OPENFILENAMEW request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = Handle();
-        request.lpstrFilter = kFilter;
-        request.lpstrFile = file;
-        request.nMaxFile = MAX_PATH;
-        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-        if (GetOpenFileNameW(&request))
-            AddPath(file);
+        if (std::optional<std::wstring> chosen =
+                desktop::ChooseFileToOpen(Handle(), {{kFilter, std::size(kFilter)}, 1, {}, {}}))
+            AddPath(*chosen);
     }
 
     void MoveSelected(int step) {
@@ -279,24 +274,10 @@ class MenuEditorDialog : public ui::ModalDialog {
     }
 
     void BrowsePicture(int edit) {
-        const std::wstring current = Text(edit);
-        wchar_t file[MAX_PATH] = {};
-        std::wstring folder = themeFolder_;
-        if (base::FileExists(current)) {
-            lstrcpynW(file, current.c_str(), MAX_PATH);
-            folder = base::FolderOf(current);
-        }
         static constexpr wchar_t kFilter[] = L"Bitmaps (*.bmp)\0*.bmp\0";
-        OPENFILENAMEW request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = Handle();
-        request.lpstrFilter = kFilter;
-        request.lpstrFile = file;
-        request.nMaxFile = MAX_PATH;
-        request.lpstrInitialDir = folder.c_str();
-        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-        if (GetOpenFileNameW(&request))
-            SetText(edit, file);
+        if (std::optional<std::wstring> chosen = desktop::ChooseFileToOpen(
+                Handle(), {{kFilter, std::size(kFilter)}, 1, Text(edit), themeFolder_}))
+            SetText(edit, *chosen);
     }
 
     void ChooseMenuFont() {

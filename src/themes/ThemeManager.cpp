@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "desktop/FileChooser.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/ShellFileOperation.h"
 #include "desktop/Wallpaper.h"
@@ -22,8 +23,6 @@
 #include "widgets/LumeComboBox.h"
 #include "widgets/LumeGrpBox.h"
 #include "widgets/Widgets.h"
-
-#include <commdlg.h>
 
 #include <functional>
 #include <optional>
@@ -517,28 +516,13 @@ class ThemeManagerDialog : public ui::ModalDialog {
     }
 
     void BrowseWallpaper() {
-        const std::wstring current = Text(IDC_TM_WP);
-        wchar_t file[MAX_PATH] = {};
-        std::wstring folder = place_.themesFolder;
-        DWORD filter = 1;
-        if (base::FileExists(current)) {
-            lstrcpynW(file, current.c_str(), MAX_PATH);
-            folder = base::FolderOf(current);
-            if (base::LowerExtensionOf(current) == L".bmp")
-                filter = 2;
-        }
         static constexpr wchar_t kFilter[] = L"Jpeg (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0Bitmaps (*.bmp)\0*.bmp\0";
-        OPENFILENAMEW request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = Handle();
-        request.lpstrFilter = kFilter;
-        request.nFilterIndex = filter;
-        request.lpstrFile = file;
-        request.nMaxFile = MAX_PATH;
-        request.lpstrInitialDir = folder.c_str();
-        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-        if (GetOpenFileNameW(&request))
-            SetText(IDC_TM_WP, file);
+        const std::wstring current = Text(IDC_TM_WP);
+        desktop::FileChoice choice{{kFilter, std::size(kFilter)}, 1, current, place_.themesFolder};
+        if (base::FileExists(current) && base::LowerExtensionOf(current) == L".bmp")
+            choice.filterIndex = 2;
+        if (std::optional<std::wstring> chosen = desktop::ChooseFileToOpen(Handle(), choice))
+            SetText(IDC_TM_WP, *chosen);
     }
 
     static constexpr UINT_PTR kSnapshotTimer = 1;
