@@ -133,13 +133,16 @@ inline void DoubleClick(POINT at) {
     WaitUntilReleased();
 }
 
-// Opens the main menu with a right click on the main tile, as a user does.
+// Opens the main menu with a right click on the main tile, as a user does. The pointer goes to the
+// tile at the X server first and rests there: a late report of where an earlier test's drag or
+// click left it would otherwise take the click there.
 inline HWND OpenMainMenu(HWND main) {
     RECT tile;
     GetWindowRect(main, &tile);
+    const POINT centre{(tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2};
+    XInput(XMove(centre) + XRestAt(centre));
     SetForegroundWindow(main);
-    MouseClick((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2, MOUSEEVENTF_RIGHTDOWN,
-               MOUSEEVENTF_RIGHTUP);
+    MouseClick(centre.x, centre.y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
     HWND menu = nullptr;
     WaitFor([&] {
         menu = FindWindowW(L"#32768", nullptr);
