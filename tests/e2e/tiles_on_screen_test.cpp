@@ -21,8 +21,12 @@ using namespace e2e;
 
 namespace {
 
+// "On Top" is off: it raises the main tile and its dock again when another program comes to the
+// front, and whether that raise or the covering window's own comes last under Wine depends on the
+// machine, not on the painting these tests look at.
 const char* const DefaultSettings = "# TILESCAPE Config File\r\n# test\r\n# DO NOT EDIT !\r\n\r\n"
-                                    "current_skin = Default\r\n\r\n[Options]\r\nHover = 1\r\nusewp = 1\r\n";
+                                    "current_skin = Default\r\n\r\n[Options]\r\nHover = 1\r\nusewp = 1\r\n"
+                                    "notontop = 1\r\n";
 
 // A tile of the theme: its window and the pictures it shows (its texture, or its hover texture
 // while the pointer is on it).
