@@ -114,10 +114,18 @@ inline void PressAndMove(POINT from, POINT to, bool shift, int steps = 8) {
     XInput(XMove(to) + XRestAt(to));
 }
 
-// A press at `from`, a way to `to` and a release, with Shift held when asked.
+// A press at `from`, a way to `to` and a release, with Shift held when asked, played at the X
+// server in one go. (A drag whose tile must snap on the way uses PressAndMove, which waits for each
+// step to be answered; a drag out of a task tile hands the move to a new window, which that
+// waiting does not follow.)
 inline void Drag(POINT from, POINT to, bool shift) {
-    PressAndMove(from, to, shift);
-    XInput(std::string(" button 1 up") + (shift ? XShift(false) : ""));
+    std::string actions = XMove(from);
+    if (shift)
+        actions += XShift(true);
+    actions += " button 1 down" + XPath(from, to) + XRestAt(to) + " button 1 up";
+    if (shift)
+        actions += XShift(false);
+    XInput(actions);
     WaitUntilReleased();
 }
 
