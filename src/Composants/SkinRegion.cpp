@@ -308,13 +308,7 @@ ui::UniqueRegion RegionFromBitmap(HBITMAP bitmap, COLORREF keyColor, COLORREF to
     ui::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     if (!dc)
         return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = ui::TopDown32BitInfo(width, height);
     // Not zero-filled first: GetDIBits writes every pixel, and touching 3 MB twice shows.
     std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow)
                                                 std::uint32_t[static_cast<std::size_t>(width) * height]);

@@ -193,18 +193,7 @@ class MenuEditorDialog : public ui::ModalDialog {
 
     void ShowFont() { SetText(IDC_ME_FNTMNU, skin_.FntName + L" (" + std::to_wstring(skin_.FntSize) + L")"); }
 
-    std::vector<std::wstring> Entries() const {
-        std::vector<std::wstring> entries;
-        HWND list = Item(IDC_ME_LSTCURR);
-        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-            text.resize(static_cast<size_t>(
-                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-            entries.push_back(std::move(text));
-        }
-        return entries;
-    }
+    std::vector<std::wstring> Entries() const { return ui::ListBoxTexts(Item(IDC_ME_LSTCURR)); }
 
     void AddEntry(const std::wstring& entry) {
         SendMessageW(Item(IDC_ME_LSTCURR), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
@@ -282,9 +271,7 @@ class MenuEditorDialog : public ui::ModalDialog {
 
     void ChooseMenuFont() {
         LOGFONTW font{};
-        HDC screen = GetDC(nullptr);
-        font.lfHeight = -MulDiv(skin_.FntSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
+        font.lfHeight = -MulDiv(skin_.FntSize, widgets::DpiOf(Handle()), 72);
         font.lfWeight = skin_.FntBold ? FW_BOLD : FW_NORMAL;
         font.lfItalic = skin_.FntItal ? TRUE : FALSE;
         lstrcpynW(font.lfFaceName, skin_.FntName.c_str(), LF_FACESIZE);

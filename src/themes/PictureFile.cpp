@@ -1,6 +1,7 @@
 #include "themes/PictureFile.h"
 
 #include "base/PictureFiles.h"
+#include "ui/DibBitmap.h"
 
 #include <wincodec.h>
 #include <wrl/client.h>
@@ -73,18 +74,22 @@ std::optional<Picture> LoadPictureFile(const std::wstring& path) {
 ui::UniqueBitmap BitmapOf(const Picture& picture) {
     if (!picture.IsWhole())
         return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = ui::TopDown32BitInfo(picture.width, picture.height);
     void* bits = nullptr;
     ui::UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bitmap && bits)
         std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(uint32_t));
     return bitmap;
+}
+
+void DrawBitmapInto(HDC dc, HBITMAP bitmap, SIZE size, const RECT& into) {
+    ui::UniqueMemoryDc source(CreateCompatibleDC(dc));
+    if (!source || !bitmap)
+        return;
+    ui::SelectedObject selected(source.get(), bitmap);
+    SetStretchBltMode(dc, HALFTONE);
+    StretchBlt(dc, into.left, into.top, into.right - into.left, into.bottom - into.top, source.get(), 0, 0,
+               size.cx, size.cy, SRCCOPY);
 }
 
 RECT FitInto(const RECT& box, int width, int height) {

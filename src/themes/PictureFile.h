@@ -18,6 +18,9 @@ std::optional<Picture> LoadPictureFile(const std::wstring& path);
 // A device-independent bitmap holding the picture; null for an empty one.
 ui::UniqueBitmap BitmapOf(const Picture& picture);
 
+// The bitmap (of the given size) stretched into a rectangle of the device context, halftoned.
+void DrawBitmapInto(HDC dc, HBITMAP bitmap, SIZE size, const RECT& into);
+
 // The largest rectangle of the picture's proportions that fits in `box`, centred in it.
 RECT FitInto(const RECT& box, int width, int height);
 

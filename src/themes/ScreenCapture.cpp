@@ -9,17 +9,6 @@ namespace themes {
 
 namespace {
 
-BITMAPINFO TopDown32BitInfo(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
 // Room for the picture's pixels; false when there is not enough memory for a size that large.
 bool AllocatePixels(Picture& picture) {
     try {
@@ -35,7 +24,7 @@ std::optional<Picture> ReadPixels(HDC dc, HBITMAP bitmap, int width, int height)
     Picture picture{width, height, {}};
     if (!AllocatePixels(picture))
         return std::nullopt;
-    BITMAPINFO info = TopDown32BitInfo(width, height);
+    BITMAPINFO info = ui::TopDown32BitInfo(width, height);
     if (GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), picture.pixels.data(), &info, DIB_RGB_COLORS) !=
         height)
         return std::nullopt;
@@ -71,7 +60,7 @@ std::optional<Picture> ScalePictureBySystem(const Picture& source, int width, in
         return std::nullopt;
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr); // required after choosing HALFTONE
-    const BITMAPINFO info = TopDown32BitInfo(source.width, source.height);
+    const BITMAPINFO info = ui::TopDown32BitInfo(source.width, source.height);
     if (StretchDIBits(dc, 0, 0, width, height, 0, 0, source.width, source.height, source.pixels.data(), &info,
                       DIB_RGB_COLORS, SRCCOPY) == 0)
         return std::nullopt;

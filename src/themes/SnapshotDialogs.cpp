@@ -96,14 +96,7 @@ class ZoomDialog : public ui::ModalDialog {
             return 0;
         handled = true;
         FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
-        HDC source = CreateCompatibleDC(item->hDC);
-        HGDIOBJ old = SelectObject(source, bitmap_.get());
-        const RECT fit = FitInto(item->rcItem, width_, height_);
-        SetStretchBltMode(item->hDC, HALFTONE);
-        StretchBlt(item->hDC, fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top, source, 0, 0,
-                   width_, height_, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
+        DrawBitmapInto(item->hDC, bitmap_.get(), {width_, height_}, FitInto(item->rcItem, width_, height_));
         return TRUE;
     }
 

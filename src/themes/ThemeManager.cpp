@@ -168,13 +168,7 @@ class ThemeManagerDialog : public ui::ModalDialog {
             handled = true;
             FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
             if (preview_) {
-                HDC source = CreateCompatibleDC(item->hDC);
-                HGDIOBJ old = SelectObject(source, preview_.get());
-                SetStretchBltMode(item->hDC, HALFTONE);
-                StretchBlt(item->hDC, 0, 0, item->rcItem.right, item->rcItem.bottom, source, 0, 0,
-                           previewSize_.cx, previewSize_.cy, SRCCOPY);
-                SelectObject(source, old);
-                DeleteDC(source);
+                DrawBitmapInto(item->hDC, preview_.get(), previewSize_, item->rcItem);
             }
             return TRUE;
         }
@@ -192,12 +186,7 @@ class ThemeManagerDialog : public ui::ModalDialog {
     std::wstring SelectedTheme() const {
         HWND list = Item(IDC_TM_LSTTHM);
         const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
-        if (index == LB_ERR)
-            return {};
-        std::wstring name(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
-        name.resize(static_cast<size_t>(
-            SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name.data()))));
-        return name;
+        return index == LB_ERR ? std::wstring() : ui::ListBoxText(list, static_cast<int>(index));
     }
 
     void FillList() {
@@ -215,17 +204,15 @@ class ThemeManagerDialog : public ui::ModalDialog {
         Enable(IDC_TM_LSTTHM, true);
         FillList();
         HWND list = Item(IDC_TM_LSTTHM);
-        const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            std::wstring name(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-            name.resize(static_cast<size_t>(
-                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name.data()))));
-            if (base::EqualsIgnoreCase(name, place_.currentTheme))
-                SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        }
-        // The current theme's information even when its folder is not listed.
-        ShowInfo(place_.currentTheme);
+        const std::vector<std::wstring> themes = ui::ListBoxTexts(list);
+        for (size_t i = 0; i < themes.size(); ++i)
+            if (base::EqualsIgnoreCase(themes[i], place_.currentTheme))
+                SendMessageW(list, LB_SETCURSEL, i, 0);
+        // The current theme's information even when its folder is not listed; a selected one
+        // shows its own below.
+        if (SelectedTheme().empty())
+            ShowInfo(place_.currentTheme);
         ShowSelection();
     }
 

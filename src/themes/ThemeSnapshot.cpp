@@ -6,6 +6,7 @@
 #include "themes/SnapshotFiles.h"
 
 #include "base/Log.h"
+#include "ui/Handles.h"
 #include "ui/StatusWindow.h"
 
 #include <optional>
@@ -24,10 +25,8 @@ std::wstring SaveProblem(const std::wstring& path, unsigned long error) {
 SnapshotOutcome WriteSnapshots(const std::wstring& themeFolder, const SnapshotRequest& request) {
     SnapshotOutcome outcome;
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    std::optional<Picture> shot = screen ? CapturePicture(screen, width, height) : std::nullopt;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    const ui::WindowDc screen(nullptr);
+    std::optional<Picture> shot = screen ? CapturePicture(screen.get(), width, height) : std::nullopt;
     if (!shot) {
         outcome.problem = L"The screen could not be copied.";
         return outcome;

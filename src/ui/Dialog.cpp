@@ -167,6 +167,25 @@ HWND FindDialogItem(HWND dialog, int id) {
     return nullptr;
 }
 
+std::wstring ListBoxText(HWND list, int index) {
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied =
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
+    return text;
+}
+
+std::vector<std::wstring> ListBoxTexts(HWND list) {
+    std::vector<std::wstring> texts;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+        texts.push_back(ListBoxText(list, static_cast<int>(i)));
+    return texts;
+}
+
 std::wstring ItemText(HWND dialog, int id) {
     HWND item = FindDialogItem(dialog, id);
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');

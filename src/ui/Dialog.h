@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -63,6 +64,10 @@ HWND CreateDialogPage(HWND parent, int templateId, int pageId, const RECT& bound
 
 // The control of that id on the dialog or on any of its pages.
 HWND FindDialogItem(HWND dialog, int id);
+
+// The text of a list box's entry (empty for an index it does not have), and all its entries.
+std::wstring ListBoxText(HWND list, int index);
+std::vector<std::wstring> ListBoxTexts(HWND list);
 
 // The text of a dialog's control.
 std::wstring ItemText(HWND dialog, int id);

@@ -64,6 +64,18 @@ class DibBitmap {
     HGDIOBJ previousBitmap_ = nullptr;
 };
 
+// The header of a 32-bit device-independent bitmap whose rows run top-down.
+inline BITMAPINFO TopDown32BitInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // Row stride of an uncompressed DIB: rows are padded to whole 32-bit words.
 inline int DibStride(int width, int bitsPerPixel) {
     return ((width * bitsPerPixel + 31) / 32) * 4;

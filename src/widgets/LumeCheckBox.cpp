@@ -67,8 +67,6 @@ void PaintTick(HDC dc, const RECT& box, COLORREF colour, int dpi) {
 
 LRESULT Handle(HWND window, CheckBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_BUTTON;
     case WM_CHAR:
         if (wParam == L' ')
             return 0; // handled at the key press

@@ -161,13 +161,10 @@ bool IsButton(HWND window) {
 
 LRESULT Handle(HWND window, GroupBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_GETDLGCODE: {
+    case WM_GETDLGCODE:
         if (!IsButton(window))
             return DLGC_STATIC;
-        const auto* key = reinterpret_cast<const MSG*>(lParam);
-        return DLGC_BUTTON |
-               (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0);
-    }
+        break;
     }
     // Only the button look is pressed and clicked.
     LRESULT result = 0;

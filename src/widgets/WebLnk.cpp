@@ -69,11 +69,6 @@ void Click(HWND window, WebLinkState& state) {
 
 LRESULT Handle(HWND window, WebLinkState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_GETDLGCODE: {
-        const auto* key = reinterpret_cast<const MSG*>(lParam);
-        return DLGC_BUTTON |
-               (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0);
-    }
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT && state.hover) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));

@@ -195,6 +195,13 @@ bool HandleButtonInput(HWND window, WidgetState& state, UINT message, WPARAM wPa
                        const ButtonInput& input, LRESULT& result) {
     result = 0;
     switch (message) {
+    case WM_GETDLGCODE: {
+        // A button to the dialog manager, and Enter too when Enter clicks.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+        result = DLGC_BUTTON | (input.enterClicks && enter ? DLGC_WANTMESSAGE : 0);
+        return true;
+    }
     case WM_LBUTTONDOWN:
         state.pressed = true;
         SetCapture(window);

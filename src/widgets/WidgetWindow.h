@@ -103,7 +103,8 @@ HFONT FontOf(HWND window, const WidgetState& state);
 // A font like `base` in another size (points, 0 keeps the size), weight or underline, for `dpi`.
 ui::UniqueFont DerivedFont(HFONT base, int points, bool bold, bool underline, int dpi);
 
-// How a widget that is pressed like a button answers the mouse and keys: a press takes the mouse
+// How a widget that is pressed like a button answers the dialog manager (a button), the mouse and
+// the keys: a press takes the mouse
 // (and the keyboard when focusOnPress and the widget is a tab stop), a release over it clicks, and
 // so do Space (and Enter when enterClicks) and BM_CLICK while it is enabled.
 struct ButtonInput {

@@ -24,12 +24,15 @@ TEST(PictureFile, ReadsJpegBitmapAndTheFirstFrameOfAGif) {
     for (const Case& c : cases) {
         std::optional<themes::Picture> picture = LoadPictureFile(TestDataFolder() + L"\\" + c.file);
         ASSERT_TRUE(picture && picture->IsWhole()) << c.file;
-        if (c.width)
+        if (c.width) {
             EXPECT_EQ(picture->width, c.width) << c.file;
-        if (c.height)
+        }
+        if (c.height) {
             EXPECT_EQ(picture->height, c.height) << c.file;
-        if (c.pixel)
+        }
+        if (c.pixel) {
             EXPECT_EQ(picture->At(0, 0), c.pixel) << c.file;
+        }
     }
 }
 
