@@ -89,23 +89,44 @@ inline std::string XRestAt(POINT at) {
 // saw the window under the pointer: a move made at the X server while the program was still moving
 // the dragged window lands off by the distance it moved, as much as the machine is busy. A drag
 // that goes on only once the program has answered each step keeps every event where it was made.
+// Returns once the program that owns `window` has handled the input queued for it until now. A
+// sent message is handled when the program next asks for a message, so the second one returns only
+// after the input in the queue before it was handled.
+inline void WaitUntilHandled(HWND window) {
+    for (int i = 0; i < 2; ++i)
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30'000, nullptr);
+}
+
 inline void WaitUntilAnswered(HWND window, POINT at) {
     WaitFor([&] {
         POINT now{};
         GetCursorPos(&now);
         return now.x == at.x && now.y == at.y;
     });
-    // The move is in the program's queue now. A sent message is handled when the program next
-    // asks for a message, so the second one returns only after the move was handled.
-    for (int i = 0; i < 2; ++i)
-        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30'000, nullptr);
+    // The move is in the program's queue now.
+    WaitUntilHandled(window);
+}
+
+// Shift goes down at the X server with the pointer on `from`, and the session counts it held before
+// anything else happens. A key goes to the program whose window has the keyboard, which may be
+// another one than the program under the pointer: a button pressed before that program has read
+// the key would reach the one under the pointer without Shift, and how soon it reads it depends
+// on how busy the machine is.
+inline void HoldShiftAt(POINT from) {
+    HWND window = GetAncestor(WindowFromPoint(from), GA_ROOT);
+    XInput(XMove(from));
+    WaitUntilAnswered(window, from);
+    XInput(XShift(true));
+    test_input::PumpUntil([] { return GetAsyncKeyState(VK_SHIFT) < 0; });
 }
 
 // A press at `from` and a way to `to`, each step answered before the next, ending at rest on `to`;
 // Shift held when asked. The button stays down.
 inline void PressAndMove(POINT from, POINT to, bool shift, int steps = 8) {
     HWND window = GetAncestor(WindowFromPoint(from), GA_ROOT);
-    XInput(XMove(from) + (shift ? XShift(true) : "") + " button 1 down");
+    if (shift)
+        HoldShiftAt(from);
+    XInput(XMove(from) + " button 1 down");
     for (int i = 1; i < steps; ++i) {
         const POINT step{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
         XInput(XMove(step));
@@ -114,18 +135,26 @@ inline void PressAndMove(POINT from, POINT to, bool shift, int steps = 8) {
     XInput(XMove(to) + XRestAt(to));
 }
 
-// A press at `from`, a way to `to` and a release, with Shift held when asked, played at the X
-// server in one go. (A drag whose tile must snap on the way uses PressAndMove, which waits for each
-// step to be answered; a drag out of a task tile hands the move to a new window, which that
+// A press at `from`, a way to `to` and a release, with Shift held when asked (and counted held
+// first), played at the X server in one go. (A drag whose tile must snap on the way uses PressAndMove, which
+// waits for each step to be answered; a drag out of a task tile hands the move to a new window, which that
 // waiting does not follow.)
 inline void Drag(POINT from, POINT to, bool shift) {
-    std::string actions = XMove(from);
-    if (shift)
-        actions += XShift(true);
-    actions += " button 1 down" + XPath(from, to) + XRestAt(to) + " button 1 up";
-    if (shift)
-        actions += XShift(false);
-    XInput(actions);
+    const std::string way = XPath(from, to) + XRestAt(to) + " button 1 up";
+    if (!shift) {
+        XInput(XMove(from) + " button 1 down" + way);
+        WaitUntilReleased();
+        return;
+    }
+    // A program reads Shift as the session holds it when it handles the press, which on a busy
+    // machine may come after the whole drag was played: Shift stays down until the press was
+    // handled.
+    HWND window = GetAncestor(WindowFromPoint(from), GA_ROOT);
+    HoldShiftAt(from);
+    XInput(" button 1 down");
+    test_input::PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) < 0; });
+    WaitUntilHandled(window);
+    XInput(way + XShift(false));
     WaitUntilReleased();
 }
 
