@@ -267,6 +267,10 @@ void TTILESCAPE::OpenMenuEditor() {
         menus::ShowMenuEditor(Handle(), session_.ThemeFolder);
 }
 
+std::wstring TTILESCAPE::EditMenuContent(HWND owner, const std::wstring& contentList) {
+    return menus::EditTileMenuContent(owner, session_.ThemeFolder, contentList);
+}
+
 void TTILESCAPE::StackOnTop() {
     if (!session_.settings.notontop)
         SetWindowOrder(Handle(), 1);

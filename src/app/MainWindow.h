@@ -125,6 +125,7 @@ class TTILESCAPE : public ui::Form,
     void TakeUpShellDrops();
     bool MenusVisible() const override;
     std::wstring OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) override;
+    std::wstring EditMenuContent(HWND owner, const std::wstring& contentList) override;
 
     // TaskbarHost (TaskbarWiring.cpp); MainWindow, the menus, the menu pictures and saving the tile
     // list are the DeskHost ones.

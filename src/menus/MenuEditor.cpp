@@ -49,12 +49,18 @@ int NumberOr(const std::wstring& text, int fallback) {
 
 class MenuEditorDialog : public ui::ModalDialog {
   public:
-    explicit MenuEditorDialog(const std::wstring& themeFolder)
-        : ModalDialog(IDD_MENU_EDITOR, L"TMnuEditor"), themeFolder_(themeFolder) {}
+    // tileContent: tile mode, on a popup-menu tile's content list; none: desktop mode.
+    MenuEditorDialog(const std::wstring& themeFolder, std::optional<std::wstring> tileContent)
+        : ModalDialog(IDD_MENU_EDITOR, L"TMnuEditor"), themeFolder_(themeFolder),
+          tileContent_(std::move(tileContent)) {}
+
+    // Tile mode, after OK: the edited list.
+    const std::optional<std::wstring>& TileContent() const { return tileContent_; }
 
   protected:
     bool OnInit() override {
-        widgets::SetComment(Item(IDC_ME_TITLE), L"Desktop Popup Menu");
+        const bool tileMode = tileContent_.has_value();
+        widgets::SetComment(Item(IDC_ME_TITLE), tileMode ? L"Tile Popup Menu" : L"Desktop Popup Menu");
         // The pages fill the client area right of the title panel.
         RECT area{90, 2, 360, 215};
         MapDialogRect(Handle(), &area);
@@ -64,14 +70,22 @@ class MenuEditorDialog : public ui::ModalDialog {
         widgets::SetFocusControl(Item(IDC_ME_TABOPT), look);
         widgets::SetFocusControl(Item(IDC_ME_TABCONT), options);
         widgets::SetFocusControl(Item(IDC_ME_TABITEMS), content);
-        widgets::SetDown(Item(IDC_ME_TABOPT), true);
-
-        MenuPictures pictures;
-        ReadMenuSkin(themeFolder_, skin_, pictures);
-        FillFromSkin();
         HWND commands = Item(IDC_ME_LSTCMD);
         for (const wchar_t* caption : ItemCodeCaptions)
             SendMessageW(commands, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(caption));
+        if (tileMode) {
+            // Only the content: the look and options belong to the desktop menu's file.
+            EnableWindow(Item(IDC_ME_TABOPT), FALSE);
+            EnableWindow(Item(IDC_ME_TABCONT), FALSE);
+            widgets::SetDown(Item(IDC_ME_TABITEMS), true);
+            for (const std::wstring& entry : EditorEntries(*tileContent_))
+                AddEntry(entry);
+            return true;
+        }
+        widgets::SetDown(Item(IDC_ME_TABOPT), true);
+        MenuPictures pictures;
+        ReadMenuSkin(themeFolder_, skin_, pictures);
+        FillFromSkin();
         for (const std::wstring& entry : EditorEntries(ReadDeskRootMenu(themeFolder_)))
             AddEntry(entry);
         return true;
@@ -304,6 +318,11 @@ class MenuEditorDialog : public ui::ModalDialog {
     // OK: the content list and the dialog's values into the skin, then the menu file.
     void Accept() {
         const std::wstring contentList = ContentListOf(Entries());
+        if (tileContent_) {
+            tileContent_ = contentList;
+            End(IDOK);
+            return;
+        }
         skin_.Transp = Checked(IDC_ME_MNTRANS);
         skin_.ShowIcon = Checked(IDC_ME_MNICO);
         skin_.Click2Open = !Checked(IDC_ME_MNOPEN);
@@ -342,6 +361,7 @@ class MenuEditorDialog : public ui::ModalDialog {
     }
 
     std::wstring themeFolder_;
+    std::optional<std::wstring> tileContent_;
     MenuSkin skin_;
 };
 
@@ -349,11 +369,21 @@ class MenuEditorDialog : public ui::ModalDialog {
 
 bool ShowMenuEditor(HWND owner, const std::wstring& themeFolder) {
     widgets::RegisterWidgetClasses();
-    MenuEditorDialog dialog(themeFolder);
+    MenuEditorDialog dialog(themeFolder, std::nullopt);
     const INT_PTR result = dialog.ShowModal(owner);
     if (result == -1)
         base::Log(L"The menu editor could not be shown");
     return result == IDOK;
+}
+
+std::wstring EditTileMenuContent(HWND owner, const std::wstring& themeFolder,
+                                 const std::wstring& contentList) {
+    widgets::RegisterWidgetClasses();
+    MenuEditorDialog dialog(themeFolder, contentList);
+    const INT_PTR result = dialog.ShowModal(owner);
+    if (result == -1)
+        base::Log(L"The menu editor could not be shown");
+    return result == IDOK && dialog.TileContent() ? *dialog.TileContent() : contentList;
 }
 
 } // namespace menus

@@ -42,6 +42,9 @@ class DeskHost {
     // Opens a root menu of the content list beside the tile's window (screen); returns the list
     // it opened, which is the default list when contentList is empty.
     virtual std::wstring OpenTileMenu(const std::wstring& contentList, const RECT& tileWindow) = 0;
+    // The menu editor on a popup-menu tile's content list, over `owner`: the list as the editor
+    // leaves it, or the one given when it was cancelled.
+    virtual std::wstring EditMenuContent(HWND owner, const std::wstring& contentList) = 0;
 
   protected:
     ~DeskHost() = default;
@@ -139,6 +142,11 @@ class TileDesk {
     void MnuAssocClick(HWND tileWindow);
     void MnuDetachClick(HWND tileWindow);
     void MnuDupClick(HWND tileWindow);
+    // The properties dialog (TilePropertiesDesk.cpp) on a tile, found again by its host window
+    // whenever the dialog applies, or on the main tile.
+    void OpenProperties(bool onMainTile, HWND tileWindow);
+    void ApplyTileProperties(HWND tileWindow, const TileRecord& record);
+    void ApplyMainTileProperties(const TileRecord& record);
     void DeleteTile(HWND tileWindow);
     bool SnapTile();
     TAppBtn* SelectTileByWindow(HWND window);

@@ -60,13 +60,12 @@ std::span<const TileMenuItem> TileMenuItems() {
     return Items;
 }
 
-TileMenuItemState TileMenuState(std::wstring_view name, const TileMenuTarget& target,
-                                bool propertiesAvailable) {
+TileMenuItemState TileMenuState(std::wstring_view name, const TileMenuTarget& target) {
     const bool main = target.mainTile;
     const bool editable = !target.themeDebugMode;
     TileMenuItemState state;
     if (name == L"MnuProps")
-        state.enabled = editable && propertiesAvailable;
+        state.enabled = editable;
     else if (name == L"MnuQuick")
         state.enabled = editable;
     else if (name == L"MnuDup")

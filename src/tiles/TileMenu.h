@@ -88,10 +88,8 @@ struct TileMenuItemState {
     bool checked = false;
 };
 
-// BtMnuPopup: the state of the item with that name for that tile. Properties stays disabled
-// while the properties dialog is not part of the program (propertiesAvailable false).
-TileMenuItemState TileMenuState(std::wstring_view name, const TileMenuTarget& target,
-                                bool propertiesAvailable);
+// BtMnuPopup: the state of the item with that name for that tile.
+TileMenuItemState TileMenuState(std::wstring_view name, const TileMenuTarget& target);
 
 // What a numbered item does to the tile beyond the new values.
 struct QuickChange {

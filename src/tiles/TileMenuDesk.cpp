@@ -97,7 +97,7 @@ void TileDesk::OpenBtMnu(composants::TLumeBtn& sender, POINT at) {
         item.name = row.name;
         item.caption = row.caption;
         item.tag = row.tag;
-        const TileMenuItemState state = TileMenuState(row.name, target, false);
+        const TileMenuItemState state = TileMenuState(row.name, target);
         item.enabled = state.enabled;
         item.checked = state.checked;
         switch (row.action) {
@@ -143,8 +143,10 @@ void TileDesk::OpenBtMnu(composants::TLumeBtn& sender, POINT at) {
 }
 
 void TileDesk::MnuClick(int tag, bool onMainTile, HWND tileWindow) {
-    if (tag == static_cast<int>(TileMenuTag::Properties))
-        return; // the properties dialog is not part of the program yet; the item stays disabled
+    if (tag == static_cast<int>(TileMenuTag::Properties)) {
+        OpenProperties(onMainTile, tileWindow);
+        return;
+    }
     if (tag == static_cast<int>(TileMenuTag::Delete)) {
         if (!onMainTile)
             DeleteTile(tileWindow);

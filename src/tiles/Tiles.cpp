@@ -88,6 +88,36 @@ TileLook CaptureLook(const composants::TLumeBtn& tile) {
     return look;
 }
 
+TileLook ShownLook(const TileLook& input, const TileContext& context, std::wstring& extIcon) {
+    TileLook look = input;
+    if (!input.Texture.empty() && !base::FileExists(input.Texture))
+        look.Texture.clear();
+    if (input.IcoSize == 80) { // the defaults' "without icon"
+        look.IcoSize = 16;
+        look.IconPath.clear();
+    }
+    // The fallbacks apply one after the other: an extension without a program leaves no icon,
+    // which the last one then makes up for.
+    if (!look.IconPath.empty() && look.IconPath[0] == L'.') {
+        extIcon = look.IconPath.substr(0, 4);
+        look.IconPath = context.associatedProgram ? context.associatedProgram(L"h" + look.IconPath) : L"";
+    }
+    // A program named without its folder ("notepad.exe", as "Default Icon" takes a tile's target)
+    // is found where the system looks for it.
+    if (!look.IconPath.empty() && base::FindProgramFile(look.IconPath).empty() &&
+        !base::FolderExists(look.IconPath))
+        look.IconPath = context.programPath;
+    if (look.IconPath.empty() && !base::FileExists(input.Texture) && look.Transp && input.Caption.empty()) {
+        // A tile is never left invisible.
+        look.Transp = false;
+        look.Size2Ico = true;
+        look.IconPath = context.programPath;
+    }
+    if (look.TxtPlace < 0 || look.TxtPlace > 2)
+        look.TxtPlace = 1;
+    return look;
+}
+
 TileList::~TileList() {
     RemoveAllTiles();
 }
@@ -116,34 +146,7 @@ TAppBtn& TileList::AddTile(const TileRecord& input, const TileContext& context) 
     tile.SetHover(context.hover);
     tile.SetShadowVal(static_cast<std::uint8_t>(context.shadowDepth));
 
-    // The look as the tile shows it: the icon of last resort and the without-icon choice applied.
-    TileLook look = input;
-    if (!input.Texture.empty() && !base::FileExists(input.Texture))
-        look.Texture.clear();
-    if (input.IcoSize == 80) { // the defaults' "without icon"
-        look.IcoSize = 16;
-        look.IconPath.clear();
-    }
-    // The fallbacks apply one after the other: an extension without a program leaves no icon,
-    // which the last one then makes up for.
-    if (!look.IconPath.empty() && look.IconPath[0] == L'.') {
-        record.ExtIcon = look.IconPath.substr(0, 4);
-        look.IconPath = context.associatedProgram ? context.associatedProgram(L"h" + look.IconPath) : L"";
-    }
-    // A program named without its folder ("notepad.exe", as "Default Icon" takes a tile's target)
-    // is found where the system looks for it.
-    if (!look.IconPath.empty() && base::FindProgramFile(look.IconPath).empty() &&
-        !base::FolderExists(look.IconPath))
-        look.IconPath = context.programPath;
-    if (look.IconPath.empty() && !base::FileExists(input.Texture) && look.Transp && input.Caption.empty()) {
-        // A tile is never left invisible.
-        look.Transp = false;
-        look.Size2Ico = true;
-        look.IconPath = context.programPath;
-    }
-    if (look.TxtPlace < 0 || look.TxtPlace > 2)
-        look.TxtPlace = 1;
-    ApplyLook(tile, look, context);
+    ApplyLook(tile, ShownLook(input, context, record.ExtIcon), context);
 
     TilePlacementInput placement;
     placement.stored = POINT{input.PosX, input.PosY};

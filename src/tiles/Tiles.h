@@ -101,6 +101,11 @@ void ShiftEntry(TAppBtn& entry, int dx, int dy, ui::WindowMoves& moves);
 composants::TIconPos IconPosOf(int txtPlace, composants::TIconPos otherwise);
 int TxtPlaceOf(composants::TIconPos position);
 
+// The look a tile shows for the look it was given: a missing texture left out, the without-icon
+// choice (icon size 80) applied, an icon named by an extension (".doc") taken from that
+// extension's program (and the extension kept in extIcon), a named program found where the
+// system looks for it or else the running program's icon, and never a tile left invisible.
+TileLook ShownLook(const TileLook& input, const TileContext& context, std::wstring& extIcon);
 // Gives a tile control a look; the last step sizes, shapes and paints it.
 void ApplyLook(composants::TLumeBtn& tile, const TileLook& look, const TileContext& context);
 // The look a tile control has now, as the files keep it.

@@ -12,6 +12,9 @@ Hints::Hints(HWND dialog) : dialog_(dialog) {
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
                            CodeModule(), nullptr);
+    // A width to wrap at lets a hint keep its line breaks.
+    if (tip_)
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 400);
 }
 
 void Hints::Add(HWND control, const std::wstring& text) {

@@ -21,12 +21,12 @@ struct MenuStates {
     std::set<std::wstring> disabled, checked;
 };
 
-MenuStates StatesFor(const TileMenuTarget& target, bool propertiesAvailable = false) {
+MenuStates StatesFor(const TileMenuTarget& target) {
     MenuStates states;
     for (const TileMenuItem& item : TileMenuItems()) {
         if (std::wstring_view(item.caption) == L"-")
             continue;
-        const TileMenuItemState state = TileMenuState(item.name, target, propertiesAvailable);
+        const TileMenuItemState state = TileMenuState(item.name, target);
         if (!state.enabled)
             states.disabled.insert(item.name);
         if (state.checked)
@@ -93,8 +93,8 @@ TEST(TileMenuState, TheMainTileCannotBeOrderedAssociatedDuplicatedOrDeleted) {
     main.look.Shadow = true;
     main.Stick2 = -1;
     const MenuStates states = StatesFor(main);
-    EXPECT_EQ(states.disabled, (Names{L"MnuProps", L"MnuOrder", L"MnuAssoc", L"MnuDetach", L"MnuRecipient",
-                                      L"MnuDup", L"MnuDelete"}));
+    EXPECT_EQ(states.disabled,
+              (Names{L"MnuOrder", L"MnuAssoc", L"MnuDetach", L"MnuRecipient", L"MnuDup", L"MnuDelete"}));
     EXPECT_EQ(states.checked,
               (Names{L"MnuTransp", L"MnuShowLabel", L"MnuAdjTexture", L"Mnu48", L"MnuShadow"}));
 }
@@ -108,10 +108,10 @@ TEST(TileMenuState, ATileEnablesWhatItsParentAndKindAllow) {
         Names disabled;
     };
     const Case cases[] = {
-        {"a free tile can be associated", -1, false, false, {L"MnuProps", L"MnuDetach"}},
-        {"a child of a tile can be detached", 3, false, false, {L"MnuProps", L"MnuAssoc"}},
-        {"a child of the main tile neither", 0, false, false, {L"MnuProps", L"MnuAssoc", L"MnuDetach"}},
-        {"a decoration neither", -1, true, false, {L"MnuProps", L"MnuAssoc", L"MnuDetach"}},
+        {"a free tile can be associated", -1, false, false, {L"MnuDetach"}},
+        {"a child of a tile can be detached", 3, false, false, {L"MnuAssoc"}},
+        {"a child of the main tile neither", 0, false, false, {L"MnuAssoc", L"MnuDetach"}},
+        {"a decoration neither", -1, true, false, {L"MnuAssoc", L"MnuDetach"}},
         {"theme debug mode keeps tiles as they are",
          -1,
          false,
@@ -126,8 +126,6 @@ TEST(TileMenuState, ATileEnablesWhatItsParentAndKindAllow) {
         tile.themeDebugMode = c.debug;
         EXPECT_EQ(StatesFor(tile).disabled, c.disabled);
     }
-    // Once the properties dialog is there, only debug mode disables it.
-    EXPECT_EQ(StatesFor(TileMenuTarget{}, true).disabled, (Names{L"MnuDetach"}));
 }
 
 TEST(TileMenuState, ATileShowsItsOrderRecipientAndSizeChecked) {
