@@ -9,6 +9,7 @@
 #include "base/SettingsFile.h"
 #include "base/Text.h"
 #include "desktop/FileChooser.h"
+#include "desktop/FontColourChooser.h"
 #include "desktop/MessageBoxes.h"
 #include "ui/Dialog.h"
 #include "widgets/LumeCheckBox.h"
@@ -17,7 +18,6 @@
 #include "widgets/WidgetWindow.h"
 #include "widgets/Widgets.h"
 
-#include <commdlg.h>
 #include <shlobj.h>
 
 #include <array>
@@ -284,35 +284,21 @@ class MenuEditorDialog : public ui::ModalDialog {
     }
 
     void ChooseMenuFont() {
-        LOGFONTW font{};
-        font.lfHeight = -MulDiv(skin_.FntSize, widgets::DpiOf(Handle()), 72);
-        font.lfWeight = skin_.FntBold ? FW_BOLD : FW_NORMAL;
-        font.lfItalic = skin_.FntItal ? TRUE : FALSE;
-        lstrcpynW(font.lfFaceName, skin_.FntName.c_str(), LF_FACESIZE);
-        CHOOSEFONTW request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = Handle();
-        request.lpLogFont = &font;
-        request.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-        if (!ChooseFontW(&request))
-            return;
-        skin_.FntName = font.lfFaceName;
-        skin_.FntSize = request.iPointSize / 10;
-        skin_.FntBold = font.lfWeight >= FW_BOLD;
-        skin_.FntItal = font.lfItalic != 0;
-        ShowFont();
+        if (std::optional<desktop::FontChoice> chosen = desktop::ChooseTextFont(
+                Handle(), {skin_.FntName, skin_.FntSize, skin_.FntBold, skin_.FntItal},
+                widgets::DpiOf(Handle()))) {
+            skin_.FntName = chosen->name;
+            skin_.FntSize = chosen->size;
+            skin_.FntBold = chosen->bold;
+            skin_.FntItal = chosen->italic;
+            ShowFont();
+        }
     }
 
     void ChooseButtonColour(int id) {
-        static COLORREF custom[16] = {};
-        CHOOSECOLORW request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = Handle();
-        request.rgbResult = widgets::ResolveColor(widgets::Color(Item(id)));
-        request.lpCustColors = custom;
-        request.Flags = CC_RGBINIT | CC_FULLOPEN;
-        if (ChooseColorW(&request))
-            widgets::SetColor(Item(id), request.rgbResult);
+        if (std::optional<COLORREF> chosen =
+                desktop::ChooseColour(Handle(), widgets::ResolveColor(widgets::Color(Item(id)))))
+            widgets::SetColor(Item(id), *chosen);
     }
 
     // OK: the content list and the dialog's values into the skin, then the menu file.

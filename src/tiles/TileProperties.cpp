@@ -9,11 +9,10 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "desktop/FileChooser.h"
+#include "desktop/FontColourChooser.h"
 #include "ui/Dialog.h"
 #include "ui/Hints.h"
 #include "widgets/Widgets.h"
-
-#include <commdlg.h>
 
 #include <array>
 #include <memory>
@@ -299,35 +298,19 @@ class TilePropertiesDialog : public ui::ModalDialog {
     }
 
     void ChooseTileFont() {
-        LOGFONTW font{};
-        font.lfHeight = -MulDiv(font_.size, widgets::DpiOf(Handle()), 72);
-        font.lfWeight = font_.bold ? FW_BOLD : FW_NORMAL;
-        font.lfItalic = font_.italic ? TRUE : FALSE;
-        lstrcpynW(font.lfFaceName, font_.name.c_str(), LF_FACESIZE);
-        CHOOSEFONTW request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = Handle();
-        request.lpLogFont = &font;
-        request.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-        if (!ChooseFontW(&request))
-            return;
-        font_.name = font.lfFaceName;
-        font_.size = request.iPointSize / 10;
-        font_.bold = font.lfWeight >= FW_BOLD;
-        font_.italic = font.lfItalic != 0;
-        ShowFont();
+        if (std::optional<desktop::FontChoice> chosen = desktop::ChooseTextFont(
+                Handle(), {font_.name, font_.size, font_.bold, font_.italic}, widgets::DpiOf(Handle()))) {
+            font_.name = chosen->name;
+            font_.size = chosen->size;
+            font_.bold = chosen->bold;
+            font_.italic = chosen->italic;
+            ShowFont();
+        }
     }
 
     void ChooseButtonColour(int id) {
-        static COLORREF custom[16] = {};
-        CHOOSECOLORW request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = Handle();
-        request.rgbResult = ButtonColour(id);
-        request.lpCustColors = custom;
-        request.Flags = CC_RGBINIT | CC_FULLOPEN;
-        if (ChooseColorW(&request))
-            widgets::SetColor(Item(id), request.rgbResult);
+        if (std::optional<COLORREF> chosen = desktop::ChooseColour(Handle(), ButtonColour(id)))
+            widgets::SetColor(Item(id), *chosen);
     }
 
     // The tile as the dialog's controls describe it.
