@@ -1,6 +1,7 @@
 #include "desktop/Fonts.h"
 
 #include "base/FileBytes.h"
+#include "base/Text.h"
 
 #include <windows.h>
 
@@ -30,10 +31,6 @@ uint16_t Word(std::span<const uint8_t> bytes, size_t at) {
 
 uint32_t DoubleWord(std::span<const uint8_t> bytes, size_t at) {
     return (static_cast<uint32_t>(Word(bytes, at)) << 16) | Word(bytes, at + 2);
-}
-
-bool IsUsableFace(const std::wstring& face) {
-    return !face.empty() && face.find(L'?') == std::wstring::npos;
 }
 
 std::wstring NameTableOf(std::wstring_view fontFile) {
@@ -87,6 +84,11 @@ std::wstring FamilyNameFromNameTable(std::span<const uint8_t> table) {
     return best;
 }
 
+bool IsUsableFaceName(std::wstring_view face) {
+    return !base::Trim(face).empty() &&
+           std::none_of(face.begin(), face.end(), [](wchar_t c) { return c == L'?' || c < L' '; });
+}
+
 std::wstring FaceNameFromFontResource(std::span<const uint8_t> bytes) {
     constexpr std::string_view marker = "FONTRES:";
     auto found = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
@@ -111,7 +113,7 @@ std::wstring GetFontFaceName(std::wstring_view fontFile) {
     std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(resource, kMaxFontResourceBytes);
     DeleteFileW(resource.c_str());
     std::wstring face = bytes ? FaceNameFromFontResource(*bytes) : std::wstring();
-    if (IsUsableFace(face))
+    if (IsUsableFaceName(face))
         return face;
     std::wstring family = NameTableOf(fontFile);
     return family.empty() ? face : family;

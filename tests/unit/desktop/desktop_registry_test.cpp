@@ -149,6 +149,13 @@ TEST(FaceNameFromFontResource, TextAfterTheMarkerUpToZero) {
     EXPECT_EQ(face(""), L"");
 }
 
+TEST(IsUsableFaceName, WhatWineWritesWhenItCannotNameTheFaceIsNone) {
+    for (const wchar_t* face : {L"Tilescape Test Sans", L"Arial", L"MS Sans Serif"})
+        EXPECT_TRUE(IsUsableFaceName(face)) << face;
+    for (const wchar_t* face : {L"", L"??", L"Font ?", L" \n", L"   ", L"Bad\tName"})
+        EXPECT_FALSE(IsUsableFaceName(face)) << testing::PrintToString(std::wstring(face));
+}
+
 TEST(FamilyNameFromNameTable, PrefersEnglishWindowsNamesAndChecksBounds) {
     // Three family-name records: Macintosh (ignored), Windows French, Windows English.
     auto table = [](uint16_t stringOffsetShift) {
