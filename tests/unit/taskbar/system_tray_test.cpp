@@ -384,8 +384,9 @@ TEST(SystemTray, TransparentTrayIsShapedToItsIconsOnTheThirdTick) {
     for (std::size_t index = 0; index < icons.size(); ++index)
         EXPECT_TRUE(ScreenShows(CentreOf(icons[index]).x, CentreOf(icons[index]).y, iconColours[index]))
             << index;
+    // What lies behind the part cut away repaints in its own time.
     const POINT screenBetween{BoundsOf(icons[0]).right + 2, CentreOf(icons[0]).y};
-    EXPECT_NE(ScreenPixel(screenBetween.x, screenBetween.y), trayColour);
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(screenBetween.x, screenBetween.y) != trayColour; }, 5000));
 
     // Nothing changed: further ticks leave the shape alone.
     TickShape(tray, 3);
@@ -428,7 +429,8 @@ TEST(SystemTray, ATextureBehindTheIconsShapesTheTrayWindow) {
     EXPECT_TRUE(ShapeHolds(trayHost, icon.x, icon.y));
     EXPECT_FALSE(ShapeHolds(trayHost, between.x, between.y));
     // Between the icons the texture shows (softened by the icons' shadow), not the tray.
-    EXPECT_NE(ScreenPixel(form.left + between.x, form.top + between.y), trayColour);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return ScreenPixel(form.left + between.x, form.top + between.y) != trayColour; }, 5000));
     tray.Stop();
 }
 
