@@ -13,10 +13,8 @@ struct MainMenuEntry {
     bool submenu;
 };
 
-// Configuration opens a part of the program that is not in this build yet: it stays visible but
-// greyed.
 constexpr MainMenuEntry Entries[] = {
-    {L"MnuConfig", L"Configuration", 5, MainMenuCommand::Configuration, false, false},
+    {L"MnuConfig", L"Configuration", 5, MainMenuCommand::Configuration, true, false},
     {L"N9", L"-", -1, MainMenuCommand::None, true, false},
     {L"MnEdit", L"Menu Editor", 6, MainMenuCommand::MenuEditor, true, false},
     {L"MnuThemes", L"Theme Manager", -1, MainMenuCommand::ThemeManager, true, false},

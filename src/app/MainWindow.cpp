@@ -242,6 +242,8 @@ void TTILESCAPE::OnMainMenuCommand(MainMenuCommand command) {
         OpenMenuEditor();
         break;
     case MainMenuCommand::Configuration:
+        OpenConfiguration();
+        break;
     case MainMenuCommand::None:
         break;
     }

@@ -11,6 +11,7 @@
 #include "desktop/Power.h"
 #include "desktop/Wallpaper.h"
 #include "plugins/PlugInHost.h"
+#include "settings/ConfigDialog.h"
 #include "taskbar/Taskbar.h"
 #include "tiles/PlugInList.h"
 #include "tiles/TileDesk.h"
@@ -42,7 +43,8 @@ struct StartAborted {};
 class TTILESCAPE : public ui::Form,
                    private tiles::DeskHost,
                    private plugins::PlugInSite,
-                   private taskbar::TaskbarHost {
+                   private taskbar::TaskbarHost,
+                   private settings::ConfigSite {
   public:
     // The creation handler's work. commandLineArgument: the first argument, if any; hook: the
     // desktop mouse hook library, bound before.
@@ -80,6 +82,11 @@ class TTILESCAPE : public ui::Form,
     void SavTaskbarConfig();
     void StartTaskbar();
     void StopTaskbar();
+    // The configuration dialog (ConfigWiring.cpp): the settings put into its record and taken
+    // back with their checks; the configuration command shows it and applies what OK changed.
+    settings::ConfigRecord FillConfig() const;
+    void GetConfig(const settings::ConfigRecord& record);
+    void OpenConfiguration();
     // The flat look of the program's own popup menus (the SkinMenu setting), and the plain one.
     void ApplyMenuSkin();
     void RemoveMenuSkin();
@@ -145,6 +152,12 @@ class TTILESCAPE : public ui::Form,
     void SetStatusText(const std::wstring& text) override;
     void CloseStatusWindow() override;
     COLORREF ShadowColour() const override;
+    // ConfigSite (ConfigWiring.cpp)
+    void KeepTileFont(const desktop::FontChoice& font) override;
+    void KeepTaskFont(const desktop::FontChoice& font) override;
+    void KeepTaskMaxWidth(int width) override;
+    void EditDesktopMenu(HWND owner) override;
+    settings::SystemInformation Information() override;
     // The registered message "TaskbarCreated": Explorer made a new taskbar.
     void OnTaskbarCreated();
 

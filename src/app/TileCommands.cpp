@@ -166,7 +166,7 @@ void TTILESCAPE::OnMainCommand(WPARAM command) {
         OpenMenuEditor();
         break;
     case MainCommandCode::Configuration:
-        // The configuration dialog is not in this build yet.
+        OpenConfiguration();
         break;
     default:
         break;

@@ -166,4 +166,14 @@ std::wstring HotkeyText(UINT virtualKey) {
     return {};
 }
 
+UINT HotkeyVirtualKey(std::wstring_view hotkeyText) {
+    if (hotkeyText.empty())
+        return 0;
+    const std::wstring wanted = ToLower(hotkeyText);
+    for (UINT key = 1; key < 256; ++key)
+        if (ToLower(HotkeyText(key)) == wanted)
+            return key;
+    return 0;
+}
+
 } // namespace base

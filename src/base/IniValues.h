@@ -77,5 +77,7 @@ void TraiteInt(std::wstring_view text, int& x, int& y);
 wchar_t HotkeyKeyOf(std::wstring_view hotkeyText);
 // The text for Ctrl and the given virtual key ("Ctrl+A", "Ctrl+F5"); empty for no key.
 std::wstring HotkeyText(UINT virtualKey);
+// The virtual key whose HotkeyText is `hotkeyText` (letter case aside); 0 for none.
+UINT HotkeyVirtualKey(std::wstring_view hotkeyText);
 
 } // namespace base

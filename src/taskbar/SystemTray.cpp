@@ -486,6 +486,16 @@ void SystemTray::PositionWatch() {
     }
 }
 
+void SystemTray::PlaceIcons() {
+    Impl& t = *impl_;
+    if (!t.HasTexture())
+        t.settings.tray_iconY = 0;
+    if (t.hostForm) {
+        const RECT bounds = t.hostForm->Bounds();
+        t.hostForm->Move(0, t.settings.tray_iconY, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+}
+
 void SystemTray::ToggleTray() {
     Impl& t = *impl_;
     t.trayRect = t.MeasureTray();

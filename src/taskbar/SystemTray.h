@@ -55,6 +55,10 @@ class SystemTray {
     // a second call for the same restart changes nothing.
     void OnTaskbarCreated();
 
+    // The settings changed: without a tray texture the icons go to the top (tray_iconY := 0); the
+    // inner window moves to x 0, y tray_iconY, keeping its size.
+    void PlaceIcons();
+
     bool Embedded() const;
     // The tray window's left and top, which TASKBAR.INI keeps.
     POINT TrayWindowPosition() const;

@@ -959,6 +959,10 @@ void Taskbar::ToggleTray() {
     impl_->tray.ToggleTray();
 }
 
+void Taskbar::PlaceTrayIcons() {
+    impl_->tray.PlaceIcons();
+}
+
 void Taskbar::OnTaskbarCreated() {
     impl_->tray.OnTaskbarCreated();
 }

@@ -137,6 +137,8 @@ class Taskbar {
     void Tick();
     // Hot key 0: shows or hides the tray.
     void ToggleTray();
+    // The tray's settings changed: its icons are placed again (SystemTray::PlaceIcons).
+    void PlaceTrayIcons();
     // The registered message "TaskbarCreated" (Explorer started again).
     void OnTaskbarCreated();
     // TileNotify 0: an icon file was dropped on the task tile with this tag. Records it in

@@ -141,6 +141,22 @@ void TileDesk::KeepOnTop() {
     desktop::RaiseTopmost(host_.MainWindow());
 }
 
+void TileDesk::ApplyTileOptions() {
+    const base::GlobalSettings& settings = session_.settings;
+    const auto apply = [&](composants::TLumeBtn& tile, bool shown) {
+        tile.SetHover(settings.hover);
+        tile.SetHoverColor(settings.HoverCol);
+        if (shown)
+            tile.ShowHint = !settings.NoToolTips;
+        if (tile.Shadow())
+            tile.SetShadowVal(static_cast<std::uint8_t>(defaults_.shval));
+    };
+    for (const auto& entry : tiles_.Entries())
+        if (entry->Tile)
+            apply(*entry->Tile, entry->Window() && IsWindowVisible(entry->Window()));
+    apply(*NBtn, true);
+}
+
 void TileDesk::DebugModeChanged() {
     composants::SetTileDebugNotifications(session_.ThemeDebugMode);
     debugSelection_ = -1;

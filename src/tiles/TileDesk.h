@@ -60,6 +60,7 @@ class TileDesk {
     composants::TLumeBtn& MainTile() { return *NBtn; }
     TileList& Tiles() { return tiles_; }
     const ThemeSettings& Theme() const { return theme_; }
+    ThemeSettings& Theme() { return theme_; }
     TileDefaults& Defaults() { return defaults_; }
 
     // The tile list file's content: read into tiles (the main tile is given its look and the main
@@ -73,6 +74,9 @@ class TileDesk {
     // Another program's window came up: the main window and the topmost tiles go above it again
     // (with "On Top").
     void KeepOnTop();
+    // The settings changed: every tile and the main tile take the hover effect and colour, the
+    // hint display (the tiles shown) and, where their shadow is on, the defaults' shadow depth.
+    void ApplyTileOptions();
     // The theme debug mode was switched on or off (the session says which).
     void DebugModeChanged();
     // Blinks the main tile (seven times) without holding up the program.

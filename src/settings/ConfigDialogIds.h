@@ -1,0 +1,151 @@
+// Resource ids of the configuration dialog (TConfig) and its pages. Plain #define lines, shared by
+// the resource script and the code.
+#pragma once
+
+#define IDD_CONFIG 2301
+#define IDD_CONFIG_GENERAL 2302
+#define IDD_CONFIG_THEME 2303
+#define IDD_CONFIG_SOUND 2304
+#define IDD_CONFIG_TASKBAR 2305
+#define IDD_CONFIG_TRAY 2306
+#define IDD_CONFIG_ABOUT 2307
+
+/* The side panel and the pages. */
+#define IDC_CF_PANEL 4000
+#define IDC_CF_LNKOPT 4001
+#define IDC_CF_LNKDOCK 4002
+#define IDC_CF_LNKSND 4003
+#define IDC_CF_LNKTASK 4004
+#define IDC_CF_LNKTRAY 4005
+#define IDC_CF_LNKABOUT 4006
+#define IDC_CF_OK 4007
+#define IDC_CF_CANCEL 4008
+#define IDC_CF_FIND 4009
+#define IDC_CF_PANOPT 4011
+#define IDC_CF_PANDOCK 4012
+#define IDC_CF_PANSND 4013
+#define IDC_CF_PANTASK 4014
+#define IDC_CF_PANTRAY 4015
+#define IDC_CF_PANABOUT 4016
+#define IDC_CF_MARK 4017 /* 4017 to 4020: the four sides of the found setting's mark */
+
+/* General Settings. */
+#define IDC_CF_GRPSHOW 4030
+#define IDC_CF_TOOLTIPS 4031
+#define IDC_CF_DEL 4032
+#define IDC_CF_HOVER 4033
+#define IDC_CF_HVCOL 4034
+#define IDC_CF_SINGLE 4035
+#define IDC_CF_WP 4036
+#define IDC_CF_SKMNU 4037
+#define IDC_CF_RUN 4038
+#define IDC_CF_LMTASK 4039
+#define IDC_CF_AUTO 4040
+#define IDC_CF_WORKAREA 4041
+#define IDC_CF_WKLEFT 4042
+#define IDC_CF_WKTOP 4043
+#define IDC_CF_WKRIGHT 4044
+#define IDC_CF_WKBOTTOM 4045
+#define IDC_CF_HIDEDESK 4046
+#define IDC_CF_DESKHOTK 4047
+#define IDC_CF_DESKPOP 4048
+#define IDC_CF_EDITMNU 4049
+#define IDC_CF_ALPHA 4050
+#define IDC_CF_ALPHAVAL 4051
+#define IDC_CF_UPALPHA 4052
+#define IDC_CF_LP 4053
+
+/* Theme Settings. */
+#define IDC_CF_TEXTURE 4060
+#define IDC_CF_BTTEXT 4061
+#define IDC_CF_HTEXTURE 4062
+#define IDC_CF_BTHTEXT 4063
+#define IDC_CF_ADJUST 4064
+#define IDC_CF_SIZE 4065
+#define IDC_CF_ICOPOS 4066
+#define IDC_CF_DEFCOL 4067
+#define IDC_CF_FNT 4068
+#define IDC_CF_NORMCOL 4069
+#define IDC_CF_HOVERCOL 4070
+#define IDC_CF_CAPTION 4071
+#define IDC_CF_SHADOW 4072
+#define IDC_CF_TILESHVAL 4073
+#define IDC_CF_SHADOWCOL 4074
+#define IDC_CF_OUTLINE 4075
+#define IDC_CF_OUTLINECOL 4076
+#define IDC_CF_TRANS 4077
+#define IDC_CF_BORDER 4078
+#define IDC_CF_AUTOCL 4079
+#define IDC_CF_MVMAIN 4080
+#define IDC_CF_CLGRP 4081
+#define IDC_CF_DIST 4082
+#define IDC_CF_UDDIST 4083
+
+/* Sound events. */
+#define IDC_CF_SNDOP 4090
+#define IDC_CF_BRSNDOP 4091
+#define IDC_CF_SNDCL 4092
+#define IDC_CF_BRSNDCL 4093
+#define IDC_CF_MNUOP 4094
+#define IDC_CF_BRMNUOP 4095
+#define IDC_CF_MNUCL 4096
+#define IDC_CF_BRMNUCL 4097
+
+/* Taskbar Settings. */
+#define IDC_CF_TKTEXT 4100
+#define IDC_CF_TKBROWSE 4101
+#define IDC_CF_TKACTEXT 4102
+#define IDC_CF_TKACBROWSE 4103
+#define IDC_CF_TKHTEXT 4104
+#define IDC_CF_TKHBROWSE 4105
+#define IDC_CF_TASKMAX 4106
+#define IDC_CF_TKTASKX1 4107
+#define IDC_CF_TKTASKX2 4108
+#define IDC_CF_TKCAP 4109
+#define IDC_CF_TKFONT 4110
+#define IDC_CF_TKFNTCOL 4111
+#define IDC_CF_TKFNTCOLH 4112
+#define IDC_CF_TEXTMAX 4113
+#define IDC_CF_TKTOFY 4114
+#define IDC_CF_CBTASK 4115
+#define IDC_CF_TKOFX 4116
+#define IDC_CF_TASKEND 4117
+#define IDC_CF_TKOFY 4118
+
+/* Taskbar more. */
+#define IDC_CF_TKSIZE 4130
+#define IDC_CF_TKICOFX 4131
+#define IDC_CF_TKICOFY 4132
+#define IDC_CF_TKCOL 4133
+#define IDC_CF_TKTRANS 4134
+#define IDC_CF_TKBORD 4135
+#define IDC_CF_TKBLEND 4136
+#define IDC_CF_TKGROUP 4137
+#define IDC_CF_TKOUTLINE 4138
+#define IDC_CF_TKOUTCOL 4139
+#define IDC_CF_TKSHADOW 4140
+#define IDC_CF_SHVAL 4141
+#define IDC_CF_SPACE 4142
+#define IDC_CF_UDSPACE 4143
+#define IDC_CF_TKSHTRAY 4144
+#define IDC_CF_HOTK 4145
+#define IDC_CF_TRAYTRANS 4146
+#define IDC_CF_TKSYS 4147
+#define IDC_CF_TKSYSBROWSE 4148
+#define IDC_CF_TKX1 4149
+#define IDC_CF_TKX2 4150
+#define IDC_CF_TRAYSHAD 4151
+#define IDC_CF_ICONTOFY 4152
+#define IDC_CF_XPSEL 4153
+#define IDC_CF_XPOFF 4154
+
+/* Information. */
+#define IDC_CF_VERSION 4170
+#define IDC_CF_INFOWIN 4171
+#define IDC_CF_MEM 4172
+#define IDC_CF_SCR 4173
+#define IDC_CF_THEMES 4174
+#define IDC_CF_WBS 4175
+#define IDC_CF_CLOSE 4176
+#define IDC_CF_NOTICE1 4177
+#define IDC_CF_NOTICE2 4178
