@@ -29,7 +29,7 @@ constexpr int kPageGeneral = 4011, kPageTheme = 4012, kPageSound = 4013, kPageTa
 constexpr int kPageAbout = 4016, kMark = 4017;
 constexpr int kShowGroups = 4030, kToolTips = 4031, kWorkLeft = 4042, kWorkRight = 4044, kHideDesk = 4046;
 constexpr int kDesktopMenu = 4048;
-constexpr int kCaption = 4071, kShadowDepth = 4073, kGroupOpenSound = 4090;
+constexpr int kTileFont = 4068, kCaption = 4071, kShadowDepth = 4073, kGroupOpenSound = 4090;
 constexpr int kTaskMax = 4106, kTaskX1 = 4107, kTaskX2 = 4108, kStartX = 4116, kEndX = 4117;
 constexpr int kGroupSimilar = 4137, kTrayX1 = 4149, kMemory = 4172;
 
@@ -175,15 +175,19 @@ TEST_F(Configuration, OkWritesAValueOfEveryPageWithItsChecks) {
 
     Click(GetDlgItem(dialog, kOk));
     ASSERT_TRUE(Closed());
-    std::string settings;
-    ASSERT_TRUE(WaitFor([&] { return Holds(settings = program.Settings(), "showgrp = 1"); })) << settings;
+    // The dialog is gone before the program has saved: both files are waited for.
+    std::string settings, taskbar;
+    ASSERT_TRUE(WaitFor([&] {
+        settings = program.Settings();
+        taskbar = ReadBytes(ThemeFile(L"TASKBAR.INI"));
+        return Holds(settings, "showgrp = 1") && Holds(taskbar, "grouptask =1");
+    })) << settings
+        << taskbar;
     EXPECT_TRUE(Holds(settings, "l_area = 0")) << settings; // -5: the left of the work area at start
     EXPECT_TRUE(Holds(settings, "r_area = 800")) << settings;
-    const std::string taskbar = ReadBytes(ThemeFile(L"TASKBAR.INI"));
     EXPECT_TRUE(Holds(taskbar, "MaxTaskW =200")) << taskbar; // half of 400 - 0
     EXPECT_TRUE(Holds(taskbar, "task_x1 =30")) << taskbar;
     EXPECT_TRUE(Holds(taskbar, "task_x2 =31")) << taskbar;
-    EXPECT_TRUE(Holds(taskbar, "grouptask =1")) << taskbar;
 
     EXPECT_EQ(program.Quit(), 0);
     const std::string defaults = ReadBytes(ThemeFile(L"TQDEF.INI"));
@@ -191,6 +195,34 @@ TEST_F(Configuration, OkWritesAValueOfEveryPageWithItsChecks) {
     EXPECT_TRUE(Holds(defaults, "ShVal = 3")) << defaults;
     const std::string tiles = ReadBytes(ThemeFile(L"TQAPPS.INI"));
     EXPECT_TRUE(Holds(tiles, "sndopen = open.wav")) << tiles;
+}
+
+// A shadow depth given on the theme page: every tile whose caption has a shadow is painted again
+// with it at OK. The tile lies below the dialog, so that only its own painting changes it.
+TEST_F(Configuration, ANewShadowDepthRepaintsTheShadowedTiles) {
+    testing_support::WriteBytes(
+        ThemeFile(L"TQAPPS.INI"),
+        "# TILESCAPE Apps List\r\n# test\r\n# DO NOT EDIT !\r\n\r\n[Theme]\r\nresolX= 1024\r\nresolY= 768\r\n"
+        "\r\n[MainBtn]\r\ncaption = Main\r\nPos =10,10\r\n"
+        "\r\n[App0]\r\nnumbtn = 1\r\nstick2 = -1\r\nvisib = 1\r\nposbtn = 700,650\r\ncaption = Shadowed "
+        "caption\r\nshowcap = 1\r\n"
+        "shadow = 1\r\nsize2ico = 1\r\nFntSize = 14\r\nFntCol = 255,255,255\r\nicosize = 32\r\n");
+    Start();
+    HWND tile = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND shown : ShownTileWindows(program.ProcessId()))
+            if (Rect(shown).left == 700 && Rect(shown).top == 650)
+                tile = shown;
+        return tile != nullptr;
+    }));
+    const Picture before = Screenshot(Rect(tile));
+    ASSERT_NE(OpenFromTheMainMenu(), nullptr);
+    ChoosePage(kLinkTheme, kPageTheme);
+    Type(kPageTheme, kShadowDepth, "4");
+    Click(GetDlgItem(dialog, kOk));
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(WaitFor([&] { return Screenshot(Rect(tile)).pixels != before.pixels; }));
+    EXPECT_EQ(program.Quit(), 0);
 }
 
 // Opened by the skinned menus' command; a change and then Cancel: nothing is written or applied.
@@ -214,6 +246,30 @@ TEST_F(Configuration, CancelWritesAndAppliesNothing) {
     EXPECT_EQ(program.Settings(), before);
     EXPECT_EQ(program.Quit(), 0);
     EXPECT_TRUE(Holds(program.Settings(), "showgrp = 0")) << program.Settings();
+}
+
+// A font chosen with the tile font button is the tiles' at once: a cancel afterwards keeps it.
+TEST_F(Configuration, AFontChosenIsKeptThoughTheDialogIsCancelled) {
+    Start();
+    ASSERT_NE(OpenFromTheMainMenu(), nullptr);
+    ChoosePage(kLinkTheme, kPageTheme);
+    HWND button = Control(kPageTheme, kTileFont);
+    Click(button);
+    HWND chooser = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        chooser = FindWindowW(L"#32770", L"Font");
+        return chooser && IsWindowVisible(chooser) && GetForegroundWindow() == chooser;
+    }));
+    // From the name to the size, a new size, and OK.
+    XInput(" key Tab down key Tab up pause 30 key Tab down key Tab up pause 30" + Typed("20") +
+           " key Return down key Return up");
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(chooser); }));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(button).ends_with(L" (20)"); }));
+    Click(GetDlgItem(dialog, kCancel));
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(program.Quit(), 0);
+    const std::string defaults = ReadBytes(ThemeFile(L"TQDEF.INI"));
+    EXPECT_TRUE(Holds(defaults, "FntSize =20")) << defaults;
 }
 
 // The search: typing shows the page of the first setting that holds the text in its caption, hint
@@ -268,8 +324,13 @@ TEST_F(Configuration, TheDesktopMenuComesAndGoesWithItsCheckBox) {
     Toggle(kPageGeneral, kDesktopMenu);
     Click(GetDlgItem(dialog, kOk));
     ASSERT_TRUE(Closed());
-    const int installed = testing_support::InstallCount(testing_support::HookBlock());
-    EXPECT_GT(installed, 0);
+    // The dialog is gone before the program has applied it: the hook is waited for.
+    int installed = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::optional<hook::SharedBlock> block = testing_support::HookBlock();
+        installed = testing_support::InstallCount(block);
+        return block && block->hookHandle != 0 && block->reportValue == HandleToULong(main);
+    }));
 
     constexpr POINT bare{700, 500};
     ASSERT_EQ(WindowFromPoint(bare), GetDesktopWindow());
@@ -290,6 +351,7 @@ TEST_F(Configuration, TheDesktopMenuComesAndGoesWithItsCheckBox) {
     ASSERT_TRUE(Closed());
     EXPECT_TRUE(WaitFor([&] { return Holds(program.Settings(), "deskpopup = 0"); })) << program.Settings();
     // The hook went with it: its install is counted off.
-    EXPECT_EQ(testing_support::InstallCount(testing_support::HookBlock()), installed - 1);
+    EXPECT_TRUE(WaitFor(
+        [&] { return testing_support::InstallCount(testing_support::HookBlock()) == installed - 1; }));
     EXPECT_EQ(program.Quit(), 0);
 }

@@ -549,6 +549,30 @@ TEST_F(Menus, AScreenChangeThatLoadsTheMatchingThemeClosesTheMenus) {
     EXPECT_TRUE(PutScreenBack());
 }
 
+// "Configuration" in the menu's "Tilescape Options" hides the menus and opens the configuration
+// dialog.
+TEST_F(Menus, ConfigurationInTheTilescapeOptionsOpensTheConfigurationDialog) {
+    Start();
+    HWND root = OpenTileMenu();
+    ASSERT_NE(root, nullptr);
+    // Tilescape Options follows three items and a divider; Configuration is its first item.
+    XInput(XMove(ItemCentre(root, 3, 1)));
+    HWND options = WaitForMenus(2);
+    ASSERT_NE(options, nullptr);
+    PaceClick();
+    XInput(XMove(ItemCentre(options, 0)) + " button 1 down button 1 up");
+    WaitUntilReleased();
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = FindWindowW(L"TConfig", L"Tilescape");
+        return dialog && IsWindowVisible(dialog) && GetForegroundWindow() == dialog;
+    }));
+    EXPECT_TRUE(ShownMenus().empty());
+    test_input::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(program->Quit(), 0);
+}
+
 TEST_F(Menus, QuitTilescapeFromTheMenuEndsTheProgram) {
     Start();
     HWND menu = OpenTileMenu();

@@ -358,6 +358,74 @@ TEST_F(TaskbarTasks, ATileComesAndGoesWithEachWindowAndFollowsItsTitle) {
     EXPECT_TRUE(WaitFor([&] { return Rect(beta).left == 0; }, 10s)) << Rect(beta).left;
 }
 
+// The configuration dialog over the running strip: a new start point restarts it at OK, though a
+// later check box was clicked twice (the last click said "unchanged"); unchecking "Use Tilescape
+// Taskbar" removes it at once.
+TEST_F(TaskbarTasks, TheConfigurationRestartsTheStripWhenItsValuesChangedAndRemovesIt) {
+    Begin();
+    AppWindows windows;
+    windows.Open(L"Alpha window");
+    HWND tile = WaitForTaskTile(pid, L"Alpha window");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(Rect(tile).left, 0);
+    HWND main = FindMainWindow(pid);
+    constexpr int kOk = 4007, kPageGeneral = 4011, kPageTaskbar = 4014, kLinkTaskbar = 4004;
+    constexpr int kUseTaskbar = 4039, kShowCaption = 4109, kStartX = 4116;
+    auto open = [&] {
+        PostMessageW(main, 0x2160, 3, 0); // the skinned menus' "Configuration"
+        HWND dialog = nullptr;
+        WaitFor([&] {
+            dialog = FindWindowW(L"TConfig", L"Tilescape");
+            return dialog && IsWindowVisible(dialog) && GetForegroundWindow() == dialog;
+        });
+        return dialog;
+    };
+    auto checked = [](HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    auto toggle = [&](HWND box) {
+        const bool was = checked(box);
+        LeftClick(Centre(Rect(box)));
+        return WaitFor([&] { return checked(box) != was; });
+    };
+    auto ok = [&](HWND dialog) {
+        LeftClick(Centre(Rect(GetDlgItem(dialog, kOk))));
+        return WaitFor([&] { return !IsWindow(dialog); });
+    };
+
+    HWND dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    LeftClick(Centre(Rect(GetDlgItem(dialog, kLinkTaskbar))));
+    HWND page = GetDlgItem(dialog, kPageTaskbar);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(page); }));
+    HWND startX = GetDlgItem(page, kStartX);
+    LeftClick(Centre(Rect(startX)));
+    XInput(" key End down key End up key Shift_L down key Home down key Home up key Shift_L up"
+           " key 1 down key 1 up key 0 down key 0 up key 0 down key 0 up");
+    ASSERT_TRUE(WaitFor([&] {
+        wchar_t text[16] = {};
+        SendMessageW(startX, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
+        return std::wstring(text) == L"100";
+    }));
+    ASSERT_TRUE(toggle(GetDlgItem(page, kShowCaption)));
+    ASSERT_TRUE(toggle(GetDlgItem(page, kShowCaption)));
+    ASSERT_TRUE(ok(dialog));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            HWND moved = TaskTileOf(pid, L"Alpha window");
+            return moved && Rect(moved).left == 100;
+        },
+        10s));
+
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    HWND useTaskbar = GetDlgItem(GetDlgItem(dialog, kPageGeneral), kUseTaskbar);
+    ASSERT_TRUE(checked(useTaskbar));
+    ASSERT_TRUE(toggle(useTaskbar));
+    ASSERT_TRUE(ok(dialog));
+    EXPECT_TRUE(WaitFor([&] { return TaskTiles(pid).empty(); }, 10s));
+    EXPECT_NE(testing_support::ReadBytes(program->File(L"Tilescape.ini")).find("\r\ntaskbar = 0\r\n"),
+              std::string::npos);
+}
+
 TEST_F(TaskbarTasks, NotepadHasATileUntilItCloses) {
     Begin();
     STARTUPINFOW startup{};
