@@ -147,7 +147,7 @@ settings::ConfigRecord TTILESCAPE::FillConfig() const {
 }
 
 void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
-    using settings::NumberOr;
+    using base::NumberOr;
     base::GlobalSettings& s = session_.settings;
     tiles::TileDefaults& d = desk_->Defaults();
     tiles::ThemeSettings& theme = desk_->Theme();

@@ -166,6 +166,10 @@ std::wstring HotkeyText(UINT virtualKey) {
     return {};
 }
 
+int NumberOr(std::wstring_view text, int fallback) {
+    return ParseInteger(Trim(text)).value_or(fallback);
+}
+
 UINT HotkeyVirtualKey(std::wstring_view hotkeyText) {
     if (hotkeyText.empty())
         return 0;

@@ -33,6 +33,8 @@ std::wstring FlagLine(std::wstring_view head, bool value);
 
 // A strict decimal integer with an optional sign, nothing else; nullopt otherwise or on overflow.
 std::optional<int> ParseInteger(std::wstring_view text);
+// The integer a dialog's edit holds (blanks around it allowed), or `fallback` when it holds none.
+int NumberOr(std::wstring_view text, int fallback);
 // The value, or defaultValue for an empty or non-integer text.
 int IniInt(std::wstring_view value, int defaultValue);
 // A distance or size in pixels: IniInt kept within -32767..32767, so that sums and products of a few

@@ -71,4 +71,19 @@ bool FitsInContentList(std::wstring_view path) {
     return path.find(L',') == std::wstring_view::npos;
 }
 
+std::vector<std::wstring> DroppedAt(std::vector<std::wstring> entries, int from, int to) {
+    const int count = static_cast<int>(entries.size());
+    if (from < 0 || from >= count || from == to)
+        return entries;
+    std::wstring moved = std::move(entries[static_cast<size_t>(from)]);
+    entries.erase(entries.begin() + from);
+    const int at = to < 0 || to >= count ? count - 1 : to;
+    entries.insert(entries.begin() + at, std::move(moved));
+    return entries;
+}
+
+std::wstring LongEntryHint(std::wstring_view entry) {
+    return entry.size() > 25 ? std::wstring(entry) : std::wstring();
+}
+
 } // namespace menus

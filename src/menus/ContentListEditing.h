@@ -19,6 +19,14 @@ std::vector<std::wstring> EditorEntries(std::wstring_view contentList);
 // any other stays as it is; joined with "," and no trailing comma.
 std::wstring ContentListOf(const std::vector<std::wstring>& entries);
 
+// The entries after entry `from` was dragged onto entry `to` (-1: below the last entry): taken out
+// and put in at the place of `to`, or at the end.
+std::vector<std::wstring> DroppedAt(std::vector<std::wstring> entries, int from, int to);
+
+// The list's hint for the entry under the mouse: the entry itself when it is longer than 25
+// characters (more than the list shows), otherwise none.
+std::wstring LongEntryHint(std::wstring_view entry);
+
 // Whether a path can be an element of a content list: a "," in it would split it in two.
 bool FitsInContentList(std::wstring_view path);
 

@@ -4,6 +4,7 @@
 #include "menus/MenuEditorIds.h"
 #include "menus/MenuSkin.h"
 
+#include "base/IniValues.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/SettingsFile.h"
@@ -12,15 +13,20 @@
 #include "desktop/FontColourChooser.h"
 #include "desktop/MessageBoxes.h"
 #include "ui/Dialog.h"
+#include "ui/Hints.h"
 #include "widgets/LumeCheckBox.h"
 #include "widgets/LumeGrpBox.h"
 #include "widgets/LumeImg.h"
 #include "widgets/WidgetWindow.h"
 #include "widgets/Widgets.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
+#include <windowsx.h>
+
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,20 +38,6 @@ namespace {
 // The picture edits by their "?" button's order.
 constexpr std::array<int, 7> kPictureEdits = {IDC_ME_TOPBM, IDC_ME_NORBM, IDC_ME_SELBM,   IDC_ME_BOTBM,
                                               IDC_ME_DIVBM, IDC_ME_ARRBM, IDC_ME_ARRSELBM};
-
-// A number typed into an edit; the default for text that is not an integer.
-int NumberOr(const std::wstring& text, int fallback) {
-    const std::wstring trimmed = base::Trim(text);
-    if (trimmed.empty())
-        return fallback;
-    size_t used = 0;
-    try {
-        const int value = std::stoi(trimmed, &used);
-        return used == trimmed.size() ? value : fallback;
-    } catch (...) {
-        return fallback;
-    }
-}
 
 class MenuEditorDialog : public ui::ModalDialog {
   public:
@@ -73,6 +65,14 @@ class MenuEditorDialog : public ui::ModalDialog {
         HWND commands = Item(IDC_ME_LSTCMD);
         for (const wchar_t* caption : ItemCodeCaptions)
             SendMessageW(commands, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(caption));
+        hints_.emplace(Handle());
+        for (int id : {IDC_ME_TOFX, IDC_ME_TOFY})
+            hints_->Add(Item(id), L"Auto = -1");
+        for (int id : {IDC_ME_TMAX, IDC_ME_TEXTMAX, IDC_ME_ELOFX, IDC_ME_IOFX, IDC_ME_IOFY, IDC_ME_AOFX})
+            hints_->Add(Item(id), L"Pixels");
+        for (int id : {IDC_ME_OFFSET, IDC_ME_SHVALUE})
+            hints_->Add(Item(id), L"Overlapp value in pixels");
+        SetWindowSubclass(Item(IDC_ME_LSTCURR), CurrentListProc, 0, reinterpret_cast<DWORD_PTR>(this));
         if (tileMode) {
             // Only the content: the look and options belong to the desktop menu's file.
             EnableWindow(Item(IDC_ME_TABOPT), FALSE);
@@ -150,6 +150,81 @@ class MenuEditorDialog : public ui::ModalDialog {
     }
 
   private:
+    // The current items' list: an entry dragged onto another moves there (below the last one: to
+    // the end); an entry too long for the list shows whole as the list's hint.
+    static LRESULT CALLBACK CurrentListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR data) {
+        auto& self = *reinterpret_cast<MenuEditorDialog*>(data);
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        switch (message) {
+        case WM_LBUTTONDOWN:
+            self.dragFrom_ = EntryAt(list, at);
+            self.pressedAt_ = at;
+            self.dragging_ = false;
+            break;
+        case WM_MOUSEMOVE: {
+            const int entry = EntryAt(list, at);
+            if (entry != self.hintEntry_) {
+                self.hintEntry_ = entry;
+                self.hints_->Set(list, LongEntryHint(ui::ListBoxText(list, entry)));
+            }
+            if (!(wParam & MK_LBUTTON) || self.dragFrom_ < 0)
+                break;
+            if (!self.dragging_ && (std::abs(at.x - self.pressedAt_.x) > GetSystemMetrics(SM_CXDRAG) ||
+                                    std::abs(at.y - self.pressedAt_.y) > GetSystemMetrics(SM_CYDRAG))) {
+                self.dragging_ = true;
+                SetCapture(list);
+            }
+            if (self.dragging_) {
+                SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+                return 0; // the list does not follow the pointer with its selection meanwhile
+            }
+            break;
+        }
+        case WM_LBUTTONUP:
+            if (self.dragging_) {
+                self.dragging_ = false;
+                ReleaseCapture();
+                self.DropOn(EntryAt(list, at));
+                return 0;
+            }
+            self.dragFrom_ = -1;
+            break;
+        case WM_CAPTURECHANGED:
+            if (self.dragging_ && reinterpret_cast<HWND>(lParam) != list) {
+                self.dragging_ = false;
+                self.dragFrom_ = -1;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(list, CurrentListProc, 0);
+            break;
+        }
+        return DefSubclassProc(list, message, wParam, lParam);
+    }
+
+    // The entry at a point of the list's client area; -1 below the last one or outside.
+    static int EntryAt(HWND list, POINT at) {
+        const LRESULT found = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+        return HIWORD(found) ? -1 : static_cast<int>(LOWORD(found));
+    }
+
+    void DropOn(int entry) {
+        HWND list = Item(IDC_ME_LSTCURR);
+        const int from = dragFrom_;
+        dragFrom_ = -1;
+        const std::vector<std::wstring> before = Entries();
+        const std::vector<std::wstring> after = DroppedAt(before, from, entry);
+        if (after == before)
+            return;
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (const std::wstring& text : after)
+            AddEntry(text);
+        const int at =
+            entry < 0 || entry >= static_cast<int>(after.size()) ? static_cast<int>(after.size()) - 1 : entry;
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    }
+
     void SetText(int id, const std::wstring& text) { SetWindowTextW(Item(id), text.c_str()); }
     void SetNumber(int id, int value) { SetText(id, std::to_wstring(value)); }
     std::wstring Text(int id) const { return ui::ItemText(Handle(), id); }
@@ -319,17 +394,17 @@ class MenuEditorDialog : public ui::ModalDialog {
         skin_.Outline = Checked(IDC_ME_OUTLINE);
         skin_.Overlap = Checked(IDC_ME_MNOVER);
         skin_.TitleB = Checked(IDC_ME_TITLEBOLD);
-        skin_.OffsetXTitle = NumberOr(Text(IDC_ME_TOFX), -1);
-        skin_.OffsetYTitle = NumberOr(Text(IDC_ME_TOFY), -1);
-        skin_.MaxPixTitle = NumberOr(Text(IDC_ME_TMAX), 100);
-        skin_.MaxPixElmt = NumberOr(Text(IDC_ME_TEXTMAX), 100);
-        skin_.OffsetXIcon = NumberOr(Text(IDC_ME_IOFX), 4);
-        skin_.OffsetYIcon = NumberOr(Text(IDC_ME_IOFY), 0);
-        skin_.OffsetXText = NumberOr(Text(IDC_ME_ELOFX), 30);
-        skin_.OffsetXArrow = NumberOr(Text(IDC_ME_AOFX), 100);
-        const int overlap = NumberOr(Text(IDC_ME_OFFSET), 5);
+        skin_.OffsetXTitle = base::NumberOr(Text(IDC_ME_TOFX), -1);
+        skin_.OffsetYTitle = base::NumberOr(Text(IDC_ME_TOFY), -1);
+        skin_.MaxPixTitle = base::NumberOr(Text(IDC_ME_TMAX), 100);
+        skin_.MaxPixElmt = base::NumberOr(Text(IDC_ME_TEXTMAX), 100);
+        skin_.OffsetXIcon = base::NumberOr(Text(IDC_ME_IOFX), 4);
+        skin_.OffsetYIcon = base::NumberOr(Text(IDC_ME_IOFY), 0);
+        skin_.OffsetXText = base::NumberOr(Text(IDC_ME_ELOFX), 30);
+        skin_.OffsetXArrow = base::NumberOr(Text(IDC_ME_AOFX), 100);
+        const int overlap = base::NumberOr(Text(IDC_ME_OFFSET), 5);
         skin_.OvlOffset = overlap < 0 ? -overlap : overlap;
-        skin_.ShVal = static_cast<std::uint8_t>(NumberOr(Text(IDC_ME_SHVALUE), 1));
+        skin_.ShVal = static_cast<std::uint8_t>(base::NumberOr(Text(IDC_ME_SHVALUE), 1));
         for (int edit : kPictureEdits)
             *PictureOf(edit) = Text(edit);
         skin_.FntColor = widgets::ResolveColor(widgets::Color(Item(IDC_ME_FNTCOL)));
@@ -349,6 +424,13 @@ class MenuEditorDialog : public ui::ModalDialog {
     std::wstring themeFolder_;
     std::optional<std::wstring> tileContent_;
     MenuSkin skin_;
+    std::optional<ui::Hints> hints_;
+    // A drag in the current items' list: the entry pressed, where, and whether it moves yet; the
+    // entry whose hint the list shows.
+    int dragFrom_ = -1;
+    POINT pressedAt_{};
+    bool dragging_ = false;
+    int hintEntry_ = -1;
 };
 
 } // namespace

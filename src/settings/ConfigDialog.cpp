@@ -457,7 +457,7 @@ class ConfigDialog : public ui::ModalDialog {
         widgets::SetPosition(Item(IDC_CF_UDDIST), record.snapDistance);
         widgets::SetPosition(Item(IDC_CF_UDSPACE), record.taskSpacing);
         // The alpha value's edit shows the text as it is; the buttons step from its number.
-        widgets::SetPosition(Item(IDC_CF_UPALPHA), NumberOr(record.alphaValue, 50));
+        widgets::SetPosition(Item(IDC_CF_UPALPHA), base::NumberOr(record.alphaValue, 50));
         SetText(IDC_CF_ALPHAVAL, record.alphaValue);
 
         if (!record.layeredWindows)

@@ -7,9 +7,7 @@
 
 namespace settings {
 
-int NumberOr(std::wstring_view text, int fallback) {
-    return base::ParseInteger(base::Trim(text)).value_or(fallback);
-}
+using base::NumberOr;
 
 RECT TakeWorkArea(const std::wstring (&sides)[4], const RECT& atStart, const RECT& current, SIZE screen) {
     const LONG start[4] = {atStart.left, atStart.top, atStart.right, atStart.bottom};

@@ -12,9 +12,6 @@
 
 namespace settings {
 
-// The number in the text (blanks around it allowed), or `fallback` when there is none.
-int NumberOr(std::wstring_view text, int fallback);
-
 // The work area the edits give: each side the number typed or, when it is missing, malformed or
 // negative, that side of the area found at start. An area that does not lie on the screen with
 // left < right and top < bottom is refused: the current one stays.

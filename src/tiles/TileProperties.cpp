@@ -5,6 +5,7 @@
 #include "tiles/TilePropertiesForm.h"
 #include "tiles/TilePropertiesIds.h"
 
+#include "base/IniValues.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Text.h"
@@ -337,15 +338,15 @@ class TilePropertiesDialog : public ui::ModalDialog {
                 choice.listIndex = ListIndex(IDC_TP_LBCMD);
             tile.TypeApp = TypeAppOf(choice, Checked(IDC_TP_DECOR), Tile().TypeApp);
             tile.Recipient = Checked(IDC_TP_RECIPIENT);
-            tile.PosX = FieldNumber(Text(IDC_TP_EDITX), 0);
-            tile.PosY = FieldNumber(Text(IDC_TP_EDITY), 0);
+            tile.PosX = base::NumberOr(Text(IDC_TP_EDITX), 0);
+            tile.PosY = base::NumberOr(Text(IDC_TP_EDITY), 0);
         } else {
             tile.IconPath = Text(IDC_TP_ICON);
         }
         if (IsWindowEnabled(Item(IDC_TP_COLOR)))
             tile.Color = ButtonColour(IDC_TP_COLOR);
         tile.Border = Checked(IDC_TP_BORDER);
-        tile.OffsetXT = FieldNumber(Text(IDC_TP_OFFSETXT), -1);
+        tile.OffsetXT = base::NumberOr(Text(IDC_TP_OFFSETXT), -1);
         tile.ShowCap = Checked(IDC_TP_SHOWLABEL);
         tile.Shadow = Checked(IDC_TP_DROP);
         tile.OutColor = ButtonColour(IDC_TP_OUTCOL);

@@ -114,8 +114,4 @@ std::wstring PreviewHint(const TileRecord& record) {
            L"\r\nPos X = " + std::to_wstring(record.PosX) + L"\r\nPos Y = " + std::to_wstring(record.PosY);
 }
 
-int FieldNumber(std::wstring_view text, int fallback) {
-    return base::ParseInteger(base::Trim(text)).value_or(fallback);
-}
-
 } // namespace tiles

@@ -61,7 +61,4 @@ ActionControls ControlsFor(ActionKind kind);
 // The preview's hint: "Numb = ", "Stick2 = ", "Pos X = ", "Pos Y = ", one a line.
 std::wstring PreviewHint(const TileRecord& record);
 
-// A whole number typed into a field, or `fallback` for anything else (blanks around it allowed).
-int FieldNumber(std::wstring_view text, int fallback);
-
 } // namespace tiles

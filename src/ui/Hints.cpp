@@ -29,4 +29,16 @@ void Hints::Add(HWND control, const std::wstring& text) {
     SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void Hints::Set(HWND control, const std::wstring& text) {
+    if (!tip_ || !control)
+        return;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = dialog_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!text.empty())
+        Add(control, text);
+}
+
 } // namespace ui

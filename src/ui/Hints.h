@@ -17,6 +17,8 @@ class Hints {
 
     // The hint of one control (the tool tip keeps its own copy of the text).
     void Add(HWND control, const std::wstring& text);
+    // The control's hint from now on, in place of the one it had; none for an empty text.
+    void Set(HWND control, const std::wstring& text);
 
   private:
     HWND dialog_;

@@ -142,3 +142,31 @@ TEST_F(MenuEditor, CancelWritesNothing) {
     ASSERT_TRUE(Closed(dialog));
     EXPECT_EQ(ReadBytes(MenuFile()), before);
 }
+
+// An entry of the current items dragged onto another takes its place; OK writes the new order.
+TEST_F(MenuEditor, AnEntryDraggedInTheListMovesThere) {
+    testing_support::WriteBytes(MenuFile(), "[TLXSTARTMENU]\r\nDeskRootMenu = 1,5,10\r\n");
+    HWND dialog = OpenFromTheMainMenu();
+    ASSERT_NE(dialog, nullptr);
+    Click(GetDlgItem(dialog, kTabContent));
+    ASSERT_TRUE(WaitFor([&] { return CurrentItems(dialog).size() == 3; }));
+    HWND list = GetDlgItem(GetDlgItem(dialog, kPageContent), kCurrentItems);
+    const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(height, 0);
+    auto entry = [&](int index) {
+        POINT at{20, index * height + height / 2};
+        ClientToScreen(list, &at);
+        return at;
+    };
+    PaceClick();
+    PressAndMove(entry(0), entry(2), false);
+    XInput(" button 1 up");
+    WaitUntilReleased();
+    ASSERT_TRUE(WaitFor([&] {
+        return CurrentItems(dialog) == std::vector<std::wstring>{L"Favorites", L"Drives", L"Start Menu"};
+    })) << CurrentItems(dialog).size();
+    Click(GetDlgItem(dialog, kOk));
+    ASSERT_TRUE(Closed(dialog));
+    const std::string written = ReadBytes(MenuFile());
+    EXPECT_NE(written.find("\r\nDeskRootMenu =5,10,1\r\n"), std::string::npos) << written;
+}

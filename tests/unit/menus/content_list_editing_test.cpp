@@ -32,3 +32,16 @@ TEST(ContentListEditing, APathWithACommaDoesNotFit) {
     EXPECT_TRUE(menus::FitsInContentList(L"C:\\Program Files\\Tools"));
     EXPECT_FALSE(menus::FitsInContentList(L"C:\\Music, Films"));
 }
+
+TEST(ContentListEditing, ADraggedEntryTakesThePlaceItIsDroppedOnOrGoesLast) {
+    const std::vector<std::wstring> entries = {L"A", L"B", L"C", L"D"};
+    using List = std::vector<std::wstring>;
+    EXPECT_EQ(menus::DroppedAt(entries, 0, 2), (List{L"B", L"C", L"A", L"D"}));
+    EXPECT_EQ(menus::DroppedAt(entries, 3, 0), (List{L"D", L"A", L"B", L"C"}));
+    EXPECT_EQ(menus::DroppedAt(entries, 1, -1), (List{L"A", L"C", L"D", L"B"})); // below the last entry
+    EXPECT_EQ(menus::DroppedAt(entries, 1, 1), entries);
+    EXPECT_EQ(menus::DroppedAt(entries, 7, 0), entries); // nothing was under the press
+    const std::wstring shown(25, L'x'), longer(26, L'x');
+    EXPECT_EQ(menus::LongEntryHint(shown), L"");
+    EXPECT_EQ(menus::LongEntryHint(longer), longer);
+}

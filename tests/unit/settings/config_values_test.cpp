@@ -44,10 +44,10 @@ TEST(ConfigValues, TheWorkAreaTakesTheStartSideForAMissingOrNegativeOneAndRefuse
 }
 
 TEST(ConfigValues, NumbersTakeTheirDefaultsAndRanges) {
-    EXPECT_EQ(NumberOr(L" 12 ", 5), 12);
-    EXPECT_EQ(NumberOr(L"-3", 5), -3);
-    EXPECT_EQ(NumberOr(L"12px", 5), 5);
-    EXPECT_EQ(NumberOr(L"", 5), 5);
+    EXPECT_EQ(base::NumberOr(L" 12 ", 5), 12);
+    EXPECT_EQ(base::NumberOr(L"-3", 5), -3);
+    EXPECT_EQ(base::NumberOr(L"12px", 5), 5);
+    EXPECT_EQ(base::NumberOr(L"", 5), 5);
     // The alpha value: 50 without a number, the current one outside 0 to 100.
     EXPECT_EQ(TakeAlphaValue(L"0", 70), 0);
     EXPECT_EQ(TakeAlphaValue(L"100", 70), 100);

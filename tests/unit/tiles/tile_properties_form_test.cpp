@@ -3,6 +3,8 @@
 // of action enables.
 #include "tiles/TilePropertiesForm.h"
 
+#include "base/IniValues.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,8 +107,8 @@ TEST(TilePropertiesForm, ThePreviewHintAndTypedNumbers) {
     record.PosX = 12;
     record.PosY = -3;
     EXPECT_EQ(PreviewHint(record), L"Numb = 4\r\nStick2 = -1\r\nPos X = 12\r\nPos Y = -3");
-    EXPECT_EQ(FieldNumber(L" 40 ", 0), 40);
-    EXPECT_EQ(FieldNumber(L"-5", 0), -5);
-    EXPECT_EQ(FieldNumber(L"4o", -1), -1);
-    EXPECT_EQ(FieldNumber(L"", -1), -1);
+    EXPECT_EQ(base::NumberOr(L" 40 ", 0), 40);
+    EXPECT_EQ(base::NumberOr(L"-5", 0), -5);
+    EXPECT_EQ(base::NumberOr(L"4o", -1), -1);
+    EXPECT_EQ(base::NumberOr(L"", -1), -1);
 }
