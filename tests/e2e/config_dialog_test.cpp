@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ constexpr int kLinkAbout = 4006, kOk = 4007, kCancel = 4008, kFind = 4009;
 constexpr int kPageGeneral = 4011, kPageTheme = 4012, kPageSound = 4013, kPageTaskbar = 4014,
               kPageTray = 4015;
 constexpr int kPageAbout = 4016, kMark = 4017;
-constexpr int kShowGroups = 4030, kToolTips = 4031, kWorkLeft = 4042, kWorkRight = 4044, kHideDesk = 4046;
+constexpr int kShowGroups = 4030, kToolTips = 4031, kWorkLeft = 4042, kWorkRight = 4044, kHideDesk = 4046,
+              kDeskHotkey = 4047;
 constexpr int kDesktopMenu = 4048;
 constexpr int kTileFont = 4068, kCaption = 4071, kShadowDepth = 4073, kGroupOpenSound = 4090;
 constexpr int kTaskMax = 4106, kTaskX1 = 4107, kTaskX2 = 4108, kStartX = 4116, kEndX = 4117;
@@ -150,6 +153,14 @@ TEST_F(Configuration, OkWritesAValueOfEveryPageWithItsChecks) {
     Toggle(kPageGeneral, kShowGroups);
     Type(kPageGeneral, kWorkLeft, "-5");
     Type(kPageGeneral, kWorkRight, "800");
+    // The hotkey edit takes Ctrl and one key; Shift with a key becomes Ctrl with it.
+    HWND hotkey = Control(kPageGeneral, kDeskHotkey);
+    Click(hotkey);
+    XInput(" key Shift_L down key d down key d up key Shift_L up");
+    ASSERT_TRUE(WaitFor([&] {
+        return SendMessageW(hotkey, HKM_GETHOTKEY, 0, 0) == MAKEWORD('D', HOTKEYF_CONTROL);
+    })) << std::hex
+        << SendMessageW(hotkey, HKM_GETHOTKEY, 0, 0);
 
     ChoosePage(kLinkTheme, kPageTheme);
     EXPECT_FALSE(IsWindowVisible(Page(kPageGeneral)));
@@ -185,6 +196,7 @@ TEST_F(Configuration, OkWritesAValueOfEveryPageWithItsChecks) {
         << taskbar;
     EXPECT_TRUE(Holds(settings, "l_area = 0")) << settings; // -5: the left of the work area at start
     EXPECT_TRUE(Holds(settings, "r_area = 800")) << settings;
+    EXPECT_TRUE(Holds(settings, "DeskHK = Ctrl+D")) << settings;
     EXPECT_TRUE(Holds(taskbar, "MaxTaskW =200")) << taskbar; // half of 400 - 0
     EXPECT_TRUE(Holds(taskbar, "task_x1 =30")) << taskbar;
     EXPECT_TRUE(Holds(taskbar, "task_x2 =31")) << taskbar;
