@@ -49,6 +49,86 @@ struct TaskStrip {
     bool operator==(const TaskStrip&) const = default;
 };
 
+// A setting and the dialog's field that shows it as it is: FillConfig copies one way, GetConfig
+// the other. Settings that the dialog shows inverted, as text or with checks are mapped by hand.
+template <class Settings, class Value> struct Link {
+    Value Settings::*setting;
+    Value settings::ConfigRecord::*field;
+};
+
+template <class Settings, class Value, std::size_t N>
+void Put(const Settings& from, const Link<Settings, Value> (&links)[N], settings::ConfigRecord& record) {
+    for (const auto& link : links)
+        record.*link.field = from.*link.setting;
+}
+
+template <class Settings, class Value, std::size_t N>
+void Take(const settings::ConfigRecord& record, const Link<Settings, Value> (&links)[N], Settings& into) {
+    for (const auto& link : links)
+        into.*link.setting = record.*link.field;
+}
+
+using Global = base::GlobalSettings;
+using Record = settings::ConfigRecord;
+using Defaults = tiles::TileDefaults;
+using Theme = tiles::ThemeSettings;
+using Strip = taskbar::TaskbarSettings;
+
+constexpr Link<Global, bool> kGlobalFlags[] = {
+    {&Global::showgrp, &Record::showGroups},    {&Global::confirm, &Record::confirmDelete},
+    {&Global::hover, &Record::hover},           {&Global::OneClick, &Record::singleClick},
+    {&Global::usewp, &Record::wallpaper},       {&Global::SkinMenu, &Record::skinMenus},
+    {&Global::taskbar, &Record::taskbar},       {&Global::autodet, &Record::autodetect},
+    {&Global::usearea, &Record::workArea},      {&Global::hidedesk, &Record::hideDesktopIcons},
+    {&Global::deskpopup, &Record::desktopMenu},
+};
+constexpr Link<Global, COLORREF> kGlobalColours[] = {{&Global::HoverCol, &Record::hoverColour}};
+
+constexpr Link<Defaults, bool> kDefaultFlags[] = {
+    {&Defaults::adjtext, &Record::adjustToTexture}, {&Defaults::defcap, &Record::caption},
+    {&Defaults::shadow, &Record::shadow},           {&Defaults::outline, &Record::outline},
+    {&Defaults::deftrans, &Record::transparent},    {&Defaults::defbord, &Record::border},
+};
+constexpr Link<Defaults, COLORREF> kDefaultColours[] = {
+    {&Defaults::DefCol, &Record::tileColour},
+    {&Defaults::ShadowCol, &Record::shadowColour},
+    {&Defaults::outcolor, &Record::outlineColour},
+};
+constexpr Link<Defaults, int> kDefaultChoices[] = {{&Defaults::defsize, &Record::iconSize},
+                                                   {&Defaults::txtplace, &Record::iconPlace}};
+constexpr Link<Defaults, std::wstring> kDefaultPictures[] = {{&Defaults::Texture, &Record::texture},
+                                                             {&Defaults::HTexture, &Record::hoverTexture}};
+
+constexpr Link<Theme, bool> kThemeFlags[] = {{&Theme::autoclose, &Record::autoCloseGroups}};
+constexpr Link<Theme, std::wstring> kThemeSounds[] = {
+    {&Theme::sndopen, &Record::groupOpenSound},
+    {&Theme::sndclose, &Record::groupCloseSound},
+    {&Theme::mnusndopen, &Record::menuOpenSound},
+    {&Theme::mnusndclose, &Record::menuCloseSound},
+};
+
+constexpr Link<Strip, bool> kStripFlags[] = {
+    {&Strip::caption, &Record::taskCaption},    {&Strip::vertical, &Record::vertical},
+    {&Strip::transp, &Record::taskTransparent}, {&Strip::border, &Record::taskBorder},
+    {&Strip::blend, &Record::blendActive},      {&Strip::grouptask, &Record::groupSimilar},
+    {&Strip::outline, &Record::taskOutline},    {&Strip::shadow, &Record::taskShadow},
+    {&Strip::tray, &Record::showTray},          {&Strip::traytrans, &Record::trayTransparent},
+    {&Strip::shtray, &Record::trayShadow},
+};
+constexpr Link<Strip, COLORREF> kStripColours[] = {
+    {&Strip::FntCol, &Record::taskFontColour},
+    {&Strip::FntColH, &Record::taskFontActiveColour},
+    {&Strip::Color, &Record::taskColour},
+    {&Strip::OutColor, &Record::taskOutlineColour},
+};
+constexpr Link<Strip, int> kStripChoices[] = {{&Strip::icosize, &Record::taskIconSize}};
+constexpr Link<Strip, std::wstring> kStripPictures[] = {
+    {&Strip::Texture, &Record::taskTexture},
+    {&Strip::ActiveText, &Record::activeTaskTexture},
+    {&Strip::HoverText, &Record::hoverTaskTexture},
+    {&Strip::SysText, &Record::trayTexture},
+};
+
 } // namespace
 
 settings::ConfigRecord TTILESCAPE::FillConfig() const {
@@ -57,88 +137,51 @@ settings::ConfigRecord TTILESCAPE::FillConfig() const {
     const tiles::ThemeSettings& theme = desk_->Theme();
     const taskbar::TaskbarSettings& tb = taskbar_->Settings();
     settings::ConfigRecord r;
-    r.showGroups = s.showgrp;
+    Put(s, kGlobalFlags, r);
+    Put(s, kGlobalColours, r);
+    Put(d, kDefaultFlags, r);
+    Put(d, kDefaultColours, r);
+    Put(d, kDefaultChoices, r);
+    Put(d, kDefaultPictures, r);
+    Put(theme, kThemeFlags, r);
+    Put(theme, kThemeSounds, r);
+    Put(tb, kStripFlags, r);
+    Put(tb, kStripColours, r);
+    Put(tb, kStripChoices, r);
+    Put(tb, kStripPictures, r);
+
     r.toolTips = !s.NoToolTips;
-    r.confirmDelete = s.confirm;
-    r.hover = s.hover;
-    r.hoverColour = s.HoverCol;
-    r.singleClick = s.OneClick;
-    r.wallpaper = s.usewp;
-    r.skinMenus = s.SkinMenu;
     r.runAtStartup = base::FileExists(desktop::AutoRunLinkPath());
-    r.taskbar = s.taskbar;
-    r.autodetect = s.autodet;
-    r.workArea = s.usearea;
     r.workSides = {Number(s.l_area), Number(s.t_area), Number(s.r_area), Number(s.b_area)};
-    r.hideDesktopIcons = s.hidedesk;
     r.desktopHotkey = s.deskhk;
-    r.desktopMenu = s.deskpopup;
+    r.trayHotkey = s.hotkey;
     r.layeredWindows = LayeredWindows;
     r.alphaBlend = s.alphablend;
     r.alphaValue = Number(s.alphaval);
+    r.snapDistance = s.snapix;
 
-    r.texture = d.Texture;
-    r.hoverTexture = d.HTexture;
-    r.adjustToTexture = d.adjtext;
-    r.iconSize = d.defsize;
-    r.iconPlace = d.txtplace;
-    r.tileColour = d.DefCol;
     r.tileFont = FontOf(d.Font);
     r.fontColour = d.Font.colour;
     r.fontHoverColour = d.Font.hoverColour;
-    r.caption = d.defcap;
-    r.shadow = d.shadow;
     r.shadowDepth = Number(d.shval);
-    r.shadowColour = d.ShadowCol;
-    r.outline = d.outline;
-    r.outlineColour = d.outcolor;
-    r.transparent = d.deftrans;
-    r.border = d.defbord;
-    r.autoCloseGroups = theme.autoclose;
     r.keepMainDockLevel = !theme.movevert;
     r.keepOtherGroupsOpen = !theme.closegrp;
-    r.snapDistance = s.snapix;
-    r.groupOpenSound = theme.sndopen;
-    r.groupCloseSound = theme.sndclose;
-    r.menuOpenSound = theme.mnusndopen;
-    r.menuCloseSound = theme.mnusndclose;
 
-    r.taskTexture = tb.Texture;
-    r.activeTaskTexture = tb.ActiveText;
-    r.hoverTaskTexture = tb.HoverText;
+    r.taskFont = {tb.FntName, tb.FntSize, tb.FntBold, tb.FntItal};
     r.taskMaxWidth = Number(tb.MaxTaskW);
     r.taskX1 = Number(tb.task_x1);
     r.taskX2 = Number(tb.task_x2);
-    r.taskCaption = tb.caption;
-    r.taskFont = {tb.FntName, tb.FntSize, tb.FntBold, tb.FntItal};
-    r.taskFontColour = tb.FntCol;
-    r.taskFontActiveColour = tb.FntColH;
     r.captionMaxWidth = Number(tb.MaxTextW);
     r.captionOffsetY = Number(tb.cap_ofy);
-    r.vertical = tb.vertical;
     r.startX = Number(tb.OfX);
     r.endX = Number(tb.taskstop);
     r.startY = Number(tb.OfY);
-    r.taskIconSize = tb.icosize;
     r.iconOffsetX = Number(tb.ico_ofx);
     r.iconOffsetY = Number(tb.ico_ofy);
-    r.taskColour = tb.Color;
-    r.taskTransparent = tb.transp;
-    r.taskBorder = tb.border;
-    r.blendActive = tb.blend;
-    r.groupSimilar = tb.grouptask;
-    r.taskOutline = tb.outline;
-    r.taskOutlineColour = tb.OutColor;
-    r.taskShadow = tb.shadow;
     r.taskShadowDepth = Number(tb.shval);
     r.taskSpacing = tb.space;
-    r.showTray = tb.tray;
-    r.trayHotkey = s.hotkey;
-    r.trayTransparent = tb.traytrans;
-    r.trayTexture = tb.SysText;
     r.trayX1 = Number(tb.tray_x1);
     r.trayX2 = Number(tb.tray_x2);
-    r.trayShadow = tb.shtray;
     r.trayIconsY = Number(tb.tray_iconY);
     r.windowsXP = desktop::IsWindowsXP();
     r.xpTransparency = Number(tb.XPSel);
@@ -154,22 +197,13 @@ void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
     taskbar::TaskbarSettings& tb = taskbar_->Settings();
     const SIZE screen = ScreenSize();
 
-    s.showgrp = r.showGroups;
+    Take(r, kGlobalFlags, s);
+    Take(r, kGlobalColours, s);
     s.NoToolTips = !r.toolTips;
-    s.confirm = r.confirmDelete;
-    s.hover = r.hover;
-    s.HoverCol = r.hoverColour;
-    s.OneClick = r.singleClick;
-    s.usewp = r.wallpaper;
-    s.taskbar = r.taskbar;
-    s.autodet = r.autodetect;
-    s.hidedesk = r.hideDesktopIcons;
-    s.deskpopup = r.desktopMenu;
     if (LayeredWindows)
         s.alphablend = r.alphaBlend;
 
     // The work area, set at once.
-    s.usearea = r.workArea;
     const RECT current{s.l_area, s.t_area, s.r_area, s.b_area};
     const std::wstring sides[4] = {r.workSides[0], r.workSides[1], r.workSides[2], r.workSides[3]};
     const RECT area = settings::TakeWorkArea(sides, StartWorkArea, current, screen);
@@ -187,7 +221,6 @@ void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
         RegisterSettingHotkeys();
     }
 
-    s.SkinMenu = r.skinMenus;
     if (s.SkinMenu)
         ApplyMenuSkin();
     else
@@ -197,52 +230,24 @@ void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
     s.alphaval = static_cast<std::uint8_t>(settings::TakeAlphaValue(r.alphaValue, s.alphaval));
     s.snapix = static_cast<std::uint8_t>(r.snapDistance);
 
-    d.Texture = r.texture;
-    d.HTexture = r.hoverTexture;
-    d.adjtext = r.adjustToTexture;
-    s.size2text = r.adjustToTexture;
-    d.defsize = r.iconSize;
-    d.txtplace = r.iconPlace;
-    d.DefCol = r.tileColour;
+    Take(r, kDefaultFlags, d);
+    Take(r, kDefaultColours, d);
+    Take(r, kDefaultChoices, d);
+    Take(r, kDefaultPictures, d);
+    s.size2text = d.adjtext;
     d.Font.colour = r.fontColour;
     d.Font.hoverColour = r.fontHoverColour;
-    d.defcap = r.caption;
-    d.shadow = r.shadow;
     d.shval = NumberOr(r.shadowDepth, 1);
-    d.ShadowCol = r.shadowColour;
-    d.outline = r.outline;
-    d.outcolor = r.outlineColour;
-    d.deftrans = r.transparent;
-    d.defbord = r.border;
-    theme.autoclose = r.autoCloseGroups;
+    Take(r, kThemeFlags, theme);
+    Take(r, kThemeSounds, theme);
     theme.movevert = !r.keepMainDockLevel;
     theme.closegrp = !r.keepOtherGroupsOpen;
-    theme.sndopen = r.groupOpenSound;
-    theme.sndclose = r.groupCloseSound;
-    theme.mnusndopen = r.menuOpenSound;
-    theme.mnusndclose = r.menuCloseSound;
 
-    tb.Texture = r.taskTexture;
-    tb.ActiveText = r.activeTaskTexture;
-    tb.HoverText = r.hoverTaskTexture;
-    tb.caption = r.taskCaption;
-    tb.FntCol = r.taskFontColour;
-    tb.FntColH = r.taskFontActiveColour;
-    tb.vertical = r.vertical;
-    tb.icosize = r.taskIconSize;
-    tb.Color = r.taskColour;
-    tb.transp = r.taskTransparent;
-    tb.border = r.taskBorder;
-    tb.blend = r.blendActive;
-    tb.grouptask = r.groupSimilar;
-    tb.outline = r.taskOutline;
-    tb.OutColor = r.taskOutlineColour;
-    tb.shadow = r.taskShadow;
+    Take(r, kStripFlags, tb);
+    Take(r, kStripColours, tb);
+    Take(r, kStripChoices, tb);
+    Take(r, kStripPictures, tb);
     tb.space = static_cast<std::uint8_t>(r.taskSpacing);
-    tb.tray = r.showTray;
-    tb.traytrans = r.trayTransparent;
-    tb.SysText = r.trayTexture;
-    tb.shtray = r.trayShadow;
     // The width is cut to the strip as it was before this change.
     tb.MaxTaskW = settings::TakeTaskMaxWidth(r.taskMaxWidth, tb.taskstop, tb.OfX);
     tb.MaxTextW = NumberOr(r.captionMaxWidth, -1);

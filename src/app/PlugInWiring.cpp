@@ -50,8 +50,13 @@ void TTILESCAPE::MnuLoadPlug(const std::wstring& caption) {
         record.Visib = true;
         if (!plugIns_->Load(*plugIn))
             return;
-        // Shown where the plug-in put it.
-        desk_->AddPlugIn(plugIn->Form, plugins::Caption(*plugIn), record, false);
+        // Where a user looks for it: beside the main dock, over no other tile.
+        RECT form{};
+        GetWindowRect(plugIn->Form, &form);
+        const POINT at = desk_->PlaceBesideMainDock({form.right - form.left, form.bottom - form.top});
+        record.PosX = at.x;
+        record.PosY = at.y;
+        desk_->AddPlugIn(plugIn->Form, plugins::Caption(*plugIn), record, true);
         return;
     }
     bool docked = false;

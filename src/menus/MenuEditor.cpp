@@ -435,23 +435,28 @@ class MenuEditorDialog : public ui::ModalDialog {
 
 } // namespace
 
-bool ShowMenuEditor(HWND owner, const std::wstring& themeFolder) {
+namespace {
+
+// Shows the editor made for one of the two modes; true when it was closed with OK.
+bool ShowEditor(HWND owner, MenuEditorDialog& dialog) {
     widgets::RegisterWidgetClasses();
-    MenuEditorDialog dialog(themeFolder, std::nullopt);
     const INT_PTR result = dialog.ShowModal(owner);
     if (result == -1)
         base::Log(L"The menu editor could not be shown");
     return result == IDOK;
 }
 
+} // namespace
+
+bool ShowMenuEditor(HWND owner, const std::wstring& themeFolder) {
+    MenuEditorDialog dialog(themeFolder, std::nullopt);
+    return ShowEditor(owner, dialog);
+}
+
 std::wstring EditTileMenuContent(HWND owner, const std::wstring& themeFolder,
                                  const std::wstring& contentList) {
-    widgets::RegisterWidgetClasses();
     MenuEditorDialog dialog(themeFolder, contentList);
-    const INT_PTR result = dialog.ShowModal(owner);
-    if (result == -1)
-        base::Log(L"The menu editor could not be shown");
-    return result == IDOK && dialog.TileContent() ? *dialog.TileContent() : contentList;
+    return ShowEditor(owner, dialog) && dialog.TileContent() ? *dialog.TileContent() : contentList;
 }
 
 } // namespace menus

@@ -107,6 +107,9 @@ class TileDesk {
     void RemovePlugIn(const TAppBtn& entry);
     // Every entry stuck to number n is freed: a hidden one opens again, none stays docked.
     void ReleaseStuckTo(int n);
+    // Where a new element of that size comes up: beside the main dock, on the work area, over no
+    // shown tile (PlaceBesideMainDock).
+    POINT PlaceBesideMainDock(SIZE size) const;
     // FreeTileNumber over the whole list.
     int FreeNumber() const;
     std::vector<int> Numbers() const;

@@ -1,5 +1,7 @@
 #include "tiles/TilePlacement.h"
 
+#include <algorithm>
+
 namespace tiles {
 
 POINT PlaceTile(const TilePlacementInput& tile, const ScreenFit& fit) {
@@ -58,6 +60,31 @@ MainTilePlacement PlaceMainTile(POINT stored, SIZE mainTileSize, const ScreenFit
     placement.position.y =
         FitMainAxis(stored.y, mainTileSize.cy, fit.screen.cy, fit.savedOn.cy, placement.shift.cy);
     return placement;
+}
+
+POINT PlaceBesideMainDock(const RECT& mainDock, SIZE size, const std::vector<RECT>& taken,
+                          const RECT& workArea) {
+    constexpr int gap = 4;
+    const auto fits = [&](POINT at) {
+        const RECT place{at.x, at.y, at.x + size.cx, at.y + size.cy};
+        if (place.left < workArea.left || place.top < workArea.top || place.right > workArea.right ||
+            place.bottom > workArea.bottom)
+            return false;
+        RECT overlap;
+        for (const RECT& other : taken)
+            if (IntersectRect(&overlap, &place, &other))
+                return false;
+        return true;
+    };
+    for (POINT at : {POINT{mainDock.right + gap, mainDock.top}, POINT{mainDock.left, mainDock.bottom + gap}})
+        if (fits(at))
+            return at;
+    const int stepX = std::max<int>(size.cx / 2, 8), stepY = std::max<int>(size.cy / 2, 8);
+    for (int y = workArea.top; y + size.cy <= workArea.bottom; y += stepY)
+        for (int x = workArea.left; x + size.cx <= workArea.right; x += stepX)
+            if (fits({x, y}))
+                return {x, y};
+    return {workArea.left, workArea.top};
 }
 
 } // namespace tiles

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace tiles {
 
 struct ScreenFit {
@@ -31,5 +33,12 @@ struct MainTilePlacement {
 };
 
 MainTilePlacement PlaceMainTile(POINT stored, SIZE mainTileSize, const ScreenFit& fit);
+
+// Where a new element of `size` (a plug-in loaded from the menu) comes up: right of the main dock
+// at its top, else below it, else the first free place of a grid over the work area from its top
+// left; always inside the work area and over no rectangle of `taken` (the shown tiles). The work
+// area's top left when no place is free.
+POINT PlaceBesideMainDock(const RECT& mainDock, SIZE size, const std::vector<RECT>& taken,
+                          const RECT& workArea);
 
 } // namespace tiles

@@ -351,8 +351,8 @@ class TilePropertiesDialog : public ui::ModalDialog {
         tile.Shadow = Checked(IDC_TP_DROP);
         tile.OutColor = ButtonColour(IDC_TP_OUTCOL);
         tile.Outline = Checked(IDC_TP_OUTLINE);
-        tile.TxtPlace =
-            widgets::ItemIndex(Item(IDC_TP_ICONPOS)) >= 0 ? widgets::ItemIndex(Item(IDC_TP_ICONPOS)) : 1;
+        const int place = widgets::ItemIndex(Item(IDC_TP_ICONPOS));
+        tile.TxtPlace = place >= 0 ? place : 1;
         tile.Size2Ico = RadioChecked(IDC_TP_SIZEICON);
         tile.Transp = Checked(IDC_TP_TRANS);
         return tile;

@@ -153,6 +153,24 @@ void TileDesk::RestackMainDock() {
     }
 }
 
+POINT TileDesk::PlaceBesideMainDock(SIZE size) const {
+    RECT dock = MainBounds();
+    std::vector<RECT> taken{dock};
+    for (const auto& entry : tiles_.Entries()) {
+        const HWND window = entry->Window();
+        if (!window || !IsWindowVisible(window))
+            continue;
+        RECT at{};
+        GetWindowRect(window, &at);
+        taken.push_back(at);
+        if (entry->record.Stick2 == 0)
+            UnionRect(&dock, &dock, &at);
+    }
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return tiles::PlaceBesideMainDock(dock, size, taken, work);
+}
+
 int TileDesk::MainDockBottom() {
     return tiles::MainDockBottom(tiles_.Views(), MainBounds());
 }

@@ -148,6 +148,11 @@ TEST_F(PlugIns, LoadedFromTheMenuDockedUnderTheMainTileAndBackAfterARestart) {
     ChoosePlugIn(main);
     HWND square = WaitForSquare();
     ASSERT_NE(square, nullptr) << "the plug-in's element shows";
+    // Beside the main tile, at its top: not at 0,0 over it.
+    EXPECT_TRUE(WaitFor([&] {
+        return Rect(square).left == Rect(main).right + 4 && Rect(square).top == Rect(main).top;
+    })) << Rect(square).left
+        << "," << Rect(square).top;
 
     const RECT m = Rect(main), rs = Rect(square);
     const POINT grip = Centre(rs);

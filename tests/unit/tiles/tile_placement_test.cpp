@@ -92,3 +92,28 @@ TEST(PlaceMainTile, MovesIntoASmallerScreenAndReportsTheShift) {
 }
 
 } // namespace
+
+TEST(TilePlacement, ANewElementComesBesideTheMainDockOnFreeScreen) {
+    const RECT work{0, 0, 1024, 738};
+    const RECT dock{10, 10, 130, 300}; // the main tile with two docked tiles below it
+    const SIZE size{100, 60};
+    struct Case {
+        const char* what;
+        RECT dock;
+        std::vector<RECT> taken;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"right of the dock at its top", dock, {dock}, {134, 10}},
+        {"a tile there: below the dock", dock, {dock, {140, 0, 300, 100}}, {10, 304}},
+        {"the dock at the right edge: below it", {900, 10, 1020, 300}, {{900, 10, 1020, 300}}, {900, 304}},
+        {"right and below taken: the first free grid place", dock, {{0, 0, 300, 738}}, {300, 0}},
+        {"nothing free: the work area's top left", dock, {work}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT at = PlaceBesideMainDock(c.dock, size, c.taken, work);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
+    }
+}
