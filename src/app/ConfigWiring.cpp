@@ -13,8 +13,8 @@
 #include "desktop/SystemTexts.h"
 #include "desktop/SystemVersion.h"
 #include "menus/MenuEditor.h"
-#include "settings/ConfigDialog.h"
-#include "settings/ConfigValues.h"
+#include "dialogs/ConfigDialog.h"
+#include "dialogs/ConfigValues.h"
 #include "ui/Dialog.h"
 
 namespace app {
@@ -53,23 +53,23 @@ struct TaskStrip {
 // the other. Settings that the dialog shows inverted, as text or with checks are mapped by hand.
 template <class Settings, class Value> struct Link {
     Value Settings::*setting;
-    Value settings::ConfigRecord::*field;
+    Value dialogs::ConfigRecord::*field;
 };
 
 template <class Settings, class Value, std::size_t N>
-void Put(const Settings& from, const Link<Settings, Value> (&links)[N], settings::ConfigRecord& record) {
+void Put(const Settings& from, const Link<Settings, Value> (&links)[N], dialogs::ConfigRecord& record) {
     for (const auto& link : links)
         record.*link.field = from.*link.setting;
 }
 
 template <class Settings, class Value, std::size_t N>
-void Take(const settings::ConfigRecord& record, const Link<Settings, Value> (&links)[N], Settings& into) {
+void Take(const dialogs::ConfigRecord& record, const Link<Settings, Value> (&links)[N], Settings& into) {
     for (const auto& link : links)
         into.*link.setting = record.*link.field;
 }
 
 using Global = base::GlobalSettings;
-using Record = settings::ConfigRecord;
+using Record = dialogs::ConfigRecord;
 using Defaults = tiles::TileDefaults;
 using Theme = tiles::ThemeSettings;
 using Strip = taskbar::TaskbarSettings;
@@ -131,12 +131,12 @@ constexpr Link<Strip, std::wstring> kStripPictures[] = {
 
 } // namespace
 
-settings::ConfigRecord TTILESCAPE::FillConfig() const {
+dialogs::ConfigRecord TTILESCAPE::FillConfig() const {
     const base::GlobalSettings& s = session_.settings;
     const tiles::TileDefaults& d = desk_->Defaults();
     const tiles::ThemeSettings& theme = desk_->Theme();
     const taskbar::TaskbarSettings& tb = taskbar_->Settings();
-    settings::ConfigRecord r;
+    dialogs::ConfigRecord r;
     Put(s, kGlobalFlags, r);
     Put(s, kGlobalColours, r);
     Put(d, kDefaultFlags, r);
@@ -189,7 +189,7 @@ settings::ConfigRecord TTILESCAPE::FillConfig() const {
     return r;
 }
 
-void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
+void TTILESCAPE::GetConfig(const dialogs::ConfigRecord& r) {
     using base::NumberOr;
     base::GlobalSettings& s = session_.settings;
     tiles::TileDefaults& d = desk_->Defaults();
@@ -206,7 +206,7 @@ void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
     // The work area, set at once.
     const RECT current{s.l_area, s.t_area, s.r_area, s.b_area};
     const std::wstring sides[4] = {r.workSides[0], r.workSides[1], r.workSides[2], r.workSides[3]};
-    const RECT area = settings::TakeWorkArea(sides, StartWorkArea, current, screen);
+    const RECT area = dialogs::TakeWorkArea(sides, StartWorkArea, current, screen);
     s.l_area = area.left;
     s.t_area = area.top;
     s.r_area = area.right;
@@ -227,7 +227,7 @@ void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
         RemoveMenuSkin();
     desktop::SetAutoRun(r.runAtStartup, base::ProgramPath());
 
-    s.alphaval = static_cast<std::uint8_t>(settings::TakeAlphaValue(r.alphaValue, s.alphaval));
+    s.alphaval = static_cast<std::uint8_t>(dialogs::TakeAlphaValue(r.alphaValue, s.alphaval));
     s.snapix = static_cast<std::uint8_t>(r.snapDistance);
 
     Take(r, kDefaultFlags, d);
@@ -249,14 +249,14 @@ void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
     Take(r, kStripPictures, tb);
     tb.space = static_cast<std::uint8_t>(r.taskSpacing);
     // The width is cut to the strip as it was before this change.
-    tb.MaxTaskW = settings::TakeTaskMaxWidth(r.taskMaxWidth, tb.taskstop, tb.OfX);
+    tb.MaxTaskW = dialogs::TakeTaskMaxWidth(r.taskMaxWidth, tb.taskstop, tb.OfX);
     tb.MaxTextW = NumberOr(r.captionMaxWidth, -1);
     tb.shval = NumberOr(r.taskShadowDepth, 1);
-    const settings::Stretch task = settings::TakeStretch(r.taskX1, r.taskX2);
+    const dialogs::Stretch task = dialogs::TakeStretch(r.taskX1, r.taskX2);
     tb.task_x1 = task.x1;
     tb.task_x2 = task.x2;
     tb.cap_ofy = NumberOr(r.captionOffsetY, -1);
-    const settings::Stretch tray = settings::TakeStretch(r.trayX1, r.trayX2);
+    const dialogs::Stretch tray = dialogs::TakeStretch(r.trayX1, r.trayX2);
     tb.tray_x1 = tray.x1;
     tb.tray_x2 = tray.x2;
     tb.tray_iconY = NumberOr(r.trayIconsY, 0);
@@ -276,7 +276,7 @@ void TTILESCAPE::GetConfig(const settings::ConfigRecord& r) {
 void TTILESCAPE::OpenConfiguration() {
     if (ui::ModalDialog::OpenCount() > 0)
         return;
-    settings::ConfigRecord record = FillConfig();
+    dialogs::ConfigRecord record = FillConfig();
     const auto strip = [this] {
         TaskStrip now{taskbar_->Settings(), session_.settings.taskbar, desk_->Defaults().ShadowCol};
         // Where the user dragged the tray is no setting of the dialog.
@@ -284,7 +284,7 @@ void TTILESCAPE::OpenConfiguration() {
         return now;
     };
     const TaskStrip before = strip();
-    if (!settings::ShowConfigDialog(Handle(), record, *this, session_.ThemeFolder))
+    if (!dialogs::ShowConfigDialog(Handle(), record, *this, session_.ThemeFolder))
         return;
     GetConfig(record);
     SavConfig();
@@ -327,11 +327,11 @@ void TTILESCAPE::EditDesktopMenu(HWND owner) {
     menus::ShowMenuEditor(owner, session_.ThemeFolder);
 }
 
-settings::SystemInformation TTILESCAPE::Information() {
+dialogs::SystemInformation TTILESCAPE::Information() {
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof(memory);
     GlobalMemoryStatusEx(&memory);
-    return {desktop::GetWindowsVersionText(), settings::MemoryText(memory.ullAvailPhys, memory.ullTotalPhys),
+    return {desktop::GetWindowsVersionText(), dialogs::MemoryText(memory.ullAvailPhys, memory.ullTotalPhys),
             desktop::GetScreenInfoText()};
 }
 

@@ -227,7 +227,7 @@ void TTILESCAPE::OnMainMenuCommand(MainMenuCommand command) {
         MnuOnTopClick();
         break;
     case MainMenuCommand::Help:
-        ShellOpen(ProgramFolder() + L"tlxhelp.chm", L"", L"");
+        OpenHelp();
         break;
     case MainMenuCommand::ThemeDebug:
         OnDebugModeClick();
@@ -247,6 +247,16 @@ void TTILESCAPE::OnMainMenuCommand(MainMenuCommand command) {
     case MainMenuCommand::None:
         break;
     }
+}
+
+void TTILESCAPE::OpenHelp() {
+    const std::wstring help = ProgramFolder() + L"tlxhelp.chm";
+    if (!base::FileExists(help)) {
+        ShowError(L"The help file " + help + L" is missing: Tilescape's help cannot be shown.");
+        return;
+    }
+    if (!ShellOpen(help, L"", L""))
+        ShowError(L"The help file " + help + L" could not be opened.");
 }
 
 void TTILESCAPE::OpenThemeManager() {

@@ -11,7 +11,7 @@
 #include "desktop/Power.h"
 #include "desktop/Wallpaper.h"
 #include "plugins/PlugInHost.h"
-#include "settings/ConfigDialog.h"
+#include "dialogs/ConfigDialog.h"
 #include "taskbar/Taskbar.h"
 #include "tiles/PlugInList.h"
 #include "tiles/TileDesk.h"
@@ -44,7 +44,7 @@ class TTILESCAPE : public ui::Form,
                    private tiles::DeskHost,
                    private plugins::PlugInSite,
                    private taskbar::TaskbarHost,
-                   private settings::ConfigSite {
+                   private dialogs::ConfigSite {
   public:
     // The creation handler's work. commandLineArgument: the first argument, if any; hook: the
     // desktop mouse hook library, bound before.
@@ -84,8 +84,8 @@ class TTILESCAPE : public ui::Form,
     void StopTaskbar();
     // The configuration dialog (ConfigWiring.cpp): the settings put into its record and taken
     // back with their checks; the configuration command shows it and applies what OK changed.
-    settings::ConfigRecord FillConfig() const;
-    void GetConfig(const settings::ConfigRecord& record);
+    dialogs::ConfigRecord FillConfig() const;
+    void GetConfig(const dialogs::ConfigRecord& record);
     void OpenConfiguration();
     // The flat look of the program's own popup menus (the SkinMenu setting), and the plain one.
     void ApplyMenuSkin();
@@ -157,7 +157,7 @@ class TTILESCAPE : public ui::Form,
     void KeepTaskFont(const desktop::FontChoice& font) override;
     void KeepTaskMaxWidth(int width) override;
     void EditDesktopMenu(HWND owner) override;
-    settings::SystemInformation Information() override;
+    dialogs::SystemInformation Information() override;
     // The registered message "TaskbarCreated": Explorer made a new taskbar.
     void OnTaskbarCreated();
 
@@ -192,6 +192,8 @@ class TTILESCAPE : public ui::Form,
     void BeginThemeWork() { ++ThemeWork; }
     void EndThemeWork();
     void StackOnTop();
+    // "Help ...": the help file beside the program, or a word that it is missing.
+    void OpenHelp();
     // Shows the theme manager and loads what it chose.
     void OpenThemeManager();
     // Shows the menu editor for the current theme.

@@ -1,7 +1,7 @@
 // How the configuration dialog's edits become settings: numbers with their defaults, the ranges
 // kept, the task strip's width and stretch rules, the memory text, the hotkey texts, and the
 // search that finds a setting.
-#include "settings/ConfigValues.h"
+#include "dialogs/ConfigValues.h"
 
 #include "base/IniValues.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace settings;
+using namespace dialogs;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "settings/ConfigDialog.h"
+#include "dialogs/ConfigDialog.h"
 
-#include "settings/ConfigDialogIds.h"
-#include "settings/ConfigValues.h"
+#include "dialogs/ConfigDialogIds.h"
+#include "dialogs/ConfigValues.h"
 
 #include "base/IniValues.h"
 #include "base/Log.h"
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace settings {
+namespace dialogs {
 
 namespace {
 
@@ -630,4 +630,4 @@ bool ShowConfigDialog(HWND owner, ConfigRecord& record, ConfigSite& site, const 
     return result == IDOK;
 }
 
-} // namespace settings
+} // namespace dialogs

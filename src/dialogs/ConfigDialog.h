@@ -4,13 +4,13 @@
 // normal task picture changes is kept at once through the site, whatever the dialog's end.
 #pragma once
 
-#include "settings/ConfigRecord.h"
+#include "dialogs/ConfigRecord.h"
 
 #include <windows.h>
 
 #include <string>
 
-namespace settings {
+namespace dialogs {
 
 class ConfigSite {
   public:
@@ -33,4 +33,4 @@ class ConfigSite {
 // edit names no file.
 bool ShowConfigDialog(HWND owner, ConfigRecord& record, ConfigSite& site, const std::wstring& themeFolder);
 
-} // namespace settings
+} // namespace dialogs

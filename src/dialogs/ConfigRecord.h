@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-namespace settings {
+namespace dialogs {
 
 struct ConfigRecord {
     // General Settings.
@@ -99,4 +99,4 @@ struct SystemInformation {
     std::wstring windows, memory, screen;
 };
 
-} // namespace settings
+} // namespace dialogs

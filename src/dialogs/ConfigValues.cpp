@@ -1,11 +1,11 @@
-#include "settings/ConfigValues.h"
+#include "dialogs/ConfigValues.h"
 
 #include "base/IniValues.h"
 #include "base/Text.h"
 
 #include <algorithm>
 
-namespace settings {
+namespace dialogs {
 
 using base::NumberOr;
 
@@ -73,4 +73,4 @@ int FindSetting(const std::vector<FoundSetting>& settings, std::wstring_view que
     return -1;
 }
 
-} // namespace settings
+} // namespace dialogs

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace settings {
+namespace dialogs {
 
 // The work area the edits give: each side the number typed or, when it is missing, malformed or
 // negative, that side of the area found at start. An area that does not lie on the screen with
@@ -45,4 +45,4 @@ struct FoundSetting {
 // its caption, hint or key, letters in any case; -1 when none does or the query is blank.
 int FindSetting(const std::vector<FoundSetting>& settings, std::wstring_view query, int after);
 
-} // namespace settings
+} // namespace dialogs
