@@ -15,6 +15,7 @@
 #include "taskbar/Taskbar.h"
 #include "tiles/PlugInList.h"
 #include "tiles/TileDesk.h"
+#include "ui/Dialog.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 #include "ui/PopupMenu.h"
@@ -145,7 +146,7 @@ class TTILESCAPE : public ui::Form,
     bool TileHover() const override { return session_.settings.hover; }
     SIZE RecordedResolution() const override;
     void ReserveWorkArea(const std::optional<RECT>& area) override;
-    bool DialogOpen() const override { return false; }
+    bool DialogOpen() const override { return ui::ModalDialog::OpenCount() > 0; }
     // TrayHost
     bool StatusWindowOpen() const override;
     void OpenStatusWindow() override;

@@ -77,7 +77,6 @@ constexpr CheckField kChecks[] = {
 };
 
 constexpr TextField kTexts[] = {
-    {IDC_CF_WKLEFT, nullptr}, // the work area's sides: ConfigRecord::workSides
     {IDC_CF_ALPHAVAL, &ConfigRecord::alphaValue},
     {IDC_CF_TEXTURE, &ConfigRecord::texture},
     {IDC_CF_HTEXTURE, &ConfigRecord::hoverTexture},
@@ -441,8 +440,7 @@ class ConfigDialog : public ui::ModalDialog {
         for (const CheckField& check : kChecks)
             widgets::SetChecked(Item(check.id), record.*check.field);
         for (const TextField& text : kTexts)
-            if (text.field)
-                SetText(text.id, record.*text.field);
+            SetText(text.id, record.*text.field);
         for (int side = 0; side < 4; ++side)
             SetText(kWorkSides[side], record.workSides[static_cast<size_t>(side)]);
         for (const ColourField& colour : kColours)
@@ -478,8 +476,7 @@ class ConfigDialog : public ui::ModalDialog {
             if (IsWindowEnabled(Item(check.id)))
                 record.*check.field = widgets::IsChecked(Item(check.id));
         for (const TextField& text : kTexts)
-            if (text.field)
-                record.*text.field = Text(text.id);
+            record.*text.field = Text(text.id);
         for (int side = 0; side < 4; ++side)
             record.workSides[static_cast<size_t>(side)] = Text(kWorkSides[side]);
         for (const ColourField& colour : kColours)
