@@ -444,11 +444,7 @@ TEST_F(Menus, DesktopClicksAndMenuCommandsOpenHideAndCloseTheMenus) {
     EXPECT_EQ(at.right, workArea.right);
     EXPECT_EQ(at.bottom, workArea.bottom);
 
-    // The command of the dialog not built yet (configuration) changes nothing; the theme manager's
-    // (4) and the menu editor's (5) are tried with those dialogs. Hiding keeps the window.
-    command(3);
-    EXPECT_EQ(ShownMenus().size(), 1u);
-    EXPECT_EQ(FindMessageBox(id).window, nullptr);
+    // The dialogs' commands (3 to 5) are tried with those dialogs. Hiding keeps the window.
     command(base::ToWParam(base::MainCommandCode::HideMenus));
     EXPECT_TRUE(ShownMenus().empty());
     EXPECT_EQ(ProcessWindows(id, MenuClass, false).size(), 1u);
