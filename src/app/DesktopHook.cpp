@@ -24,11 +24,16 @@ std::optional<DesktopHook> DesktopHook::Bind(const std::wstring& path) {
     return hook;
 }
 
-bool DesktopHook::Install(HWND mainWindow) const {
-    return InstallHook_(TRUE, 0, HandleToULong(mainWindow)) != FALSE;
+bool DesktopHook::Install(HWND mainWindow) {
+    if (InstallHook_(TRUE, 0, HandleToULong(mainWindow)) == FALSE)
+        return false;
+    // The menu key is a convenience: the clicks work without it.
+    menuKey_ = std::make_unique<DesktopMenuKey>(mainWindow);
+    return true;
 }
 
-bool DesktopHook::Remove() const {
+bool DesktopHook::Remove() {
+    menuKey_.reset();
     return RemoveHook_() != FALSE;
 }
 

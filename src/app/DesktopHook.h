@@ -1,13 +1,16 @@
 // The program's side of the desktop mouse hook library TLXHOOK.DLL: the three functions the
 // program uses, bound by name from the program folder when it starts, and the install that makes
-// the library report bare-desktop clicks to the main window.
+// the library report bare-desktop clicks to the main window (with the keyboard's menu key over the
+// desktop, which the program watches itself).
 #pragma once
 
+#include "app/DesktopMenuKey.h"
 #include "base/Handles.h"
 #include "hook/TlxHook.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,8 +23,8 @@ class DesktopHook {
     static std::optional<DesktopHook> Bind(const std::wstring& path);
 
     // Installs the hook for all threads, reporting to `mainWindow`.
-    bool Install(HWND mainWindow) const;
-    bool Remove() const;
+    bool Install(HWND mainWindow);
+    bool Remove();
     bool IsSet() const;
 
   private:
@@ -31,6 +34,7 @@ class DesktopHook {
     InstallHookFunction InstallHook_ = nullptr;
     RemoveHookFunction RemoveHook_ = nullptr;
     IsHookSetFunction IsHookSet_ = nullptr;
+    std::unique_ptr<DesktopMenuKey> menuKey_;
 };
 
 // The library's file name in the program folder.

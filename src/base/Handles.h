@@ -63,11 +63,15 @@ inline void ReleaseKey(HKEY key) {
 inline void CloseKernelHandle(HANDLE handle) {
     CloseHandle(handle);
 }
+inline void ReleaseHook(HHOOK hook) {
+    UnhookWindowsHookEx(hook);
+}
 
 using UniqueFile = UniqueHandle<HANDLE, FileHandleTraits>;
 using UniqueFind = UniqueHandle<HANDLE, FindHandleTraits>; // FindFirstFile searches
 using UniqueKernelHandle = UniqueHandle<HANDLE, NullHandleTraits<HANDLE, CloseKernelHandle>>;
 using UniqueModule = UniqueHandle<HMODULE, NullHandleTraits<HMODULE, ReleaseModule>>;
 using UniqueKey = UniqueHandle<HKEY, NullHandleTraits<HKEY, ReleaseKey>>;
+using UniqueHook = UniqueHandle<HHOOK, NullHandleTraits<HHOOK, ReleaseHook>>;
 
 } // namespace base

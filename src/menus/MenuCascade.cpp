@@ -27,6 +27,12 @@ void MenuCascade::InitPopupMenu(const std::wstring& themeFolder) {
 }
 
 void MenuCascade::CloseAllMenus() {
+    const bool hadKeyboard = KeyboardInMenu();
+    DestroyWindows();
+    GiveBackKeyboard(hadKeyboard);
+}
+
+void MenuCascade::DestroyWindows() {
     try {
         CloseMenusBelow(0);
     } catch (...) {
@@ -39,8 +45,22 @@ void MenuCascade::CloseAllMenus() {
 }
 
 void MenuCascade::HideAll() {
+    const bool hadKeyboard = KeyboardInMenu();
     for (auto window = windows_.rbegin(); window != windows_.rend(); ++window)
         (*window)->Hide();
+    GiveBackKeyboard(hadKeyboard);
+}
+
+bool MenuCascade::KeyboardInMenu() const {
+    const HWND front = GetForegroundWindow();
+    return front && std::any_of(windows_.begin(), windows_.end(),
+                                [front](const TMnuWindow* window) { return window->Handle() == front; });
+}
+
+void MenuCascade::GiveBackKeyboard(bool hadIt) const {
+    // An item that ran may have brought its own window to the front: that one keeps it.
+    if (hadIt && before_ && IsWindow(before_) && IsWindowVisible(before_))
+        SetForegroundWindow(before_);
 }
 
 bool MenuCascade::RootVisible() const {
@@ -54,7 +74,11 @@ std::size_t MenuCascade::Count() const {
 void MenuCascade::OpenRootMenu(const std::wstring& themeFolder, const std::wstring& initText,
                                bool browseFolders, RootPlacement placement, const RECT& anchor,
                                const RECT& workArea) {
-    InitPopupMenu(themeFolder);
+    // A menu opened over an open one gives the keyboard back where the first one found it.
+    if (!KeyboardInMenu())
+        before_ = GetForegroundWindow();
+    DestroyWindows();
+    ReadMenuSkin(themeFolder, skin_, pictures_);
     // Each cascade starts from the opener's choice alone: nothing an earlier cascade's content
     // switched (task mode, content mode, browsing) carries over.
     flags_ = MenuFlags{};

@@ -57,7 +57,8 @@ class MenuCascade {
 
     // Destroys the cascade and reads the menu skin of the theme again.
     void InitPopupMenu(const std::wstring& themeFolder);
-    // Destroys every menu window (errors of single windows are ignored).
+    // Destroys every menu window (errors of single windows are ignored). Both this and HideAll give
+    // the keyboard back to the window that had it when the root menu opened, if a menu still has it.
     void CloseAllMenus();
     // Hides every menu window, the last first; they stay until the cascade is destroyed.
     void HideAll();
@@ -90,12 +91,17 @@ class MenuCascade {
     const std::vector<TMnuWindow*>& Windows() const { return windows_; }
 
   private:
+    void DestroyWindows();
+    bool KeyboardInMenu() const;
+    void GiveBackKeyboard(bool hadIt) const;
+
     MenuEnvironment environment_;
     MenuSkin skin_;
     MenuPictures pictures_;
     MenuFlags flags_;
     std::unique_ptr<TMnuWindow> root_;
     std::vector<TMnuWindow*> windows_; // root first; submenus are owned by their parent window
+    HWND before_ = nullptr;            // the window in front when the root menu opened
 };
 
 } // namespace menus

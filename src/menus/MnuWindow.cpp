@@ -144,10 +144,15 @@ class TMnuWindow::MenuForm : public ui::Form {
                 TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
                 tracking_ = TrackMouseEvent(&track) != FALSE;
             }
+            // The system repeats a move when windows change under a pointer that stays: only a
+            // real move takes the selection from the keyboard.
+            if (SameAsLastMove(MessagePoint()))
+                return 0;
             owner_.PointerAt(owner_.ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
             return 0;
         case WM_MOUSELEAVE:
             tracking_ = false;
+            moved_ = false;
             owner_.PointerAt(nullptr);
             return 0;
         case WM_LBUTTONUP:
@@ -173,6 +178,12 @@ class TMnuWindow::MenuForm : public ui::Form {
             }
             return DefaultHandling(message, wParam, lParam);
         }
+        case WM_KEYDOWN:
+            owner_.KeyDown(static_cast<UINT>(wParam));
+            return 0;
+        case WM_CHAR:
+            owner_.CharTyped(static_cast<wchar_t>(wParam), static_cast<unsigned long>(GetMessageTime()));
+            return 0;
         case WM_CLOSE:
             // Closing a menu hides it; the cascade frees it.
             owner_.Hide();
@@ -215,6 +226,13 @@ class TMnuWindow::MenuForm : public ui::Form {
         return state;
     }
 
+    bool SameAsLastMove(POINT now) {
+        const bool same = moved_ && now.x == lastMove_.x && now.y == lastMove_.y;
+        lastMove_ = now;
+        moved_ = true;
+        return same;
+    }
+
     void DragTo(POINT now) {
         const RECT bounds = Bounds();
         owner_.SetLeft(bounds.left + now.x - anchor_.x);
@@ -232,6 +250,8 @@ class TMnuWindow::MenuForm : public ui::Form {
     POINT anchor_{};
     bool dragging_ = false;
     bool tracking_ = false;
+    POINT lastMove_{};
+    bool moved_ = false;
 };
 
 TMnuWindow::TMnuWindow(MenuCascade& cascade, TMnuWindow* parent, const MenuFlags& flags)
@@ -243,6 +263,9 @@ TMnuWindow::TMnuWindow(MenuCascade& cascade, TMnuWindow* parent, const MenuFlags
 
 TMnuWindow::~TMnuWindow() {
     child_.reset();
+    // A submenu closed by the pointer gives the keyboard back to the menu it was opened from.
+    if (parent_ && GetForegroundWindow() == Handle())
+        SetForegroundWindow(parent_->Handle());
     items_.clear();
     cascade_.Forget(this);
 }
@@ -677,29 +700,30 @@ void TMnuWindow::OpenSubmenu() {
 void TMnuWindow::PageDown() {
     if (!paged_)
         return;
-    const int offset = NextPageOffset(pageOffset_, pageSize_, static_cast<int>(entries_.size()));
+    ShowPage(NextPageOffset(pageOffset_, pageSize_, static_cast<int>(entries_.size())), true);
+}
+
+void TMnuWindow::PageUp() {
+    if (!paged_ || pageOffset_ <= 0)
+        return;
+    ShowPage(PreviousPageOffset(pageOffset_, pageSize_), true);
+}
+
+void TMnuWindow::ShowPage(int offset, bool followPointer) {
     if (offset == pageOffset_)
         return;
     pageOffset_ = offset;
     cascade_.CloseMenusBelow(level_);
     ClearItems();
     pictureHeight_ = BuildItems(pageOffset_) + bottomHeight_;
-    ResizeForm();
+    ResizeForm(followPointer);
 }
 
-void TMnuWindow::PageUp() {
-    if (!paged_ || pageOffset_ <= 0)
-        return;
-    pageOffset_ = PreviousPageOffset(pageOffset_, pageSize_);
-    cascade_.CloseMenusBelow(level_);
-    ClearItems();
-    pictureHeight_ = BuildItems(pageOffset_) + bottomHeight_;
-    ResizeForm();
-}
-
-void TMnuWindow::ResizeForm() {
+void TMnuWindow::ResizeForm(bool followPointer) {
     SetWindowPos(Handle(), nullptr, 0, 0, picture_.Width(), pictureHeight_,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!followPointer)
+        return;
     // The new items are entered by a pointer that does not move: the one under it is selected, as
     // a second click on the scroll item must page again.
     POINT cursor{};
@@ -708,6 +732,101 @@ void TMnuWindow::ResizeForm() {
         ScreenToClient(Handle(), &cursor);
         PointerAt(ItemAt(cursor));
     }
+}
+
+void TMnuWindow::SelectEntry(int index) {
+    cascade_.CloseMenusBelow(level_);
+    for (const auto& item : items_)
+        item->SetFixed(false);
+    if (paged_ && index >= 0)
+        ShowPage(PageOffsetShowing(index, pageOffset_, pageSize_, static_cast<int>(entries_.size())), false);
+    TMnuBtn* chosen = nullptr;
+    for (const auto& item : items_) {
+        const bool match = index >= 0 && item->EntryIndex() == index;
+        if (match)
+            chosen = item.get();
+        item->SetSelect(match);
+    }
+    // The pointer's next move starts from the keyboard's choice: leaving it unselects it.
+    hot_ = chosen;
+}
+
+std::wstring TMnuWindow::CaptionOfEntry(int index) const {
+    for (const auto& item : items_)
+        if (item->EntryIndex() == index)
+            return item->Caption();
+    const std::wstring& entry = entries_[static_cast<std::size_t>(index)];
+    if (HWND window = WindowOfEntry(entry))
+        return WindowTitle(window);
+    return LookOfEntry(entry, flags_, cascade_.Skin()).caption;
+}
+
+void TMnuWindow::CloseToParent() {
+    TMnuWindow* parent = parent_;
+    if (!parent)
+        return;
+    // The parent keeps its folder item selected, no longer marked open, and takes the keyboard.
+    for (const auto& item : parent->items_)
+        item->SetFixed(false);
+    SetForegroundWindow(parent->Handle());
+    SetFocus(parent->Handle());
+    cascade_.CloseMenusBelow(parent->level_); // frees this window
+}
+
+void TMnuWindow::KeyDown(UINT key) {
+    TMnuBtn* selected = FindSelectedItem();
+    if (selected && selected->IsScrollItem())
+        selected = nullptr;
+    const int current = selected ? selected->EntryIndex() : -1;
+    const bool folder = selected && (selected->Dir || selected->Path() == DrivesEntry);
+    switch (key) {
+    case VK_DOWN:
+    case VK_UP:
+        typeAhead_.Reset();
+        SelectEntry(NextSelectableEntry(entries_, current, key == VK_DOWN ? 1 : -1));
+        return;
+    case VK_HOME:
+    case VK_END:
+        typeAhead_.Reset();
+        SelectEntry(key == VK_HOME ? FirstSelectableEntry(entries_) : LastSelectableEntry(entries_));
+        return;
+    case VK_RIGHT:
+    case VK_RETURN:
+        typeAhead_.Reset();
+        if (folder) {
+            OpenSubmenu();
+            if (child_)
+                child_->SelectEntry(FirstSelectableEntry(child_->entries_));
+        } else if (selected && key == VK_RETURN) {
+            // As a click on it: the item may run, and this window may be freed by the time it
+            // returns.
+            ItemMouseDown(ui::MouseButton::Left, ui::ssLeft, 0, 0);
+        }
+        return;
+    case VK_LEFT:
+        CloseToParent();
+        return;
+    case VK_ESCAPE:
+        if (parent_)
+            CloseToParent();
+        else
+            cascade_.HideAll();
+        return;
+    default:
+        return;
+    }
+}
+
+void TMnuWindow::CharTyped(wchar_t character, unsigned long time) {
+    if (character < L' ')
+        return;
+    TMnuBtn* selected = FindSelectedItem();
+    const int current = selected && !selected->IsScrollItem() ? selected->EntryIndex() : -1;
+    const std::wstring& prefix = typeAhead_.Add(character, time);
+    const int found = EntryStartingWith(
+        entries_, [this](int index) { return CaptionOfEntry(index); }, prefix, current);
+    if (found >= 0)
+        SelectEntry(found);
 }
 
 void TMnuWindow::RunItem(TMnuBtn& item) {

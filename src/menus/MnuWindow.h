@@ -1,9 +1,11 @@
 // One skinned menu window: its item list, the menu picture (top picture with the title, item
 // backgrounds, bottom picture) on a borderless topmost form, the item controls of the page shown,
-// paging, the submenu opened from it, the mouse handling of its items and dragging by its picture.
+// paging, the submenu opened from it, the mouse and keyboard handling of its items and dragging by
+// its picture.
 #pragma once
 
 #include "menus/MenuCascade.h"
+#include "menus/MenuKeys.h"
 #include "menus/MnuBtn.h"
 #include "ui/DibBitmap.h"
 #include "ui/Form.h"
@@ -65,6 +67,18 @@ class TMnuWindow {
     void PageDown();
     void PageUp();
 
+    // The keyboard, as in a Windows menu: Up, Down, Home and End select (paging as needed), Right
+    // and Enter open a folder's submenu with its first item selected, Enter runs any other item as
+    // a click does, Left and Escape close this submenu back to its parent, Escape in the root menu
+    // hides the cascade.
+    void KeyDown(UINT key);
+    // A typed character (time: the message's): selects the next item whose caption starts with
+    // what was typed within a second.
+    void CharTyped(wchar_t character, unsigned long time);
+    // Selects the entry as the pointer's selection shows it, on the page that holds it (-1: none);
+    // closes the submenus below.
+    void SelectEntry(int index);
+
     // --- for the items ---
     MenuCascade& Cascade() { return cascade_; }
     ui::DibBitmap& Picture() { return picture_; }
@@ -95,7 +109,10 @@ class TMnuWindow {
     void DrawMenuPicture(const std::wstring& title);
     void DrawTitle(const std::wstring& title);
     void RunItem(TMnuBtn& item);
-    void ResizeForm();
+    void ShowPage(int offset, bool followPointer);
+    void ResizeForm(bool followPointer);
+    void CloseToParent();
+    std::wstring CaptionOfEntry(int index) const;
 
     MenuCascade& cascade_;
     TMnuWindow* parent_;
@@ -116,7 +133,8 @@ class TMnuWindow {
     ui::DibBitmap paintBuffer_;
     ui::UniqueWindow tooltip_;
     std::vector<std::unique_ptr<TMnuBtn>> items_;
-    TMnuBtn* hot_ = nullptr; // the item under the pointer
+    TMnuBtn* hot_ = nullptr; // the item under the pointer, or the one the keyboard selected
+    TypeAhead typeAhead_;
     std::unique_ptr<TMnuWindow> child_;
 };
 

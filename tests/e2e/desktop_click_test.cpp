@@ -185,3 +185,43 @@ TEST(DesktopClick, ARightClickOpensTheDesktopMenuAtThePointerAndALeftClickCloses
     EXPECT_TRUE(WaitFor([&] { return ShownWindows(id, menus::MenuWindowClass).empty(); }, 5s));
     EXPECT_EQ(program.Quit(), 0);
 }
+
+// The keyboard's way to the desktop menu: the menu key, and Shift+F10, with the bare desktop in
+// front open the desktop menu at the pointer; Escape closes it.
+TEST(DesktopClick, TheMenuKeyAndShiftF10OverTheDesktopOpenTheDesktopMenuAtThePointer) {
+    ProgramUnderTest program(DefaultThemeWithDesktopMenu, L"Default");
+    MoveMouse(BareDesktop.x, BareDesktop.y);
+    program.Start();
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    program.WaitForIdle();
+    const DWORD id = program.ProcessId();
+    const Picture top = LoadPicture(program.File(L"Themes\\Default\\menu-top.bmp"));
+    ASSERT_GT(top.height, 6);
+    // A click puts the bare desktop in front.
+    LeftClick(BareDesktop);
+    const POINT open{300, 100};
+    ASSERT_EQ(WindowFromPoint(open), GetDesktopWindow());
+    ASSERT_TRUE(PointerTo(open));
+    const std::vector<std::string> presses[] = {
+        {"Menu"},
+        {"Shift_L", "F10"},
+    };
+    for (const std::vector<std::string>& keys : presses) {
+        SCOPED_TRACE(keys.back());
+        std::string actions;
+        for (const std::string& key : keys)
+            actions += test_input::XKey(key, true);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            actions += test_input::XKey(*key, false);
+        XInput(actions);
+        std::vector<HWND> shown;
+        ASSERT_TRUE(
+            WaitFor([&] { return (shown = ShownWindows(id, menus::MenuWindowClass)).size() == 1; }, 10s));
+        EXPECT_EQ(Rect(shown.front()).left, open.x);
+        EXPECT_EQ(Rect(shown.front()).top, open.y);
+        EXPECT_TRUE(WaitFor([&] { return MenuTopShown(shown.front(), top); }, 5s));
+        XInput(test_input::XKey("Escape", true) + test_input::XKey("Escape", false));
+        EXPECT_TRUE(WaitFor([&] { return ShownWindows(id, menus::MenuWindowClass).empty(); }, 5s));
+    }
+    EXPECT_EQ(program.Quit(), 0);
+}

@@ -12,6 +12,7 @@
 #include "base/Messages.h"
 #include "menus/MenuCascade.h"
 #include "menus/MenuContent.h"
+#include "ui/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,31 @@ class Menus : public testing::Test {
                 return IsPaintedItemRow(row) && SamePixels(row, previous);
             },
             30s);
+    }
+
+    // Whether the item that follows `items` items and `dividers` dividers shows selected (the lit bar
+    // of the selected picture begins two rows down).
+    bool RowSelected(HWND menu, int items, int dividers = 0) const {
+        const RECT at = Rect(menu);
+        return ShownShare(Screenshot(),
+                          {at.left, at.top + top.height + items * item.height + dividers * divider.height},
+                          select, 2, 4) > 0.9;
+    }
+    // Keys pressed and released at the X server, in order, each `times` times.
+    static void Keys(const std::vector<std::string>& names, int times = 1) {
+        std::string actions;
+        for (int i = 0; i < times; ++i)
+            for (const std::string& name : names)
+                actions += test_input::XKey(name, true) + test_input::XKey(name, false);
+        XInput(actions);
+    }
+    // A copy of the program that notes that it ran, under the name given, in a folder of its own.
+    std::wstring MarkRunCopy(const std::wstring& folderName, const std::wstring& name) {
+        const std::wstring folder = MakeFolder(folderName, {});
+        const std::wstring runner = folder + L"\\" + name;
+        EXPECT_TRUE(CopyFileW((testing_support::TestProgramFolder() + L"\\mark_run.exe").c_str(),
+                              runner.c_str(), FALSE));
+        return runner;
     }
 
     // A folder of the test's own with the given files (empty ones) in it.
@@ -600,6 +626,124 @@ TEST_F(Menus, ShutdownFromTheExitSubmenuSavesAndEndsTheProgram) {
     EXPECT_TRUE(WaitFor([&] { return testing_support::ReadBytes(log).find("exit 0x") != std::string::npos; }))
         << testing_support::ReadBytes(log);
     EXPECT_EQ(program->WaitForExit(), 0);
+}
+
+// The keyboard in a menu the mouse opened, as in a Windows menu: nothing is selected until a key
+// moves; Up and Down pass over dividers and wrap round; Right opens a folder with its first item
+// selected and Left comes back; Enter opens a folder or runs an item; Escape closes the deepest menu.
+TEST_F(Menus, TheKeyboardSelectsOpensRunsAndClosesAsInAWindowsMenu) {
+    const std::wstring tree = MakeFolder(L"tree", {L"one.txt", L"two.txt"});
+    const std::wstring runner = MarkRunCopy(L"run", L"go.exe");
+    SetMenuTileList(Narrow(tree) + ",0," + Narrow(runner));
+    Start();
+    HWND root = OpenTileMenu();
+    ASSERT_NE(root, nullptr);
+    const auto folderRow = [&] { return RowSelected(root, 0); };
+    const auto fileRow = [&] { return RowSelected(root, 1, 1); };
+    Picture row;
+    ASSERT_TRUE(WaitForPaintedItemRow(root, top.height, row));
+    EXPECT_FALSE(folderRow() || fileRow()) << "opened by the mouse, nothing is selected";
+
+    Keys({"Down"});
+    EXPECT_TRUE(WaitFor(folderRow, 5s)) << "Down selects the first item";
+    Keys({"Down"});
+    EXPECT_TRUE(WaitFor([&] { return fileRow() && !folderRow(); }, 5s)) << "the next past the divider";
+    Keys({"Down"});
+    EXPECT_TRUE(WaitFor([&] { return folderRow() && !fileRow(); }, 5s)) << "round to the first";
+    Keys({"Up"});
+    EXPECT_TRUE(WaitFor([&] { return fileRow() && !folderRow(); }, 5s)) << "Up round to the last";
+    Keys({"Home"});
+    EXPECT_TRUE(WaitFor(folderRow, 5s));
+    EXPECT_EQ(ShownMenus().size(), 1u) << "selecting a folder by key opens nothing";
+
+    Keys({"Right"});
+    HWND sub = WaitForMenus(2);
+    ASSERT_NE(sub, nullptr) << "Right opens the folder";
+    EXPECT_EQ(Rect(sub).left, Rect(root).right);
+    EXPECT_TRUE(WaitFor([&] { return RowSelected(sub, 0); }, 5s)) << "with its first item selected";
+    Keys({"Down"});
+    EXPECT_TRUE(WaitFor([&] { return RowSelected(sub, 1) && !RowSelected(sub, 0); }, 5s))
+        << "the keyboard is in the submenu";
+    Keys({"Left"});
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().size() == 1; }, 5s)) << "Left closes it";
+    EXPECT_TRUE(folderRow()) << "its folder item stays selected";
+    Keys({"Return"});
+    ASSERT_NE(WaitForMenus(2), nullptr) << "Enter opens the folder as well";
+    Keys({"Escape"});
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().size() == 1; }, 5s)) << "Escape closes the submenu";
+    Keys({"Down"});
+    EXPECT_TRUE(WaitFor([&] { return fileRow() && !folderRow(); }, 5s))
+        << "and the root has the keyboard again";
+
+    Keys({"Return"});
+    EXPECT_TRUE(WaitFor([&] {
+        return GetFileAttributesW((runner + L".ran").c_str()) != INVALID_FILE_ATTRIBUTES;
+    })) << "Enter runs the item";
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s)) << "and the menus hide";
+}
+
+// A menu opened while a window of the user's is in front takes the keyboard, and Escape in the
+// root menu closes the cascade and gives the keyboard back to that window.
+TEST_F(Menus, EscapeClosesTheMenuAndGivesTheKeyboardBack) {
+    Start();
+    ui::UniqueWindow front(CreateWindowExW(0, L"STATIC", L"in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                                           420, 240, 120, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_NE(front.get(), nullptr);
+    SetForegroundWindow(front.get());
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == front.get(); }, 5s));
+    ASSERT_TRUE(PointerTo({300, 200}));
+    PostMessageW(main, base::TileNotifyMessage, base::ToWParam(base::TileNotifyCode::DesktopRightClick), 0);
+    HWND menu = WaitForMenus(1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == menu; }, 5s)) << "the menu has the keyboard";
+    Keys({"Escape"});
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == front.get(); }, 5s)) << "given back";
+}
+
+// Type-ahead over a folder longer than a page, and Down walked past the end of the page.
+TEST_F(Menus, TypingSelectsByCaptionAndDownWalksPastThePage) {
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 80; ++i)
+        files.push_back(L"file" + std::to_wstring(100 + i) + L".txt");
+    const std::wstring folder = MakeFolder(L"long", files);
+    ASSERT_TRUE(CopyFileW((testing_support::TestProgramFolder() + L"\\mark_run.exe").c_str(),
+                          (folder + L"\\notable.exe").c_str(), FALSE));
+    const std::wstring marker = folder + L"\\notable.exe.ran";
+    SetMenuTileList(std::string(">") + Narrow(folder));
+    Start();
+    HWND menu = OpenTileMenu();
+    ASSERT_NE(menu, nullptr);
+    const RECT at = Rect(menu);
+    // The rows of a page above the scroll item.
+    const int pageRows = (at.bottom - at.top - top.height - bottom.height) / item.height - 1;
+    ASSERT_GT(pageRows, 5);
+    ASSERT_LT(pageRows, 80);
+    Picture firstPage;
+    ASSERT_TRUE(WaitForPaintedItemRow(menu, top.height, firstPage));
+
+    Keys({"Down"}, pageRows);
+    EXPECT_TRUE(WaitFor([&] { return RowSelected(menu, pageRows - 1); }, 5s)) << "the last row of the page";
+    Keys({"Down"});
+    EXPECT_TRUE(WaitFor(
+        [&] { return !SamePixels(ItemRow(menu, top.height), firstPage) && RowSelected(menu, 0); }, 5s))
+        << "the next page, its first row selected";
+    Keys({"Up"});
+    EXPECT_TRUE(WaitFor(
+        [&] { return SamePixels(ItemRow(menu, top.height), firstPage) && RowSelected(menu, pageRows - 1); },
+        5s))
+        << "Up goes back to the first page's last row";
+
+    // "not" finds notable.exe, the last entry, on the last page; Enter runs it.
+    Keys({"n", "o", "t"});
+    EXPECT_TRUE(WaitFor(
+        [&] { return RowSelected(menu, pageRows - 1) && !SamePixels(ItemRow(menu, top.height), firstPage); },
+        5s))
+        << "the last page, its last row selected";
+    Keys({"Return"});
+    EXPECT_TRUE(WaitFor([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }))
+        << "the typed choice ran";
+    EXPECT_TRUE(WaitFor([&] { return ShownMenus().empty(); }, 5s));
 }
 
 } // namespace
