@@ -25,8 +25,8 @@ ManifestDPIAware true
 ; The program's main window: while it exists the program runs and holds its files.
 !define MAIN_WINDOW_CLASS "TTILESCAPE"
 !define MAIN_WINDOW_CAPTION "TILESCAPE"
-; What the installer found of each settings and theme file, read back by the uninstaller: the size
-; and time it had when installed, or "user" for a file that was already there and is kept as it is.
+; What the installer found of each settings and theme file, read back by the uninstaller: the
+; digest of its content as installed, or "user" for a file that was already there and kept as it is.
 !define RECORD "uninstall.ini"
 !define RECORD_SECTION "Installed"
 
@@ -59,23 +59,68 @@ Var KeepUserFiles ; 1: the uninstaller keeps the themes and settings the user ch
 
 ; --- Shared by installer and uninstaller ---------------------------------------------------------
 
-; "<size> <time high> <time low>" of a file, or "" when it is not there.
+; The SHA-256 of a file's content in hex, or "" when it cannot be read. Content, not size and time:
+; the program rewrites its settings files when it ends, mostly with the same content.
 !macro DEFINE_SIGNATURE prefix
 Function ${prefix}Signature
   Exch $0 ; path
   Push $1
   Push $2
   Push $3
-  ClearErrors
-  FileOpen $1 $0 r
-  ${If} ${Errors}
-    StrCpy $0 ""
-  ${Else}
-    FileSeek $1 0 END $2
-    FileClose $1
-    GetFileTime $0 $1 $3
-    StrCpy $0 "$2 $1 $3"
+  Push $4
+  Push $5
+  Push $6
+  Push $7
+  StrCpy $7 ""
+  ; GENERIC_READ, any sharing, OPEN_EXISTING
+  System::Call 'kernel32::CreateFileW(w r0, i 0x80000000, i 7, p 0, i 3, i 0x80, p 0) p .r1'
+  ${If} $1 != -1
+  ${AndIf} $1 != 0
+    ; PROV_RSA_AES, CRYPT_VERIFYCONTEXT
+    System::Call 'advapi32::CryptAcquireContextW(*p .r2, p 0, p 0, i 24, i 0xF0000000) i .r3'
+    ${If} $3 != 0
+      ; CALG_SHA_256
+      System::Call 'advapi32::CryptCreateHash(p r2, i 0x800C, p 0, i 0, *p .r4) i .r3'
+      ${If} $3 != 0
+        System::Alloc 65536
+        Pop $5
+        ${Do}
+          System::Call 'kernel32::ReadFile(p r1, p r5, i 65536, *i .r6, p 0) i .r3'
+          ${If} $3 == 0
+          ${OrIf} $6 == 0
+            ${Break}
+          ${EndIf}
+          System::Call 'advapi32::CryptHashData(p r4, p r5, i r6, i 0) i .r3'
+          ${If} $3 == 0
+            ${Break}
+          ${EndIf}
+        ${Loop}
+        ; The whole file was read: the last read ended at its end, not on an error.
+        ${If} $3 != 0
+          ; HP_HASHVAL
+          System::Call 'advapi32::CryptGetHashParam(p r4, i 2, p r5, *i 32, i 0) i .r3'
+          ${If} $3 != 0
+            ${For} $6 0 31
+              IntPtrOp $3 $5 + $6
+              System::Call '*$3(&i1 .r3)'
+              IntOp $3 $3 & 0xFF
+              IntFmt $3 "%02x" $3
+              StrCpy $7 "$7$3"
+            ${Next}
+          ${EndIf}
+        ${EndIf}
+        System::Free $5
+        System::Call 'advapi32::CryptDestroyHash(p r4)'
+      ${EndIf}
+      System::Call 'advapi32::CryptReleaseContext(p r2, i 0)'
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r1)'
   ${EndIf}
+  StrCpy $0 $7
+  Pop $7
+  Pop $6
+  Pop $5
+  Pop $4
   Pop $3
   Pop $2
   Pop $1

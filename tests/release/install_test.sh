@@ -24,6 +24,7 @@ check() { # description command...
 fatal() { echo "FAILED: $*"; exit 1; }
 win() { wine "$@" 2>/dev/null | tr -d '\r'; }
 key_exists() { wine reg query "$KEY" >/dev/null 2>&1; }
+key_gone() { ! key_exists; }
 # The value's data as `reg query` shows it.
 key_value() { win reg query "$KEY" /v "$1" | sed -n "s/^ *$1 \+REG_[A-Z]\+ \+//p"; }
 
@@ -114,7 +115,7 @@ check "it keeps the theme file the user changed" [ "$(cat "$INSTALL/Themes/Defau
 cp "$INSTALL/uninstall.exe" "$UNINSTALLER"
 wine "$UNINSTALLER" /S "_?=$INSTALL_WIN" >/dev/null 2>&1
 check "the silent uninstall ends with exit code 0" [ $? = 0 ]
-check "the uninstall entry is gone" ! key_exists
+check "the uninstall entry is gone" key_gone
 check "the Start menu shortcut is gone" [ ! -e "$SHORTCUT" ]
 check "the user's theme Themes\\Mine is kept" [ -f "$INSTALL/Themes/Mine/theme.ini" ]
 check "the theme file the user changed is kept" [ "$(cat "$INSTALL/Themes/Default/theme.ini" 2>/dev/null)" = "$changed" ]
