@@ -2,7 +2,8 @@
 # The release as a user meets it, under Wine: packs the built program folder (scripts/pack-release),
 # installs it silently, checks the installed files, the uninstall entry and the Start menu
 # shortcut, runs the installed program and quits it, then uninstalls silently and checks that
-# exactly the installed files went while the user's own theme and changed settings stayed.
+# exactly the installed files went while the user's own theme and changed settings stayed; last it
+# installs again and uninstalls as a user clicks through, answering No to keeping them.
 # Runs inside scripts/with-wine; leaves the Wine prefix as it found it.
 #
 #   tests/release/install_test.sh <build folder> <dependency prefix>
@@ -134,6 +135,20 @@ check "nothing else of the installation is left (left:$unexpected)" [ -z "$unexp
 check "the uninstaller removed itself and its record" test ! -e "$INSTALL/uninstall.exe" -a ! -e "$INSTALL/uninstall.ini"
 check "the untouched pictures of the Default theme are gone" \
   [ -z "$(cd "$INSTALL/Themes/Default" && ls -- *.bmp 2>/dev/null)" ]
+
+# --- Uninstall clicked through, answering No to keeping the user's files ----------------------------
+wine "$SETUP" /S >/dev/null 2>&1
+check "the setup over what the uninstaller kept ends with exit code 0" [ $? = 0 ]
+cp "$INSTALL/uninstall.exe" "$UNINSTALLER"
+output=$(win "$BUILD/tests/uninstall_interactively.exe" no "$UNINSTALLER_WIN" "_?=$INSTALL_WIN")
+echo "$output"
+check "the uninstaller asks whether to keep the themes and settings" \
+  grep -q -x "message Keep your themes and settings?" <<<"$output"
+check "with Yes (keep) as the default button" grep -q -x "default 6" <<<"$output"
+check "the uninstall answered No ends with exit code 0" grep -q -x "exit 0" <<<"$output"
+check "it removes the program folder, the user's themes and settings with it" [ ! -e "$INSTALL" ]
+check "the uninstall entry is gone again" key_gone
+check "the Start menu shortcut is gone again" [ ! -e "$SHORTCUT" ]
 
 echo "$failures failed"
 [ "$failures" = 0 ]
