@@ -40,10 +40,15 @@ SHORTCUT=$(winepath -u "$ROAMING_WIN\\Microsoft\\Windows\\Start Menu\\Programs\\
 [ ! -e "$INSTALL" ] && [ ! -e "$SHORTCUT" ] && ! key_exists ||
   fatal "Tilescape is already installed in $WINEPREFIX: uninstall it first"
 
+# The setup makes the user's Programs folder where there was none.
+PROGRAMS=$(dirname "$INSTALL")
+programs_existed=0; [ -d "$PROGRAMS" ] && programs_existed=1
+
 cleanup() {
   key_exists && wine reg delete "$KEY" /f >/dev/null 2>&1
   rm -rf "$INSTALL" "$WORK"
   rm -f "$SHORTCUT"
+  [ "$programs_existed" = 1 ] || rmdir "$PROGRAMS" 2>/dev/null
 }
 trap cleanup EXIT
 
