@@ -50,17 +50,18 @@ class LowerText {
     std::wstring_view view_;
 };
 
-// The parsed file keeps its text twice, as read and lower-cased; everything else is positions in
-// those two texts, so that indexing a file of thousands of lines costs a handful of allocations.
+// The parsed file keeps its text as read, and the lower-cased keys and section headers in a second
+// buffer; everything else is positions in those two, so that indexing a file of thousands of lines
+// costs a handful of allocations.
 struct ParsedIni {
     FILETIME writeTime{};
     ULONGLONG size = 0;
     std::wstring text;
-    std::wstring lower;
+    std::wstring lower; // the keys and headers, lower-cased, one after the other
     struct Line {
-        std::wstring_view lowerLine; // the whole line, lower-cased
-        std::wstring_view value;     // the trimmed text after the first "=" (whole line without one)
-        bool carriesKey = false;     // not empty and not a comment
+        std::wstring_view line;  // the whole line as read
+        std::wstring_view value; // the trimmed text after the first "=" (whole line without one)
+        bool carriesKey = false; // not empty and not a comment
     };
     std::vector<Line> lines;
     // Header line ("[...]", lower-cased) -> the first line with that text.
@@ -89,34 +90,54 @@ std::wstring_view TrimView(std::wstring_view text) {
     return text;
 }
 
+// Appends the text lower-cased to a buffer whose room was reserved beforehand (so the views into it
+// stay valid) and returns the view of what was appended.
+std::wstring_view AppendLower(std::wstring& buffer, std::wstring_view text) {
+    const size_t at = buffer.size();
+    bool ascii = true;
+    for (wchar_t c : text) {
+        ascii = ascii && c < 0x80;
+        buffer.push_back(c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c);
+    }
+    if (!ascii) {
+        // Lower-casing outside ASCII never changes the length of UTF-16 text.
+        const std::wstring other = ToLower(text);
+        buffer.replace(at, text.size(), other);
+    }
+    return std::wstring_view(buffer).substr(at, text.size());
+}
+
 std::shared_ptr<ParsedIni> Parse(std::string_view bytes) {
     auto parsed = std::make_shared<ParsedIni>();
     parsed->text = DecodeFileText(bytes);
-    parsed->lower = ToLower(parsed->text);
     const std::wstring_view text = parsed->text;
-    const std::wstring_view lower = parsed->lower;
+    // A line gives at most its key and, as a header, itself: never more than twice the text.
+    parsed->lower.reserve(2 * text.size());
+    // Room for every line at once: a settings line is rarely shorter than ten characters.
+    parsed->lines.reserve(text.size() / 10 + 1);
     size_t begin = 0;
     while (begin < text.size()) {
-        size_t end = text.find_first_of(L"\r\n", begin);
-        if (end == std::wstring_view::npos)
-            end = text.size();
-        std::wstring_view line = text.substr(begin, end - begin);
+        // A plain loop: find_first_of calls into the C library once per character.
+        size_t end = begin;
+        while (end < text.size() && text[end] != L'\r' && text[end] != L'\n')
+            ++end;
+        const std::wstring_view line = text.substr(begin, end - begin);
         ParsedIni::Line info;
-        info.lowerLine = lower.substr(begin, end - begin);
-        size_t index = parsed->lines.size();
+        info.line = line;
+        const size_t index = parsed->lines.size();
         info.carriesKey = !line.empty() && line[0] != L'#' && line[0] != L';';
         if (info.carriesKey) {
-            size_t equals = line.find(L'=');
+            const size_t equals = line.find(L'=');
             std::wstring_view key;
             if (equals == std::wstring_view::npos) {
                 info.value = TrimView(line);
             } else {
-                key = TrimView(info.lowerLine.substr(0, equals));
+                key = AppendLower(parsed->lower, TrimView(line.substr(0, equals)));
                 info.value = TrimView(line.substr(equals + 1));
             }
             parsed->keyLines[key].push_back(index);
             if (line[0] == L'[')
-                parsed->headers.emplace(info.lowerLine, index);
+                parsed->headers.emplace(AppendLower(parsed->lower, line), index);
         }
         parsed->lines.push_back(info);
         // One line ending: LF, CR LF or a lone CR.
@@ -136,7 +157,7 @@ std::optional<size_t> FindHeader(const ParsedIni& parsed, std::wstring_view lowe
         return header->second;
     }
     for (size_t i = 0; i < parsed.lines.size(); ++i)
-        if (parsed.lines[i].carriesKey && parsed.lines[i].lowerLine == lowerHeader)
+        if (parsed.lines[i].carriesKey && LowerText(parsed.lines[i].line).View() == lowerHeader)
             return i;
     return std::nullopt;
 }

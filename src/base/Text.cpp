@@ -37,8 +37,17 @@ std::wstring DecodeFileText(std::string_view bytes) {
         bytes.remove_prefix(3);
     if (bytes.empty())
         return {};
-    // One pass both checks and converts: UTF-16 never needs more units than UTF-8 has bytes.
+    // Settings files are nearly always plain ASCII, which widens as it stands without the system's
+    // converter.
     std::wstring text(bytes.size(), L'\0');
+    size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+        text[ascii] = static_cast<wchar_t>(bytes[ascii]);
+        ++ascii;
+    }
+    if (ascii == bytes.size())
+        return text;
+    // One pass both checks and converts: UTF-16 never needs more units than UTF-8 has bytes.
     int length =
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
                             text.data(), static_cast<int>(text.size()));
