@@ -78,6 +78,7 @@ void MenuCascade::OpenRootMenu(const std::wstring& themeFolder, const std::wstri
     if (!KeyboardInMenu())
         before_ = GetForegroundWindow();
     DestroyWindows();
+    ForgetFileTypeIcons();
     ReadMenuSkin(themeFolder, skin_, pictures_);
     // Each cascade starts from the opener's choice alone: nothing an earlier cascade's content
     // switched (task mode, content mode, browsing) carries over.

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace menus {
 
@@ -600,6 +601,43 @@ IconSource IconSourceOf(const std::wstring& path) {
     return source;
 }
 
+namespace {
+
+// The icons of file types asked about so far, by FileTypeIconKey.
+std::unordered_map<std::wstring, ui::UniqueIcon>& FileTypeIcons() {
+    static std::unordered_map<std::wstring, ui::UniqueIcon> icons;
+    return icons;
+}
+
+HICON ShellSmallIconOf(const std::wstring& path) {
+    SHFILEINFOW info{};
+    if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON))
+        return info.hIcon;
+    return nullptr;
+}
+
+} // namespace
+
+std::wstring FileTypeIconKey(const std::wstring& path, bool isFolder) {
+    if (isFolder)
+        return {};
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash) || dot + 1 == path.size())
+        return {};
+    const std::wstring extension = base::ToLower(std::wstring_view(path).substr(dot));
+    static constexpr const wchar_t* ownIcons[] = {L".exe", L".lnk", L".ico", L".url", L".cur", L".ani",
+                                                  L".scr", L".pif", L".cpl", L".dll", L".msc"};
+    for (const wchar_t* own : ownIcons)
+        if (extension == own)
+            return {};
+    return extension;
+}
+
+void ForgetFileTypeIcons() {
+    FileTypeIcons().clear();
+}
+
 ui::UniqueIcon LoadItemIcon(const std::wstring& path) {
     const IconSource source = IconSourceOf(path);
     HICON icon = nullptr;
@@ -615,9 +653,21 @@ ui::UniqueIcon LoadItemIcon(const std::wstring& path) {
             icon = nullptr;
         break;
     case IconSource::ShellSmallIcon: {
-        SHFILEINFOW info{};
-        if (SHGetFileInfoW(source.path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON))
-            icon = info.hIcon;
+        const DWORD attributes = GetFileAttributesW(source.path.c_str());
+        const std::wstring key =
+            attributes == INVALID_FILE_ATTRIBUTES
+                ? std::wstring()
+                : FileTypeIconKey(source.path, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        if (key.empty()) {
+            icon = ShellSmallIconOf(source.path);
+            break;
+        }
+        auto& known = FileTypeIcons();
+        auto found = known.find(key);
+        if (found == known.end())
+            found = known.emplace(key, ui::UniqueIcon(ShellSmallIconOf(source.path))).first;
+        // Each item owns its icon: a copy of the one kept for the type.
+        icon = found->second ? CopyIcon(found->second.get()) : nullptr;
         break;
     }
     }

@@ -144,8 +144,15 @@ struct IconSource {
     std::wstring path; // ShellSmallIcon: the path the shell is asked about
 };
 IconSource IconSourceOf(const std::wstring& path);
-// The 16 x 16 icon of an item; none when there is none.
+// The 16 x 16 icon of an item; none when there is none. A file whose icon is its type's alone is
+// asked about once per type (see FileTypeIconKey) until ForgetFileTypeIcons.
 ui::UniqueIcon LoadItemIcon(const std::wstring& path);
+// The lower-cased extension (".txt") under which a file's icon may be kept for every file of its
+// type; empty for what shows an icon of its own: folders, drives, files without an extension, and
+// programs, shortcuts, icons and the like, which carry or point at their own.
+std::wstring FileTypeIconKey(const std::wstring& path, bool isFolder);
+// Drops the icons kept per type (a menu opened afresh asks again, so a changed association shows).
+void ForgetFileTypeIcons();
 
 // Runs the entry when it is one of the program's own (shut down, quit, the dialogs, the system
 // dialogs, the date and time settings) and returns true; false for anything else. mainWindow gets

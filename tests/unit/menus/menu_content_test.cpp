@@ -810,6 +810,24 @@ TEST(ItemIcon, SourcesFollowTheIconTable) {
     }
 }
 
+TEST(ItemIcon, FilesOfOneTypeShareTheIconOfTheirTypeUnlessTheyCarryTheirOwn) {
+    struct Case {
+        const wchar_t* path;
+        bool folder;
+        const wchar_t* key;
+    } cases[] = {
+        {L"C:\\docs\\Notes.TXT", false, L".txt"}, {L"C:\\docs\\archive.tar.gz", false, L".gz"},
+        {L"C:\\docs\\tool.exe", false, L""}, // programs, shortcuts and icons show their own
+        {L"C:\\docs\\Tool.LNK", false, L""},      {L"C:\\docs\\site.url", false, L""},
+        {L"C:\\docs\\app.ico", false, L""},       {L"C:\\docs\\README", false, L""}, // no extension
+        {L"C:\\docs.old\\README", false, L""}, // the dot of a folder is none
+        {L"C:\\docs\\trailing.", false, L""},     {L"C:\\docs\\photos.d", true, L""}, // a folder
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(menus::FileTypeIconKey(c.path, c.folder), c.key)
+            << testing::PrintToString(std::wstring(c.path));
+}
+
 TEST(ItemIcon, IconsComeFromShell32AndTheShellAndGoBackWhenReleased) {
     TempFolder temp;
     const std::wstring text = temp.Write(L"notes.txt", "x");
