@@ -1,14 +1,15 @@
 #include "themes/Resample.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace themes {
@@ -87,33 +88,9 @@ Contributions ComputeContributions(int sourceSize, int targetSize, const Resampl
 // and add wherever the processor has them; the compiler falls back to plain floats elsewhere.
 using Float4 = float __attribute__((vector_size(16)));
 
-Float4 ToFloats(std::uint32_t pixel) {
-    return Float4{static_cast<float>(pixel & 0xFF), static_cast<float>((pixel >> 8) & 0xFF),
-                  static_cast<float>((pixel >> 16) & 0xFF), 0.0f};
-}
-
-// A row of pixels as floats; four pixels at a time where SSE2 is there to widen the bytes.
-void RowToFloats(const std::uint32_t* in, int width, Float4* out) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= width; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i low = _mm_unpacklo_epi8(pixels, zero), high = _mm_unpackhi_epi8(pixels, zero);
-        // The unused byte becomes the fourth float, which nothing reads.
-        out[x] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero));
-        out[x + 1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero));
-        out[x + 2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero));
-        out[x + 3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero));
-    }
-#endif
-    for (; x < width; ++x)
-        out[x] = ToFloats(in[x]);
-}
-
-// One source row resized to the target width. `line` holds the row's pixels as floats from
-// position columns.lowest to columns.highest, mirrored beyond the edges, so that the taps of each
-// target pixel are consecutive floats.
+// One row resized to the target width. `line` holds the row's pixels as floats from position
+// columns.lowest to columns.highest, mirrored beyond the edges, so that the taps of each target
+// pixel are consecutive floats.
 void StretchRow(const Float4* line, const Contributions& columns, Float4* out, int targetWidth) {
     for (int x = 0; x < targetWidth; ++x) {
         const Float4* pixel = line + (columns.start[x] - columns.lowest);
@@ -132,39 +109,6 @@ void StretchRow(const Float4* line, const Contributions& columns, Float4* out, i
     }
 }
 
-// The row's pixels from position `lowest` to `highest` as floats, mirrored beyond the edges.
-void LineToFloats(const std::uint32_t* in, int width, int lowest, int highest, Float4* out) {
-    for (int position = lowest; position < 0; ++position)
-        *out++ = ToFloats(in[Mirror(position, width)]);
-    RowToFloats(in, width, out);
-    out += width;
-    for (int position = width; position <= highest; ++position)
-        *out++ = ToFloats(in[Mirror(position, width)]);
-}
-
-// The vertical taps turned around: for each source row, the target rows it adds to and the
-// weights. Source rows are then read once each, in order, and no resized copy of the whole
-// picture is needed.
-Contributions TargetsOfEachSource(const Contributions& lines, int sourceSize) {
-    Contributions spread;
-    std::vector<std::size_t> counts(static_cast<std::size_t>(sourceSize) + 1, 0);
-    for (int source : lines.source)
-        ++counts[static_cast<std::size_t>(source) + 1];
-    for (std::size_t i = 1; i < counts.size(); ++i)
-        counts[i] += counts[i - 1];
-    spread.first = counts;
-    spread.source.resize(lines.source.size());
-    spread.weight.resize(lines.weight.size());
-    for (std::size_t target = 0; target + 1 < lines.first.size(); ++target) {
-        for (std::size_t tap = lines.first[target]; tap < lines.first[target + 1]; ++tap) {
-            const std::size_t at = counts[static_cast<std::size_t>(lines.source[tap])]++;
-            spread.source[at] = static_cast<int>(target);
-            spread.weight[at] = lines.weight[tap];
-        }
-    }
-    return spread;
-}
-
 std::uint32_t ToChannel(float value) {
     if (value <= 0.0f)
         return 0;
@@ -173,34 +117,209 @@ std::uint32_t ToChannel(float value) {
     return static_cast<std::uint32_t>(value + 0.5f);
 }
 
-// Horizontal pass row by row, each resized row added at once into the target rows it belongs to
-// (the vertical pass), then every sum rounded into the destination.
-void StretchInto(const Picture& source, Picture& destination, const Contributions& columns,
-                 const Contributions& lines) {
-    const std::size_t rowPixels = static_cast<std::size_t>(destination.width);
-    const Contributions spread = TargetsOfEachSource(lines, source.height);
-    std::vector<Float4> sums(rowPixels * static_cast<std::size_t>(destination.height), Float4{});
-    std::vector<Float4> line(static_cast<std::size_t>(columns.highest - columns.lowest + 1));
-    std::vector<Float4> row(rowPixels);
-    for (int y = 0; y < source.height; ++y) {
-        if (spread.first[y] == spread.first[y + 1])
-            continue;
-        LineToFloats(source.pixels.data() + static_cast<std::size_t>(y) * source.width, source.width,
-                     columns.lowest, columns.highest, line.data());
-        StretchRow(line.data(), columns, row.data(), destination.width);
-        for (std::size_t tap = spread.first[y]; tap < spread.first[y + 1]; ++tap) {
-            Float4* sum = sums.data() + rowPixels * static_cast<std::size_t>(spread.source[tap]);
-            const float w = spread.weight[tap];
-            for (std::size_t x = 0; x < rowPixels; ++x)
-                sum[x] += w * row[x];
+// The vertical pass works on the source bytes in 16-bit fixed point: each target row's weights are
+// scaled so that the largest becomes 32767, which keeps about 15 bits of each, and two source rows
+// at a time go through one multiply-and-add of 16-bit pairs. The 32-bit sums are exact; they are
+// divided by the sum of the integer weights, so the weights stay normalised and a plain colour
+// stays exactly that colour. What the rounding of the weights moves a channel by stays below
+// 0.01 for the filters here, too little to change the rounded result but for values within a
+// hair of a half.
+constexpr double kLargestFixedWeight = 32767.0;
+// Taps summed in 32 bits before the sum moves on to floats: 256 x 255 x 32767 is below 2^31.
+constexpr std::size_t kPairsPerBlock = 128;
+
+struct FixedTap {
+    const std::uint32_t* row;
+    int weight;
+};
+
+// One target row's taps with their integer weights, and the float that turns the integer sum
+// into the weighted mean.
+float FixedTaps(const Picture& source, const Contributions& lines, int target, std::vector<FixedTap>& taps) {
+    taps.clear();
+    const std::size_t begin = lines.first[static_cast<std::size_t>(target)];
+    const std::size_t end = lines.first[static_cast<std::size_t>(target) + 1];
+    float largest = 0.0f;
+    for (std::size_t tap = begin; tap < end; ++tap)
+        largest = std::max(largest, std::fabs(lines.weight[tap]));
+    const double scale = largest > 0.0f ? kLargestFixedWeight / largest : 0.0;
+    long long sum = 0;
+    for (std::size_t tap = begin; tap < end; ++tap) {
+        const int weight = static_cast<int>(std::lround(lines.weight[tap] * scale));
+        const std::size_t row =
+            static_cast<std::size_t>(lines.source[tap]) * static_cast<std::size_t>(source.width);
+        taps.push_back({source.pixels.data() + row, weight});
+        sum += weight;
+    }
+    // Taps in pairs: an odd one out is paired with itself at no weight.
+    if (taps.size() % 2 == 1)
+        taps.push_back({taps.back().row, 0});
+    return sum != 0 ? static_cast<float>(1.0 / static_cast<double>(sum)) : 0.0f;
+}
+
+// One target row from the source rows, before the horizontal pass: pixels from..width-1 of the
+// taps' rows, summed one pixel at a time.
+void VerticalPixels(const std::vector<FixedTap>& taps, float factor, int from, int width, Float4* out) {
+    for (int x = from; x < width; ++x) {
+        Float4 total = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (std::size_t block = 0; block < taps.size(); block += 2 * kPairsPerBlock) {
+            const std::size_t blockEnd = std::min(taps.size(), block + 2 * kPairsPerBlock);
+            std::int32_t blue = 0, green = 0, red = 0;
+            for (std::size_t tap = block; tap < blockEnd; ++tap) {
+                const std::uint32_t pixel = taps[tap].row[x];
+                blue += taps[tap].weight * static_cast<std::int32_t>(pixel & 0xFF);
+                green += taps[tap].weight * static_cast<std::int32_t>((pixel >> 8) & 0xFF);
+                red += taps[tap].weight * static_cast<std::int32_t>((pixel >> 16) & 0xFF);
+            }
+            total +=
+                Float4{static_cast<float>(blue), static_cast<float>(green), static_cast<float>(red), 0.0f};
+        }
+        out[x] = total * factor;
+    }
+}
+
+std::atomic<bool> wideVectorsAllowed{true};
+
+#if defined(__x86_64__) || defined(__i386__)
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// Two source rows' bytes side by side, widened to 16 bits, so that each pair is one channel of one
+// pixel in both rows, which one multiply-and-add weighs and sums into 32 bits. The weights of a
+// pair of taps as the 16-bit pairs those instructions take.
+int PairWeights(const FixedTap& first, const FixedTap& second) {
+    return static_cast<int>((static_cast<std::uint32_t>(second.weight) << 16) |
+                            (static_cast<std::uint32_t>(first.weight) & 0xFFFF));
+}
+
+// Eight pixels at a time with 256-bit vectors; returns the first pixel not done. (The file is
+// assembled with unaligned vector moves throughout: this compiler aligns the stack to 16 bytes
+// only on Windows, and would otherwise spill 32-byte vectors with aligned moves.)
+__attribute__((target("avx2"))) int VerticalAvx2(const std::vector<FixedTap>& taps, float factor, int width,
+                                                 Float4* out) {
+    const int end = width / 8 * 8;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256 scale = _mm256_set1_ps(factor);
+    for (int x = 0; x < end; x += 8) {
+        __m256 total[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(),
+                           _mm256_setzero_ps()};
+        for (std::size_t block = 0; block < taps.size(); block += 2 * kPairsPerBlock) {
+            const std::size_t blockEnd = std::min(taps.size(), block + 2 * kPairsPerBlock);
+            __m256i sum[4] = {zero, zero, zero, zero};
+            for (std::size_t tap = block; tap < blockEnd; tap += 2) {
+                const __m256i weights = _mm256_set1_epi32(PairWeights(taps[tap], taps[tap + 1]));
+                const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[tap].row + x));
+                const __m256i second =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[tap + 1].row + x));
+                const __m256i low = _mm256_unpacklo_epi8(first, second);
+                const __m256i high = _mm256_unpackhi_epi8(first, second);
+                sum[0] =
+                    _mm256_add_epi32(sum[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), weights));
+                sum[1] =
+                    _mm256_add_epi32(sum[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), weights));
+                sum[2] =
+                    _mm256_add_epi32(sum[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), weights));
+                sum[3] =
+                    _mm256_add_epi32(sum[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), weights));
+            }
+            for (int i = 0; i < 4; ++i)
+                total[i] = _mm256_add_ps(total[i], _mm256_cvtepi32_ps(sum[i]));
+        }
+        // The unpacking works within each 128-bit half: sum[i] holds pixel x + i in its lower
+        // half and pixel x + 4 + i in its upper one.
+        for (int i = 0; i < 4; ++i) {
+            const __m256 value = _mm256_mul_ps(total[i], scale);
+            _mm_storeu_ps(reinterpret_cast<float*>(out + x + i), _mm256_castps256_ps128(value));
+            _mm_storeu_ps(reinterpret_cast<float*>(out + x + 4 + i), _mm256_extractf128_ps(value, 1));
         }
     }
-    for (std::size_t i = 0; i < sums.size(); ++i)
-        destination.pixels[i] =
-            ToChannel(sums[i][0]) | (ToChannel(sums[i][1]) << 8) | (ToChannel(sums[i][2]) << 16);
+    return end;
+}
+#endif
+
+#if defined(__SSE2__)
+// Four pixels at a time from `from` on with 128-bit vectors; returns the first pixel not done.
+int VerticalSse2(const std::vector<FixedTap>& taps, float factor, int from, int width, Float4* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 scale = _mm_set1_ps(factor);
+    int x = from;
+    for (; x + 4 <= width; x += 4) {
+        __m128 total[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+        for (std::size_t block = 0; block < taps.size(); block += 2 * kPairsPerBlock) {
+            const std::size_t blockEnd = std::min(taps.size(), block + 2 * kPairsPerBlock);
+            __m128i sum[4] = {zero, zero, zero, zero};
+            for (std::size_t tap = block; tap < blockEnd; tap += 2) {
+                const __m128i weights = _mm_set1_epi32(PairWeights(taps[tap], taps[tap + 1]));
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[tap].row + x));
+                const __m128i second =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[tap + 1].row + x));
+                const __m128i low = _mm_unpacklo_epi8(first, second), high = _mm_unpackhi_epi8(first, second);
+                sum[0] = _mm_add_epi32(sum[0], _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), weights));
+                sum[1] = _mm_add_epi32(sum[1], _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), weights));
+                sum[2] = _mm_add_epi32(sum[2], _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), weights));
+                sum[3] = _mm_add_epi32(sum[3], _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), weights));
+            }
+            for (int i = 0; i < 4; ++i)
+                total[i] = _mm_add_ps(total[i], _mm_cvtepi32_ps(sum[i]));
+        }
+        for (int i = 0; i < 4; ++i)
+            out[x + i] = _mm_mul_ps(total[i], scale);
+    }
+    return x;
+}
+#endif
+
+// The same for the whole row: the widest vectors the processor has, then narrower ones, then one
+// pixel at a time. The sums are the same integers whichever way they are made, and they become
+// floats the same way, so the result does not depend on the processor.
+void VerticalRow(const std::vector<FixedTap>& taps, float factor, int width, Float4* out) {
+    int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (wideVectorsAllowed && HasAvx2())
+        x = VerticalAvx2(taps, factor, width, out);
+#endif
+#if defined(__SSE2__)
+    x = VerticalSse2(taps, factor, x, width, out);
+#endif
+    VerticalPixels(taps, factor, x, width, out);
+}
+
+// Vertical pass first, one target row at a time straight from the source bytes, then the
+// horizontal pass on that row: no copy of the whole picture at any size is made, and the buffers
+// are a few rows long.
+void StretchInto(const Picture& source, Picture& destination, const Contributions& columns,
+                 const Contributions& lines) {
+    std::vector<FixedTap> taps;
+    std::vector<Float4> line(static_cast<std::size_t>(columns.highest - columns.lowest + 1));
+    std::vector<Float4> row(static_cast<std::size_t>(destination.width));
+    Float4* const inside = line.data() - columns.lowest; // position 0 of the source row
+    for (int y = 0; y < destination.height; ++y) {
+        const float factor = FixedTaps(source, lines, y, taps);
+        VerticalRow(taps, factor, source.width, inside);
+        // Positions beyond the edges mirror back into the row.
+        for (int position = columns.lowest; position < 0; ++position)
+            inside[position] = inside[Mirror(position, source.width)];
+        for (int position = source.width; position <= columns.highest; ++position)
+            inside[position] = inside[Mirror(position, source.width)];
+        StretchRow(line.data(), columns, row.data(), destination.width);
+        std::uint32_t* out = destination.pixels.data() + static_cast<std::size_t>(y) * destination.width;
+        for (int x = 0; x < destination.width; ++x)
+            out[x] = ToChannel(row[static_cast<std::size_t>(x)][0]) |
+                     (ToChannel(row[static_cast<std::size_t>(x)][1]) << 8) |
+                     (ToChannel(row[static_cast<std::size_t>(x)][2]) << 16);
+    }
 }
 
 } // namespace
+
+void AllowWideVectors(bool allowed) {
+    wideVectorsAllowed = allowed;
+}
 
 double HermiteWeight(double distance) {
     const double a = std::fabs(distance);

@@ -1,4 +1,4 @@
-// High-quality resizing of a picture by a separable filter (horizontal pass, then vertical), used
+// High-quality resizing of a picture by a separable filter (vertical pass, then horizontal), used
 // to reduce a screen capture to the small snapshot.
 #pragma once
 
@@ -30,10 +30,15 @@ struct StretchResult {
 // `source` resized by `filter`. Pixel centres are aligned: destination pixel i samples source
 // position (i + 0.5) * sourceWidth / destinationWidth - 0.5, and positions outside the source
 // mirror back into it (the edge pixel repeats). Weights are normalised, so a plain colour stays
-// exactly that colour up to the edges; results are rounded to the nearest value and clamped to
+// exactly that colour up to the edges; results are rounded to the nearest value (the weights are
+// held to about 15 bits, so a value within a hair of a half may go either way) and clamped to
 // 0..255. An empty or inconsistent source fails with SourceTooSmallError; an empty destination
 // succeeds with no pixels. Throws nothing.
 StretchResult Stretch(const Picture& source, Picture& destination,
                       const ResampleFilter& filter = HermiteFilter);
+
+// Stretch uses the processor's 256-bit vector instructions where it has them; tests turn that off
+// to check the narrower path too. The results are the same either way.
+void AllowWideVectors(bool allowed);
 
 } // namespace themes

@@ -189,11 +189,19 @@ class ThemeManagerDialog : public ui::ModalDialog {
         return index == LB_ERR ? std::wstring() : ui::ListBoxText(list, static_cast<int>(index));
     }
 
-    void FillList() {
+    // The list filled without a repaint or a scroll bar update per theme: once, when it is whole.
+    // Returns the themes as listed.
+    std::vector<std::wstring> FillList() {
         HWND list = Item(IDC_TM_LSTTHM);
+        const std::vector<std::wstring> themes = ListThemes(place_.themesFolder);
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
-        for (const std::wstring& theme : ListThemes(place_.themesFolder))
+        SendMessageW(list, LB_INITSTORAGE, themes.size(), 0);
+        for (const std::wstring& theme : themes)
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(theme.c_str()));
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+        return themes;
     }
 
     // The dialog as it opens: browsing, the current theme selected.
@@ -202,10 +210,9 @@ class ThemeManagerDialog : public ui::ModalDialog {
         SetText(IDC_TM_CREATE, L"New Theme");
         SetText(IDC_TM_APPLY, L"Apply Changes");
         Enable(IDC_TM_LSTTHM, true);
-        FillList();
+        const std::vector<std::wstring> themes = FillList();
         HWND list = Item(IDC_TM_LSTTHM);
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        const std::vector<std::wstring> themes = ui::ListBoxTexts(list);
         for (size_t i = 0; i < themes.size(); ++i)
             if (base::EqualsIgnoreCase(themes[i], place_.currentTheme))
                 SendMessageW(list, LB_SETCURSEL, i, 0);

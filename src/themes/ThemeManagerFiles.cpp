@@ -58,6 +58,8 @@ std::vector<std::wstring> ListThemes(const std::wstring& themesFolder) {
 
 ThemeInfo ReadThemeInfo(const std::wstring& themeFolder) {
     const std::wstring path = InfoPath(themeFolder);
+    // One look at the file for all of its values.
+    const base::IniReadBatch batch;
     auto read = [&](std::wstring_view section, std::wstring_view key, std::wstring_view expandIn = {}) {
         return base::ReadIniValue(path, section, key, expandIn);
     };

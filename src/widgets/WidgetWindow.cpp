@@ -115,9 +115,15 @@ LRESULT CommonMessage(HWND window, WidgetState& state, UINT message, WPARAM wPar
             PaintBuffered(window, state, paint.Dc());
         return 0;
     }
-    case WM_PRINTCLIENT:
-        PaintBuffered(window, state, reinterpret_cast<HDC>(wParam));
+    case WM_PRINTCLIENT: {
+        // Whoever asks has its own buffer (a link painting the panel it lies on): drawn straight
+        // into it, without a second buffer of this widget's whole size.
+        RECT client{};
+        GetClientRect(window, &client);
+        if (client.right > 0 && client.bottom > 0)
+            state.Paint(window, reinterpret_cast<HDC>(wParam), client);
         return 0;
+    }
     case WM_MOUSEMOVE:
         if (!state.hover) {
             state.hover = true;
@@ -179,11 +185,12 @@ HWND WidgetBeneath(HWND window) {
     RECT own{};
     GetWindowRect(window, &own);
     for (HWND below = GetWindow(window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        // Where it lies first: that rules out most siblings at the least cost.
         RECT area{};
-        if (!IsWindowVisible(below) || !AnyState(below) || !GetWindowRect(below, &area))
+        if (!GetWindowRect(below, &area) || area.left > own.left || area.top > own.top ||
+            area.right < own.right || area.bottom < own.bottom)
             continue;
-        if (area.left <= own.left && area.top <= own.top && area.right >= own.right &&
-            area.bottom >= own.bottom)
+        if (IsWindowVisible(below) && AnyState(below))
             return below;
     }
     return nullptr;

@@ -139,11 +139,17 @@ TEST(Stretch, MatchesThePlainEvaluationOfTheFilter) {
         {"noise, one row and column", Noise, 2, 3, 7, 1},
         {"noise, same size", Noise, 9, 8, 9, 8},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pattern);
-        const Picture source = Make(c.sourceWidth, c.sourceHeight, c.colour);
-        ExpectMatchesReference(source, c.width, c.height, HermiteFilter);
+    // With the widest vectors the processor has, and with the 128-bit ones every x86-64 has.
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide vectors allowed" : "128-bit vectors");
+        themes::AllowWideVectors(wide);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pattern);
+            const Picture source = Make(c.sourceWidth, c.sourceHeight, c.colour);
+            ExpectMatchesReference(source, c.width, c.height, HermiteFilter);
+        }
     }
+    themes::AllowWideVectors(true);
 }
 
 TEST(Stretch, PlainColourStaysExactlyThatColourUpToTheEdges) {
