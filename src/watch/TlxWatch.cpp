@@ -196,6 +196,13 @@ int Run() {
     const HANDLE waits[] = {program, goodbye};
     bool ended = false;
     for (;;) {
+        // Messages first: the program waits until this process waits for input with none queued,
+        // and then finds the window in the block.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         const DWORD woken = MsgWaitForMultipleObjects(2, waits, FALSE, INFINITE, QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0) {
             ended = true;
@@ -205,11 +212,6 @@ int Run() {
             break; // goodbye
         if (woken != WAIT_OBJECT_0 + 2)
             break;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
     }
     if (ended && !block->goodbye)
         GiveBack(*block);

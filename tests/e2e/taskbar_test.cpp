@@ -817,12 +817,12 @@ TEST_F(TaskbarTray, WhenTheProgramIsKilledItsWatchdogGivesEverythingBack) {
     ASSERT_TRUE(WaitFor([&] { return TakenByProgram(tray, pid); }, 10s));
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
 
-    // A window minimized from its tile is parked three screens away.
+    // A window minimized from its tile is parked three screens away: opened in front, a click on
+    // its tile minimizes it.
     AppWindows windows;
     HWND window = windows.Open(L"Parked", {120, 100});
     HWND tile = WaitForTaskTile(pid, L"Parked");
     ASSERT_NE(tile, nullptr);
-    ClickTile(tile);
     ASSERT_TRUE(
         WaitFor([&] { return GetForegroundWindow() == window && ShowsActive(tile, normal, active); }, 10s));
     ClickTile(tile);
