@@ -801,6 +801,32 @@ TEST_F(TaskbarTray, TheHotKeyHidesAndShowsTheNotificationArea) {
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }));
 }
 
+TEST_F(TaskbarTray, ShiftAndTheLeftButtonMoveTheNotificationArea) {
+    ShellTray shell;
+    ASSERT_TRUE(shell.Started());
+    HWND tray = shell.Tray();
+    ASSERT_NE(tray, nullptr);
+    Begin();
+    ASSERT_TRUE(WaitFor([&] { return TakenByProgram(tray, pid); }, 10s));
+    HWND host = GetAncestor(tray, GA_ROOT);
+    const std::vector<HWND> forms = ProcessWindows(pid, L"TTrayForm", true);
+    ASSERT_EQ(forms.size(), 1u);
+    // The margin left of the icons belongs to the window that holds them, once it is shaped.
+    const RECT before = Rect(tray), formBefore = Rect(forms.front());
+    const POINT from{before.left - 3, (before.top + before.bottom) / 2};
+    ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(from) == host; }, 10s));
+    const POINT to{from.x - 150, from.y - 200};
+    Drag(from, to, true);
+    EXPECT_TRUE(WaitFor(
+        [&] { return Rect(tray).left == before.left - 150 && Rect(tray).top == before.top - 200; }, 10s))
+        << Rect(tray).left << "," << Rect(tray).top;
+    // The program's own window with the texture moved with it.
+    EXPECT_EQ(Rect(forms.front()).left, formBefore.left - 150);
+    EXPECT_EQ(Rect(forms.front()).top, formBefore.top - 200);
+    EXPECT_EQ(program->Quit(), 0);
+    EXPECT_EQ(GetParent(tray), shell.Shell());
+}
+
 TEST_F(TaskbarTray, WhenTheProgramIsKilledItsWatchdogGivesEverythingBack) {
     ShellTray shell;
     ASSERT_TRUE(shell.Started());
