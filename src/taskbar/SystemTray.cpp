@@ -496,6 +496,12 @@ LRESULT TrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) != Handle())
             tray_.MouseUp();
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        // Raised (a click on the texture) or moved by anyone: the watchdog's window with the icons
+        // stays on top of it, as a child window would.
+        if (outer_ && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER))
+            tray_.SyncHost();
+        break;
     default:
         // The mouse on the notification area in the watchdog's window, forwarded.
         if (outer_ && message == tray_.hostMouse && message != 0) {
