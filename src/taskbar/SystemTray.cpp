@@ -6,9 +6,11 @@
 #include "Composants/LumeBtnFiles.h"
 #include "Composants/Skin.h"
 #include "base/Paths.h"
+#include "taskbar/Watchdog.h"
 #include "ui/DibBitmap.h"
 #include "ui/Form.h"
 #include "ui/Handles.h"
+#include "watch/WatchBlock.h"
 
 #include <algorithm>
 
@@ -44,6 +46,7 @@ HWND FindShellTray() {
 
 void Record(const TakenWindows& windows) {
     takenWindows = windows;
+    WatchTaken(windows.shellTray, windows.tray, windows.clock, windows.clockPlace, hiddenAtStart != 0);
     InterlockedExchange(&taken, 1);
 }
 
@@ -52,18 +55,21 @@ void GiveBack(bool showShellTray) noexcept {
     if (InterlockedExchange(&taken, 0) == 0)
         return;
     const TakenWindows windows = takenWindows;
-    if (!IsWindow(windows.shellTray))
-        return;
-    if (IsWindow(windows.tray)) {
-        SetParent(windows.tray, windows.shellTray);
-        if (windows.clock && IsWindow(windows.clock)) {
-            SetParent(windows.clock, windows.tray);
-            SetWindowPos(windows.clock, nullptr, windows.clockPlace.x, windows.clockPlace.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    if (IsWindow(windows.shellTray)) {
+        if (IsWindow(windows.tray)) {
+            SetParent(windows.tray, windows.shellTray);
+            if (windows.clock && IsWindow(windows.clock)) {
+                SetParent(windows.clock, windows.tray);
+                SetWindowPos(windows.clock, nullptr, windows.clockPlace.x, windows.clockPlace.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+            }
         }
+        if (showShellTray)
+            ShowWindowAsync(windows.shellTray, SW_SHOWNA);
     }
-    if (showShellTray)
-        ShowWindowAsync(windows.shellTray, SW_SHOWNA);
+    // The watchdog's record goes once everything is back: a program killed half-way leaves the rest
+    // to the watchdog, and giving back twice changes nothing.
+    WatchGivenBack();
 }
 
 int Width(const RECT& r) {
@@ -147,6 +153,14 @@ struct SystemTray::Impl {
     std::unique_ptr<TrayWindow> form;     // TrayForm
     std::unique_ptr<TrayWindow> hostForm; // TrayHostForm, a child of TrayForm
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    const UINT hostMouse = RegisterWindowMessageW(watch::HostMouseMessageName);
+
+    // The window that holds the notification area: the watchdog's, a top-level window kept just
+    // above TrayForm where TrayHostForm would be, so that a kill of the program does not destroy the
+    // notification area with it; TrayHostForm when there is no watchdog.
+    HWND watchdogHost = nullptr;
+    bool hostIsWatchdogs = false;
+    RECT hostPlace{}; // in TrayForm's client area: left, top, width, height
 
     HWND shellTray = nullptr;
     HWND tray = nullptr;
@@ -163,9 +177,12 @@ struct SystemTray::Impl {
     POINT dragPoint{};
     bool dragging = false;
 
-    bool TrayIsOurs() const {
-        return taken && tray && IsWindow(tray) && GetParent(tray) == hostForm->Handle();
-    }
+    bool TrayIsOurs() const { return taken && tray && IsWindow(tray) && GetParent(tray) == HostWindow(); }
+    HWND HostWindow() const { return watchdogHost ? watchdogHost : hostForm->Handle(); }
+    RECT HostBounds() const { return WindowBounds(HostWindow()); }
+    void MoveHost(int left, int top, int width, int height);
+    void SyncHost();
+    void UseOwnHost();
     bool HasTexture() const { return !settings.SysText.empty() && base::FileExists(settings.SysText); }
     RECT MeasureTray() const { return tray && IsWindow(tray) ? WindowBounds(tray) : RECT{}; }
 
@@ -173,8 +190,8 @@ struct SystemTray::Impl {
     void UpdateTrayShape();
     ui::UniqueRegion BuildTrayRegion();
     void PaintTray(HDC dc);
-    void MouseDown(HWND window, WPARAM keys);
-    void MouseMove(WPARAM keys);
+    void MouseDown(HWND window, POINT cursor, WPARAM keys);
+    void MouseMove(POINT cursor, WPARAM keys);
     void MouseUp();
     void Restarted();
 };
@@ -190,6 +207,39 @@ SystemTray::Impl::Impl(TrayHost& host, TaskbarSettings& settings) : host(host), 
     inner.owner = form->Handle();
     inner.bounds = RECT{0, 0, 0, 0};
     hostForm = std::make_unique<TrayWindow>(inner, *this, false);
+}
+
+// Places the host window in TrayForm's client area.
+void SystemTray::Impl::MoveHost(int left, int top, int width, int height) {
+    hostPlace = RECT{left, top, width, height};
+    if (hostIsWatchdogs)
+        SyncHost();
+    else
+        hostForm->Move(left, top, width, height);
+}
+
+// The watchdog's window follows TrayForm as a child would: placed on it, shown and hidden with
+// it, just above it in the z-order.
+void SystemTray::Impl::SyncHost() {
+    if (!hostIsWatchdogs || !watchdogHost || !IsWindow(watchdogHost))
+        return;
+    const HWND outer = form->Handle();
+    const RECT bounds = form->Bounds();
+    const bool topmost = (GetWindowLongPtrW(outer, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (topmost != ((GetWindowLongPtrW(watchdogHost, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0))
+        PlaceTopmost(watchdogHost, topmost);
+    const HWND above = GetWindow(outer, GW_HWNDPREV);
+    UINT flags = SWP_NOACTIVATE | (IsWindowVisible(outer) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    HWND after = above ? above : HWND_TOP;
+    if (above == watchdogHost)
+        flags |= SWP_NOZORDER;
+    SetWindowPos(watchdogHost, after, bounds.left + hostPlace.left, bounds.top + hostPlace.top,
+                 hostPlace.right, hostPlace.bottom, flags);
+}
+
+void SystemTray::Impl::UseOwnHost() {
+    watchdogHost = nullptr;
+    hostIsWatchdogs = false;
 }
 
 // StartTaskbar's steps for the tray. Nothing to take (plain Wine) leaves everything as it is.
@@ -217,7 +267,14 @@ void SystemTray::Impl::Take() {
     form->Move(-settings.trayx, settings.trayy, screenWidth, trayHeight);
     if (!HasTexture())
         settings.tray_iconY = 0;
-    hostForm->Move(0, settings.tray_iconY, screenWidth, trayHeight);
+    // The watchdog's window when it runs (it is started here when it does not run yet).
+    if (HWND watchdogs = StartWatchdog(form->Handle(), true)) {
+        watchdogHost = watchdogs;
+        hostIsWatchdogs = true;
+    } else {
+        UseOwnHost();
+    }
+    MoveHost(0, settings.tray_iconY, screenWidth, trayHeight);
 
     // Recorded before the Windows taskbar is hidden and the first window moves, so that the crash path finds
     // whatever was taken. The clock keeps its place on the screen: in the host window it sits where it sat in
@@ -237,21 +294,23 @@ void SystemTray::Impl::Take() {
     }
     Record(record);
     ShowWindow(shellTray, SW_HIDE);
-    SetParent(tray, hostForm->Handle());
+    SetParent(tray, HostWindow());
     if (clockWasVisible) {
-        SetParent(clock, hostForm->Handle());
+        SetParent(clock, HostWindow());
         SetWindowPos(clock, HWND_TOP, clockInHost.x, clockInHost.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     trayRect = MeasureTray();
-    const RECT hostBounds = hostForm->Bounds();
+    const RECT hostBounds = HostBounds();
     SetShape(form->Handle(),
              RectangleRegion(trayRect.left - hostBounds.left, 0, Width(hostBounds), trayHeight));
-    hostForm->Show();
+    if (!hostIsWatchdogs)
+        hostForm->Show();
     if (settings.tray)
         form->Show();
     else
         form->Hide();
+    SyncHost();
     pending = true;
 }
 
@@ -260,31 +319,33 @@ void SystemTray::Impl::UpdateTrayShape() {
         return;
     ++steps;
     const RECT formBounds = form->Bounds();
-    const RECT hostBounds = hostForm->Bounds();
+    const RECT hostBounds = HostBounds();
     const int trayHeight = Height(trayRect);
     if (!settings.traytrans) {
         const int left = trayRect.left - formBounds.left - 6;
         SetShape(form->Handle(), RectangleRegion(left, 0, Width(formBounds) - 3, trayHeight + 4));
-        SetShape(hostForm->Handle(), RectangleRegion(left, 0, Width(formBounds) - 3, trayHeight + 4));
+        SetShape(HostWindow(), RectangleRegion(left, 0, Width(formBounds) - 3, trayHeight + 4));
         pending = false;
         previous = trayRect;
         return;
     }
     previous = trayRect;
-    const POINT hostPlace{hostBounds.left - formBounds.left, hostBounds.top - formBounds.top};
-    hostForm->Move(hostPlace.x, hostPlace.y, Width(hostBounds), trayHeight);
+    MoveHost(hostBounds.left - formBounds.left, hostBounds.top - formBounds.top, Width(hostBounds),
+             trayHeight);
     const int left = trayRect.left - hostBounds.left;
     if (steps == 1) {
         SetShape(form->Handle(), RectangleRegion(left, 0, Width(formBounds), trayHeight + 2));
-        SetShape(hostForm->Handle(), RectangleRegion(left, 0, Width(hostBounds), trayHeight));
+        SetShape(HostWindow(), RectangleRegion(left, 0, Width(hostBounds), trayHeight));
         PlaceTopmost(form->Handle(), true);
+        SyncHost();
     } else if (steps >= 3) {
         ui::UniqueRegion region = BuildTrayRegion();
         regionWanted = true;
         RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         if (region)
-            SetShape(HasTexture() ? hostForm->Handle() : form->Handle(), std::move(region));
+            SetShape(HasTexture() ? HostWindow() : form->Handle(), std::move(region));
         PlaceTopmost(form->Handle(), false);
+        SyncHost();
         steps = 0;
         pending = false;
     }
@@ -296,7 +357,7 @@ ui::UniqueRegion SystemTray::Impl::BuildTrayRegion() {
     if (!tray || !IsWindow(tray) || IsRectEmpty(&trayRect))
         return {};
     const int width = Width(trayRect), height = Height(trayRect);
-    const RECT hostBounds = hostForm->Bounds();
+    const RECT hostBounds = HostBounds();
     ui::DibBitmap work(GetSystemMetrics(SM_CXSCREEN), height, 32);
     mask = ui::DibBitmap(width, height, 24);
     if (work.Empty() || mask.Empty())
@@ -336,6 +397,7 @@ void SystemTray::Impl::PaintTray(HDC dc) {
     if (Width(trayRect) <= 0 || !settings.traytrans || !HasTexture())
         return;
     SetWindowPos(form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SyncHost();
     ui::DibBitmap texture = composants::LoadTextureBitmap(settings.SysText);
     if (texture.Empty())
         return; // an unreadable texture paints nothing and keeps the window as it is
@@ -360,7 +422,7 @@ void SystemTray::Impl::PaintTray(HDC dc) {
         composants::BlurRect(texture, x1 - 1, settings.tray_iconY + 3, x1 + mask.Width(),
                              mask.Height() + settings.tray_iconY + 3);
     }
-    const int left = Width(hostForm->Bounds()) - texture.Width();
+    const int left = Width(HostBounds()) - texture.Width();
     BitBlt(canvas.Dc(), left, 0, texture.Width(), texture.Height(), texture.Dc(), 0, 0, SRCCOPY);
     BitBlt(dc, left, 0, texture.Width(), texture.Height(), texture.Dc(), 0, 0, SRCCOPY);
     if (regionWanted) {
@@ -369,23 +431,26 @@ void SystemTray::Impl::PaintTray(HDC dc) {
     }
 }
 
-void SystemTray::Impl::MouseDown(HWND window, WPARAM keys) {
+// `window` takes the capture for the drag; null when the watchdog's window, which forwards its
+// mouse here, holds it.
+void SystemTray::Impl::MouseDown(HWND window, POINT cursor, WPARAM keys) {
     if (!(keys & MK_SHIFT))
         return;
-    dragPoint = MessagePoint();
+    dragPoint = cursor;
     dragging = true;
-    SetCapture(window);
+    if (window)
+        SetCapture(window);
     host.OpenStatusWindow();
 }
 
-void SystemTray::Impl::MouseMove(WPARAM keys) {
+void SystemTray::Impl::MouseMove(POINT cursor, WPARAM keys) {
     if (!dragging || !(keys & MK_SHIFT) || !(keys & MK_LBUTTON))
         return;
-    const POINT cursor = MessagePoint();
     const RECT bounds = form->Bounds();
     const int left = bounds.left + cursor.x - dragPoint.x;
     const int top = bounds.top + cursor.y - dragPoint.y;
     SetWindowPos(form->Handle(), HWND_TOPMOST, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SyncHost();
     dragPoint = cursor;
     if (host.StatusWindowOpen()) {
         const RECT measured = MeasureTray();
@@ -419,10 +484,10 @@ LRESULT TrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_LBUTTONDOWN:
-        tray_.MouseDown(Handle(), wParam);
+        tray_.MouseDown(Handle(), MessagePoint(), wParam);
         return 0;
     case WM_MOUSEMOVE:
-        tray_.MouseMove(wParam);
+        tray_.MouseMove(MessagePoint(), wParam);
         return 0;
     case WM_LBUTTONUP:
         tray_.MouseUp();
@@ -431,7 +496,32 @@ LRESULT TrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) != Handle())
             tray_.MouseUp();
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        // Raised (a click on the texture) or moved by anyone: the watchdog's window with the icons
+        // stays on top of it, as a child window would.
+        if (outer_ && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER))
+            tray_.SyncHost();
+        break;
     default:
+        // The mouse on the notification area in the watchdog's window, forwarded.
+        if (outer_ && message == tray_.hostMouse && message != 0) {
+            const POINT cursor{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            const WPARAM keys = HIWORD(wParam);
+            switch (LOWORD(wParam)) {
+            case WM_LBUTTONDOWN:
+                tray_.MouseDown(nullptr, cursor, keys);
+                break;
+            case WM_MOUSEMOVE:
+                tray_.MouseMove(cursor, keys);
+                break;
+            case WM_LBUTTONUP:
+                tray_.MouseUp();
+                break;
+            default:
+                break;
+            }
+            return 0;
+        }
         // Explorer started again: the tray window, a top-level window of ours, hears it itself.
         if (outer_ && message == tray_.taskbarCreated && message != 0) {
             tray_.Restarted();
@@ -465,8 +555,11 @@ void SystemTray::Start() {
 void SystemTray::Stop() {
     impl_->running = false;
     impl_->form->Hide();
+    impl_->SyncHost();
     if (impl_->embedded)
         GiveBackTaskbarNow();
+    // The watchdog and its window go once the taskbar has stopped.
+    impl_->UseOwnHost();
     impl_->mask = ui::DibBitmap();
     impl_->pending = false;
     impl_->dragging = false;
@@ -491,8 +584,8 @@ void SystemTray::PlaceIcons() {
     if (!t.HasTexture())
         t.settings.tray_iconY = 0;
     if (t.hostForm) {
-        const RECT bounds = t.hostForm->Bounds();
-        t.hostForm->Move(0, t.settings.tray_iconY, bounds.right - bounds.left, bounds.bottom - bounds.top);
+        const RECT bounds = t.HostBounds();
+        t.MoveHost(0, t.settings.tray_iconY, bounds.right - bounds.left, bounds.bottom - bounds.top);
     }
 }
 
@@ -521,6 +614,7 @@ void SystemTray::ToggleTray() {
         if (t.TrayIsOurs())
             t.form->Show();
     }
+    t.SyncHost();
 }
 
 void SystemTray::OnTaskbarCreated() {

@@ -1,8 +1,10 @@
 // The notification area while our taskbar runs: the Windows taskbar is hidden and its notification
-// area ("TrayNotifyWnd" of "Shell_TrayWnd", with the clock) is lifted into two borderless windows of
-// ours, TrayForm and TrayHostForm, where it can sit on the theme's texture, be shaped to its icons
-// and be moved with Shift and the left button. Everything taken is given back when the taskbar
-// stops, when the program ends, and from the crash path.
+// area ("TrayNotifyWnd" of "Shell_TrayWnd", with the clock) is lifted into two borderless windows,
+// TrayForm and the host window above it, where it can sit on the theme's texture, be shaped to its
+// icons and be moved with Shift and the left button. The host window is the watchdog's (see
+// Watchdog.h), so that a kill of the program does not destroy the notification area; TrayHostForm,
+// a child of TrayForm, stands in when there is no watchdog. Everything taken is given back when the
+// taskbar stops, when the program ends, from the crash path, and by the watchdog after a kill.
 #pragma once
 
 #include "taskbar/TaskbarSettings.h"

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "taskbar/TaskLayout.h"
 #include "taskbar/TaskWindows.h"
+#include "taskbar/Watchdog.h"
 #include "ui/Form.h"
 #include "ui/Timer.h"
 
@@ -28,7 +29,7 @@ constexpr int ScreenDpi = 96;
 // --- Windows parked away -------------------------------------------------------------------
 // A minimized task window is moved three screens away; every such move is recorded here, in
 // fixed storage, so that the windows can be brought back from anywhere the program ends, the
-// crash path included.
+// crash path included, and copied into the watchdog's block, for a program that is killed.
 struct ParkedWindow {
     HWND window;
     LONG left, top; // where it was put
@@ -41,7 +42,10 @@ std::size_t g_parkedCount = 0;
 void ForgetParked(HWND window) {
     for (std::size_t i = 0; i < g_parkedCount; ++i) {
         if (g_parked[i].window == window) {
-            g_parked[i] = g_parked[--g_parkedCount];
+            const ParkedWindow& last = g_parked[g_parkedCount - 1];
+            g_parked[i] = last;
+            WatchParked(i, last.window, last.left, last.top, last.dx, last.dy);
+            WatchParkedCount(--g_parkedCount);
             return;
         }
     }
@@ -49,8 +53,12 @@ void ForgetParked(HWND window) {
 
 void RecordParked(HWND window, LONG left, LONG top, int dx, int dy) {
     ForgetParked(window);
-    if (g_parkedCount < MaxParked)
-        g_parked[g_parkedCount++] = ParkedWindow{window, left, top, dx, dy};
+    if (g_parkedCount < MaxParked) {
+        g_parked[g_parkedCount] = ParkedWindow{window, left, top, dx, dy};
+        // The entry first, then the count: the watchdog never reads one that is half written.
+        WatchParked(g_parkedCount, window, left, top, dx, dy);
+        WatchParkedCount(++g_parkedCount);
+    }
 }
 
 bool OnThisThread(HWND window) {
@@ -178,6 +186,9 @@ void ReturnParkedWindowsNow() noexcept {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     }
     g_parkedCount = 0;
+    // Cleared once they are back: a program killed on the way leaves them to the watchdog, which
+    // moves only the windows still where they were put.
+    WatchParkedCount(0);
 }
 
 // One task tile: the window it stands for (or a group's windows) and the tile on its own window.
@@ -498,6 +509,7 @@ struct Taskbar::Impl {
                     MoveWindowBy(entry.Wnd, at, 3 * screen().cx, 3 * screen().cy);
                     RecordParked(entry.Wnd, at.left + 3 * screen().cx, at.top + 3 * screen().cy,
                                  3 * screen().cx, 3 * screen().cy);
+                    StartWatchdog(nullptr, false);
                 }
                 entry.Active = false;
                 Unblend(tile);
@@ -898,6 +910,7 @@ bool Taskbar::SaveSettings(const std::wstring& themeFolder, int screenWidth) con
 }
 
 void Taskbar::Start() {
+    OpenWatchBlock();
     impl_->tray.Start();
     impl_->running = true;
     impl_->TimeTask.SetEnabled(true);
@@ -913,6 +926,7 @@ void Taskbar::Stop() {
     impl_->draggingDesktopTile = false;
     impl_->tray.Stop();
     ReturnParkedWindowsNow();
+    StopWatchdog();
     // ClearTasks: from the last to the first.
     while (!impl_->TaskList.empty())
         impl_->TaskList.pop_back();

@@ -3,9 +3,10 @@
 // active texture; a click that activates, a second that minimizes and a third that restores; the
 // windows of one program behind one tile whose member list opens as a skinned menu; the window
 // menu's commands; the notification area of the shell's taskbar (played by the shell_tray
-// fixture) lifted into the program and given back at the end and after the shell restarted; and
-// under plain Wine, with no notification area to take, a taskbar that runs all the same. Input is
-// made at the X server and the tiles' looks are read from the screen's pixels.
+// fixture) lifted into the program and given back at the end and after the shell restarted, and by
+// the program's watchdog when the program is killed; and under plain Wine, with no notification area to take,
+// a taskbar that runs all the same. Input is made at the X server and the tiles' looks are read from the
+// screen's pixels.
 #include "Input.h"
 #include "ProgramUnderTest.h"
 #include "Screen.h"
@@ -13,6 +14,8 @@
 #include "menus/MenuCascade.h"
 
 #include <gtest/gtest.h>
+
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -304,6 +307,31 @@ DWORD ProcessOf(HWND window) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     return process;
+}
+
+// The taskbar's watchdogs the program started (TLXWATCH.EXE processes whose parent it is).
+std::vector<DWORD> WatchdogsOf(DWORD programId) {
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == programId && _wcsicmp(entry.szExeFile, L"TLXWATCH.EXE") == 0)
+            found.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The notification area is taken: it lives in the window the program's watchdog holds it in, a
+// top-level window of that process, so that a kill of the program does not destroy it.
+bool TakenByProgram(HWND tray, DWORD programId) {
+    HWND root = GetAncestor(tray, GA_ROOT);
+    if (!root || ClassOf(root) != L"TTrayHostForm")
+        return false;
+    const std::vector<DWORD> watchdogs = WatchdogsOf(programId);
+    return std::find(watchdogs.begin(), watchdogs.end(), ProcessOf(root)) != watchdogs.end();
 }
 
 class TaskbarTest : public testing::Test {
@@ -659,8 +687,9 @@ TEST_F(TaskbarTray, TheNotificationAreaIsTakenShapedAndGivenBackAtQuit) {
     HWND tray = shell.Tray();
     ASSERT_NE(tray, nullptr);
     Begin();
-    // Taken into a window of the program; the shell's taskbar hidden.
-    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(tray, GA_ROOT)) == pid; }, 10s));
+    // Taken into the window of the program's watchdog (one watchdog); the shell's taskbar hidden.
+    ASSERT_TRUE(WaitFor([&] { return TakenByProgram(tray, pid); }, 10s));
+    EXPECT_EQ(WatchdogsOf(pid).size(), 1u);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
     HWND trayForm = GetAncestor(tray, GA_ROOT);
     EXPECT_TRUE(IsWindowVisible(trayForm));
@@ -694,8 +723,9 @@ TEST_F(TaskbarTray, TheNotificationAreaIsTakenShapedAndGivenBackAtQuit) {
     EXPECT_TRUE(WaitFor([&] { return !barShown(); }, 10s));
 
     EXPECT_EQ(program->Quit(), 0);
-    // Back in the shell's taskbar, which shows again with its icons.
+    // Back in the shell's taskbar, which shows again with its icons; the watchdog has gone.
     EXPECT_EQ(GetParent(tray), shell.Shell());
+    EXPECT_TRUE(WaitFor([&] { return WatchdogsOf(pid).empty(); }, 10s));
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }));
     EXPECT_TRUE(WaitFor(barShown, 10s));
     HWND first = nullptr;
@@ -715,14 +745,14 @@ TEST_F(TaskbarTray, AfterTheShellRestartedItsNewNotificationAreaIsTakenAgain) {
     ShellTray shell;
     ASSERT_TRUE(shell.Started());
     Begin();
-    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return TakenByProgram(shell.Tray(), pid); }, 10s));
     HWND oldShell = shell.Shell();
     shell.Restart();
     ASSERT_TRUE(WaitFor([&] {
         HWND now = shell.Shell();
         return now && now != oldShell;
     }));
-    EXPECT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return TakenByProgram(shell.Tray(), pid); }, 10s));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
     // And given back at the end.
     EXPECT_EQ(program->Quit(), 0);
@@ -734,7 +764,7 @@ TEST_F(TaskbarTray, TheSessionEndingGivesTheNotificationAreaBack) {
     ShellTray shell;
     ASSERT_TRUE(shell.Started());
     Begin();
-    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return TakenByProgram(shell.Tray(), pid); }, 10s));
     // Windows may end the program without destroying its windows once the session ends.
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(FindMainWindow(pid), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 10000, &answer);
@@ -752,7 +782,7 @@ TEST_F(TaskbarTray, TheHotKeyHidesAndShowsTheNotificationArea) {
     testing_support::WriteBytes(theme + L"TASKBAR.INI", TaskbarIni(false));
     pid = program->Start();
     ASSERT_NE(program->WaitForMainWindow(), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return ProcessOf(GetAncestor(shell.Tray(), GA_ROOT)) == pid; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return TakenByProgram(shell.Tray(), pid); }, 10s));
     HWND trayForm = GetAncestor(shell.Tray(), GA_ROOT);
     ASSERT_TRUE(IsWindowVisible(trayForm));
     auto pressHotKey = [] {
@@ -769,6 +799,84 @@ TEST_F(TaskbarTray, TheHotKeyHidesAndShowsTheNotificationArea) {
     EXPECT_EQ(program->Quit(), 0);
     EXPECT_EQ(GetParent(shell.Tray()), shell.Shell());
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }));
+}
+
+TEST_F(TaskbarTray, ShiftAndTheLeftButtonMoveTheNotificationArea) {
+    ShellTray shell;
+    ASSERT_TRUE(shell.Started());
+    HWND tray = shell.Tray();
+    ASSERT_NE(tray, nullptr);
+    Begin();
+    ASSERT_TRUE(WaitFor([&] { return TakenByProgram(tray, pid); }, 10s));
+    HWND host = GetAncestor(tray, GA_ROOT);
+    const std::vector<HWND> forms = ProcessWindows(pid, L"TTrayForm", true);
+    ASSERT_EQ(forms.size(), 1u);
+    // The margin left of the icons belongs to the window that holds them, once it is shaped.
+    const RECT before = Rect(tray), formBefore = Rect(forms.front());
+    const POINT from{before.left - 3, (before.top + before.bottom) / 2};
+    ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(from) == host; }, 10s));
+    const POINT to{from.x - 150, from.y - 200};
+    Drag(from, to, true);
+    EXPECT_TRUE(WaitFor(
+        [&] { return Rect(tray).left == before.left - 150 && Rect(tray).top == before.top - 200; }, 10s))
+        << Rect(tray).left << "," << Rect(tray).top;
+    // The program's own window with the texture moved with it.
+    EXPECT_EQ(Rect(forms.front()).left, formBefore.left - 150);
+    EXPECT_EQ(Rect(forms.front()).top, formBefore.top - 200);
+    EXPECT_EQ(program->Quit(), 0);
+    EXPECT_EQ(GetParent(tray), shell.Shell());
+}
+
+TEST_F(TaskbarTray, WhenTheProgramIsKilledItsWatchdogGivesEverythingBack) {
+    ShellTray shell;
+    ASSERT_TRUE(shell.Started());
+    HWND tray = shell.Tray();
+    ASSERT_NE(tray, nullptr);
+    HWND clock = FindWindowExW(tray, nullptr, L"TrayClockWClass", nullptr);
+    ASSERT_NE(clock, nullptr);
+    auto clockInTray = [&] {
+        const RECT inner = Rect(clock), outer = Rect(tray);
+        return POINT{inner.left - outer.left, inner.top - outer.top};
+    };
+    const POINT clockPlace = clockInTray();
+    Begin();
+    ASSERT_TRUE(WaitFor([&] { return TakenByProgram(tray, pid); }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(shell.Shell()); }, 10s));
+
+    // A window minimized from its tile is parked three screens away: opened in front, a click on
+    // its tile minimizes it.
+    AppWindows windows;
+    HWND window = windows.Open(L"Parked", {120, 100});
+    HWND tile = WaitForTaskTile(pid, L"Parked");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(
+        WaitFor([&] { return GetForegroundWindow() == window && ShowsActive(tile, normal, active); }, 10s));
+    ClickTile(tile);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(window) && Rect(window).left >= screenWidth; }, 10s))
+        << Rect(window).left;
+
+    // Ended as a task manager ends it: nothing of the program runs any more.
+    program->Kill();
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(shell.Shell()) != FALSE; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return IsWindow(tray) && GetParent(tray) == shell.Shell(); }, 10s));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const POINT now = clockInTray();
+            return GetParent(clock) == tray && now.x == clockPlace.x && now.y == clockPlace.y;
+        },
+        10s))
+        << clockInTray().x << "," << clockInTray().y;
+    EXPECT_TRUE(WaitFor([&] { return Rect(window).left < screenWidth; }, 10s)) << Rect(window).left;
+    EXPECT_TRUE(WaitFor([&] { return WatchdogsOf(pid).empty(); }, 10s));
+    // The notification area shows in the shell's taskbar again.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const RECT at = Rect(clock);
+            const Picture shown = Screenshot(at);
+            return shown.width > 0 && shown.At(shown.width / 2, shown.height / 2) == 0xFAFAFA; // 250,250,250
+        },
+        10s));
 }
 
 // --- Plain Wine -----------------------------------------------------------------------------------

@@ -66,6 +66,7 @@ check "the silent setup ends with exit code 0" [ $? = 0 ]
 check "the program folder is installed as packed, with the uninstaller and its record" \
   cmp <(cd "$INSTALL" && find . -type f | sort) \
       <( (cd "$STAGED" && find . -type f; echo ./uninstall.exe; echo ./uninstall.ini) | sort)
+check "the taskbar's watchdog is installed beside the program" [ -f "$INSTALL/TLXWATCH.EXE" ]
 check "the installed files are the packed ones" diff -r -q -x uninstall.exe -x uninstall.ini "$STAGED" "$INSTALL"
 check "the Start menu shortcut is there" [ -f "$SHORTCUT" ]
 check "the shortcut starts the installed program" \
