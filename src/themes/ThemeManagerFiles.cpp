@@ -47,8 +47,11 @@ base::SettingsFile ThemeInfoFile(const ThemeInfo& info) {
 
 std::vector<std::wstring> ListThemes(const std::wstring& themesFolder) {
     std::vector<std::wstring> themes;
+    // Asked for by the name the program writes it under: any spelling is found, but a file system
+    // that only matches names case-insensitively when the exact one fails (Wine's) answers the
+    // exact name at once and the others only after reading the folder.
     for (const std::wstring& name : base::ListFolder(themesFolder, base::EntryKind::Folders))
-        if (base::FileExists(themesFolder + name + L"\\tqapps.ini"))
+        if (base::FileExists(themesFolder + name + L"\\TQAPPS.INI"))
             themes.push_back(name);
     std::stable_sort(themes.begin(), themes.end(), [](const std::wstring& a, const std::wstring& b) {
         return base::ToLower(a) < base::ToLower(b);

@@ -46,10 +46,14 @@ TEST(ThemeManagerFiles, ListsThemeFoldersSortedWithoutRegardToCase) {
     ThemeFolders folders;
     for (const wchar_t* name : {L"c", L"b", L"A", L"Mosa\u00efc"})
         folders.Theme(name);
+    // The tile list under other spellings of its name (a theme made from the template has it as
+    // TQApps.ini) counts as well.
+    testing_support::WriteBytes(folders.Theme(L"lower", false) + L"\\tqapps.ini", "[x]\r\n");
+    testing_support::WriteBytes(folders.Theme(L"Mixed", false) + L"\\TQApps.ini", "[x]\r\n");
     folders.Theme(L"No tile list", false);
     testing_support::WriteBytes(folders.themes + L"a file.ini", "x");
     EXPECT_EQ(themes::ListThemes(folders.themes),
-              (std::vector<std::wstring>{L"A", L"b", L"c", L"Mosa\u00efc"}));
+              (std::vector<std::wstring>{L"A", L"b", L"c", L"lower", L"Mixed", L"Mosa\u00efc"}));
     EXPECT_TRUE(themes::ListThemes(folders.temp.Path() + L"\\Missing\\").empty());
 }
 
