@@ -66,6 +66,9 @@ inline void CloseKernelHandle(HANDLE handle) {
 inline void ReleaseHook(HHOOK hook) {
     UnhookWindowsHookEx(hook);
 }
+inline void ReleaseWinEventHook(HWINEVENTHOOK hook) {
+    UnhookWinEvent(hook);
+}
 
 using UniqueFile = UniqueHandle<HANDLE, FileHandleTraits>;
 using UniqueFind = UniqueHandle<HANDLE, FindHandleTraits>; // FindFirstFile searches
@@ -73,5 +76,6 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, NullHandleTraits<HANDLE, CloseKe
 using UniqueModule = UniqueHandle<HMODULE, NullHandleTraits<HMODULE, ReleaseModule>>;
 using UniqueKey = UniqueHandle<HKEY, NullHandleTraits<HKEY, ReleaseKey>>;
 using UniqueHook = UniqueHandle<HHOOK, NullHandleTraits<HHOOK, ReleaseHook>>;
+using UniqueWinEventHook = UniqueHandle<HWINEVENTHOOK, NullHandleTraits<HWINEVENTHOOK, ReleaseWinEventHook>>;
 
 } // namespace base

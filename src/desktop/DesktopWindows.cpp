@@ -1,6 +1,9 @@
 #include "desktop/DesktopWindows.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <utility>
+#include <vector>
 
 namespace desktop {
 
@@ -57,9 +60,96 @@ void RaiseTopmost(HWND window) {
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
 }
 
-DesktopWatch::DesktopWatch(DesktopEvents events)
-    : events_(std::move(events)), timer_(
-                                      PollMs, [this] { Poll(); }, true) {}
+namespace {
+
+// The hooks made so far and who hears each.
+std::vector<std::pair<HWINEVENTHOOK, const WindowEvents*>> hooks;
+bool reportsChanges = false;
+
+void CALLBACK WindowEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                          DWORD) {
+    // Only top-level windows themselves: not their parts, nor the pointer, nor the caret.
+    if (!window || object != OBJID_WINDOW || child != CHILDID_SELF || GetAncestor(window, GA_ROOT) != window)
+        return;
+    switch (event) {
+    case EVENT_SYSTEM_FOREGROUND:
+    case EVENT_SYSTEM_MINIMIZESTART:
+    case EVENT_SYSTEM_MINIMIZEEND:
+    case EVENT_OBJECT_DESTROY:
+    case EVENT_OBJECT_SHOW:
+    case EVENT_OBJECT_HIDE:
+    case EVENT_OBJECT_LOCATIONCHANGE:
+        if (!reportsChanges) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            reportsChanges = process != 0 && process != GetCurrentProcessId();
+        }
+        break;
+    case EVENT_OBJECT_CREATE:
+        break;
+    default:
+        return;
+    }
+    for (const auto& [made, listener] : hooks)
+        if (made == hook) {
+            listener->Report(event, window);
+            return;
+        }
+}
+
+} // namespace
+
+WindowEvents::WindowEvents(std::function<void(DWORD, HWND)> onEvent)
+    : onEvent_(std::move(onEvent)),
+      systemEvents_(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MINIMIZEEND, nullptr, WindowEvent,
+                                    0, 0, WINEVENT_OUTOFCONTEXT)),
+      objectEvents_(SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_LOCATIONCHANGE, nullptr, WindowEvent, 0,
+                                    0, WINEVENT_OUTOFCONTEXT)) {
+    for (HWINEVENTHOOK hook : {systemEvents_.get(), objectEvents_.get()})
+        if (hook)
+            hooks.emplace_back(hook, this);
+}
+
+WindowEvents::~WindowEvents() {
+    std::erase_if(hooks, [this](const auto& entry) { return entry.second == this; });
+}
+
+bool WindowEvents::SystemReportsChanges() {
+    return reportsChanges;
+}
+
+unsigned WindowScanInterval() {
+    static const unsigned chosen = [] {
+        wchar_t text[16] = {};
+        const DWORD length = GetEnvironmentVariableW(L"TILESCAPE_WINDOW_SCAN_MS", text, 16);
+        return length > 0 && length < 16 ? static_cast<unsigned>(std::wcstoul(text, nullptr, 10)) : 0u;
+    }();
+    if (chosen != 0)
+        return chosen;
+    return WindowEvents::SystemReportsChanges() ? SlowWindowScanMs : WindowScanMs;
+}
+
+void WindowEvents::Report(DWORD event, HWND window) const {
+    if (onEvent_)
+        onEvent_(event, window);
+}
+
+DesktopWatch::DesktopWatch(DesktopEvents events, unsigned scanMs)
+    : events_(std::move(events)), scanInterval_(scanMs),
+      scan_(
+          std::max(scanMs, 1u), [this] { Poll(); }, scanMs != 0),
+      soon_(EventDelayMs,
+            [this] {
+                soon_.SetEnabled(false);
+                Poll();
+            }),
+      windowEvents_([this](DWORD, HWND) {
+          if (!soon_.Enabled())
+              soon_.SetEnabled(true);
+      }) {
+    // The first look comes from the message loop, once the program around the watch is made.
+    soon_.SetEnabled(true);
+}
 
 DesktopWatch::~DesktopWatch() = default;
 
@@ -105,6 +195,10 @@ void DesktopWatch::Poll() {
     // A window reaches the screen a moment after it comes to the front: one more call then.
     const bool call = other && (changed || again_);
     again_ = other && changed;
+    if (const unsigned wanted = WindowScanInterval(); scan_.Enabled() && wanted != scanInterval_) {
+        scanInterval_ = wanted;
+        scan_.SetInterval(wanted);
+    }
     if (call && events_.otherWindowInFront)
         events_.otherWindowInFront();
 }

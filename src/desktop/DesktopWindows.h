@@ -1,6 +1,7 @@
 // The shell's own windows (taskbar, desktop icon view), window stacking, and the desktop work area.
 #pragma once
 
+#include "base/Handles.h"
 #include "ui/Timer.h"
 
 #include <windows.h>
@@ -45,17 +46,48 @@ struct DesktopEvents {
     std::function<void()> desktopGone;
 };
 
-// Looks at the front window, the shown windows and the desktop a few times a second, on the thread that made the
-// watch: not every system reports a new front window to other programs.
+// The system's events for top-level windows as SetWinEventHook reports them to other programs: a
+// window made, shown, hidden, moved, minimised or restored, or brought to the front. Reported on the
+// thread that made this, from its message loop.
+class WindowEvents {
+  public:
+    explicit WindowEvents(std::function<void(DWORD event, HWND window)> onEvent);
+    ~WindowEvents();
+    WindowEvents(const WindowEvents&) = delete;
+    WindowEvents& operator=(const WindowEvents&) = delete;
+
+    // Whether the system has reported more than the creation of another program's window: it then
+    // reports every change (Wine reports only new windows), and a watch may scan rarely.
+    static bool SystemReportsChanges();
+    // For the hook.
+    void Report(DWORD event, HWND window) const;
+
+  private:
+    std::function<void(DWORD, HWND)> onEvent_;
+    base::UniqueWinEventHook systemEvents_;
+    base::UniqueWinEventHook objectEvents_;
+};
+
+// How often a watch that follows the window events scans for what they may miss.
+inline constexpr unsigned WindowScanMs = 1000;     // while the system may leave changes unreported
+inline constexpr unsigned SlowWindowScanMs = 5000; // once it has reported more than new windows
+// WindowScanMs or SlowWindowScanMs as the system reports; TILESCAPE_WINDOW_SCAN_MS in the
+// environment sets it instead (tests turn the scan down to a day to see the events alone).
+unsigned WindowScanInterval();
+
+// Watches the front window, the shown windows and the desktop on the thread that made the watch:
+// it looks at once when a window event comes, and scans every WindowScanInterval() for what the
+// system does not report.
 class DesktopWatch {
   public:
-    explicit DesktopWatch(DesktopEvents events);
+    // scanMs: the safety scan's interval to start with; 0 scans never (events alone, for tests).
+    explicit DesktopWatch(DesktopEvents events, unsigned scanMs = WindowScanInterval());
     ~DesktopWatch();
     DesktopWatch(const DesktopWatch&) = delete;
     DesktopWatch& operator=(const DesktopWatch&) = delete;
 
   private:
-    static constexpr unsigned PollMs = 250;
+    static constexpr unsigned EventDelayMs = 10; // a burst of events makes one look
     void Poll();
 
     DesktopEvents events_;
@@ -74,7 +106,10 @@ class DesktopWatch {
         }
     };
     std::vector<WindowPlace> windows_;
-    ui::Timer timer_;
+    unsigned scanInterval_;
+    ui::Timer scan_;
+    ui::Timer soon_;
+    WindowEvents windowEvents_;
 };
 
 // The desktop work area, set with the change broadcast to other programs.

@@ -579,6 +579,10 @@ void SystemTray::PositionWatch() {
     }
 }
 
+bool SystemTray::ShapePending() const {
+    return impl_->embedded && impl_->running && impl_->pending;
+}
+
 void SystemTray::PlaceIcons() {
     Impl& t = *impl_;
     if (!t.HasTexture())

@@ -50,6 +50,8 @@ class SystemTray {
     // Step one of every task tick: follows the notification area's size and place and advances a
     // pending shape update by one step.
     void PositionWatch();
+    // Whether a shape update is under way: it advances a step per tick.
+    bool ShapePending() const;
     // Hot key 0 while the taskbar option is on: shows or hides the tray.
     void ToggleTray();
     // Explorer started again ("TaskbarCreated"): hide its new taskbar and take the new

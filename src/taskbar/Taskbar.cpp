@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/IniValues.h"
 #include "base/Log.h"
+#include "desktop/DesktopWindows.h"
 #include "taskbar/TaskLayout.h"
 #include "taskbar/TaskWindows.h"
 #include "taskbar/Watchdog.h"
@@ -225,7 +226,15 @@ struct Taskbar::Impl {
     std::vector<HWND> WindowList;
     std::vector<std::wstring> captions; // of WindowList's windows, from the same scan
     std::vector<HWND> ownForms;         // the tiles' windows, sorted
-    ui::Timer TimeTask{100, [this] { bar.Tick(); }};
+    // The task tick: at once (and a few times more while a new window settles) when a window event
+    // comes, every 100 ms while the tray's shape is being updated, and otherwise as a slow scan for
+    // what the system does not report.
+    ui::Timer TimeTask{desktop::WindowScanInterval(), [this] { bar.Tick(); }};
+    unsigned tickInterval = desktop::WindowScanInterval();
+    ui::Timer soon{EventDelayMs, [this] { SoonTick(); }};
+    int settleTicks = 0;
+    int holds = 0;
+    std::unique_ptr<desktop::WindowEvents> windowEvents;
     bool running = false;
     bool ticking = false;
     std::intptr_t nextTag = 1;
@@ -253,11 +262,52 @@ struct Taskbar::Impl {
         host.ReserveWorkArea(area);
     }
 
+    static constexpr unsigned EventDelayMs = 10;     // a burst of events makes one tick
+    static constexpr unsigned SettleMs = 100;        // the ticks after it, as a new window shows
+    static constexpr int SettleTicks = 4;            // ... up to 300 ms after the event
+    static constexpr unsigned TrayShapeTickMs = 100; // while the tray's shape steps are under way
+
+    void OnWindowEvent() {
+        if (!running)
+            return;
+        settleTicks = SettleTicks;
+        soon.SetInterval(EventDelayMs);
+        soon.SetEnabled(true);
+    }
+    void SoonTick() {
+        if (holds > 0) {
+            soon.SetEnabled(false); // the hold's end ticks again
+            return;
+        }
+        if (--settleTicks > 0)
+            soon.SetInterval(SettleMs);
+        else
+            soon.SetEnabled(false);
+        bar.Tick();
+    }
+    // After each tick: the pace of the next one.
+    void PaceTicks() {
+        const unsigned wanted = tray.ShapePending() ? TrayShapeTickMs : desktop::WindowScanInterval();
+        if (wanted != tickInterval) {
+            tickInterval = wanted;
+            TimeTask.SetInterval(wanted);
+        }
+    }
+
     // Holds the task tick off while a press is handled or a task is added.
     class TickHold {
       public:
-        explicit TickHold(Impl& impl) : impl_(impl) { impl_.TimeTask.SetEnabled(false); }
-        ~TickHold() { impl_.TimeTask.SetEnabled(impl_.running); }
+        explicit TickHold(Impl& impl) : impl_(impl) {
+            ++impl_.holds;
+            impl_.TimeTask.SetEnabled(false);
+        }
+        ~TickHold() {
+            if (--impl_.holds > 0)
+                return;
+            impl_.TimeTask.SetEnabled(impl_.running);
+            // What was pressed has likely changed a window: the ticks come at once.
+            impl_.OnWindowEvent();
+        }
 
       private:
         Impl& impl_;
@@ -914,9 +964,14 @@ void Taskbar::Start() {
     impl_->tray.Start();
     impl_->running = true;
     impl_->TimeTask.SetEnabled(true);
+    impl_->windowEvents =
+        std::make_unique<desktop::WindowEvents>([this](DWORD, HWND) { impl_->OnWindowEvent(); });
+    impl_->OnWindowEvent(); // the first tick at once
 }
 
 void Taskbar::Stop() {
+    impl_->windowEvents.reset();
+    impl_->soon.SetEnabled(false);
     impl_->TimeTask.SetEnabled(false);
     impl_->running = false;
     if (impl_->reserved) {
@@ -967,6 +1022,7 @@ void Taskbar::Tick() {
     impl.ShowForms();
     impl.ReserveStrip();
     lastForeground_ = foreground;
+    impl.PaceTicks();
 }
 
 void Taskbar::ToggleTray() {

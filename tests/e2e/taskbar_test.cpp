@@ -386,6 +386,20 @@ TEST_F(TaskbarTasks, ATileComesAndGoesWithEachWindowAndFollowsItsTitle) {
     EXPECT_TRUE(WaitFor([&] { return Rect(beta).left == 0; }, 10s)) << Rect(beta).left;
 }
 
+// A new window's tile comes from the system's report of the window alone: with the slow scan for
+// what goes unreported turned down to once a day, the tile still comes (under Wine, which reports
+// new windows only, from the ticks that follow the report while the window shows).
+TEST_F(TaskbarTasks, ANewWindowGetsItsTileFromTheWindowEventWithoutTheScan) {
+    struct ScanOnceADay {
+        ScanOnceADay() { SetEnvironmentVariableW(L"TILESCAPE_WINDOW_SCAN_MS", L"86400000"); }
+        ~ScanOnceADay() { SetEnvironmentVariableW(L"TILESCAPE_WINDOW_SCAN_MS", nullptr); }
+    } scanOnceADay; // for the program started here only
+    Begin();
+    AppWindows windows;
+    windows.Open(L"Reported window");
+    EXPECT_NE(WaitForTaskTile(pid, L"Reported window"), nullptr);
+}
+
 // The configuration dialog over the running strip: a new start point restarts it at OK, though a
 // later check box was clicked twice (the last click said "unchanged"); unchecking "Use Tilescape
 // Taskbar" removes it at once.

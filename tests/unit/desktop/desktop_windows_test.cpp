@@ -1,6 +1,7 @@
 // The shell's windows, window stacking and the work area.
 #include "desktop/DesktopWindows.h"
 
+#include "support/Pump.h"
 #include "ui/Handles.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,19 @@ TEST(WorkArea, SetReadBackAndRestore) {
     EXPECT_TRUE(SameRect(GetWorkArea(), smaller));
     ASSERT_TRUE(SetWorkArea(original));
     EXPECT_TRUE(SameRect(GetWorkArea(), original));
+}
+
+// The watch looks at once when the system reports a window event: with its safety scan off, a new
+// shown window is still reported as a change (every system reports new windows, Wine included).
+TEST(DesktopWatch, AWindowEventMakesItLookWithoutWaitingForTheScan) {
+    ui::UniqueWindow first = MakeWindow(L"shown before", 100);
+    ASSERT_TRUE(first);
+    int changes = 0;
+    DesktopEvents events;
+    events.windowsChanged = [&] { ++changes; };
+    DesktopWatch watch(std::move(events), 0);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return changes == 1; })) << "the first look";
+    ui::UniqueWindow second = MakeWindow(L"watched", 300);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return changes == 2; }));
 }
