@@ -164,8 +164,11 @@ void DesktopWatch::Poll() {
     windows.reserve(windows_.size() + 8);
     EnumWindows(
         [](HWND window, LPARAM context) -> BOOL {
-            if (IsWindowVisible(window)) {
-                WindowPlace place{window, {}, IsIconic(window) != FALSE};
+            // One look at the style tells both whether it shows and whether it is minimised (a
+            // trip to the system each, for another program's window).
+            const LONG style = GetWindowLongW(window, GWL_STYLE);
+            if (style & WS_VISIBLE) {
+                WindowPlace place{window, {}, (style & WS_MINIMIZE) != 0};
                 GetWindowRect(window, &place.rect);
                 reinterpret_cast<std::vector<WindowPlace>*>(context)->push_back(place);
             }
