@@ -76,6 +76,17 @@ bool MenuTopShown(HWND menu, const Picture& top) {
 // Where no tile of the tests lies.
 constexpr POINT BareDesktop{700, 500};
 
+// Starts the program with the pointer resting on the bare desktop and waits until it is idle; the
+// theme's menu top picture (empty when the program did not start).
+Picture StartWithThePointerOnTheDesktop(ProgramUnderTest& program) {
+    MoveMouse(BareDesktop.x, BareDesktop.y);
+    program.Start();
+    if (!program.WaitForMainWindow())
+        return {};
+    program.WaitForIdle();
+    return LoadPicture(program.File(L"Themes\\Default\\menu-top.bmp"));
+}
+
 } // namespace
 
 TEST(DesktopClick, TheHookIsInstalledWhileDeskpopupIsOn) {
@@ -144,13 +155,9 @@ TEST(DesktopClick, ALeftClickOnTheBareDesktopClosesTheOpenGroup) {
 // in place of the one open before; a left click on the bare desktop closes it.
 TEST(DesktopClick, ARightClickOpensTheDesktopMenuAtThePointerAndALeftClickClosesIt) {
     ProgramUnderTest program(DefaultThemeWithDesktopMenu, L"Default");
-    MoveMouse(BareDesktop.x, BareDesktop.y);
-    program.Start();
-    ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    program.WaitForIdle();
-    const DWORD id = program.ProcessId();
-    const Picture top = LoadPicture(program.File(L"Themes\\Default\\menu-top.bmp"));
+    const Picture top = StartWithThePointerOnTheDesktop(program);
     ASSERT_GT(top.height, 6);
+    const DWORD id = program.ProcessId();
     auto waitForOneMenu = [&] {
         std::vector<HWND> shown;
         WaitFor([&] { return (shown = ShownWindows(id, menus::MenuWindowClass)).size() == 1; }, 10s);
@@ -190,13 +197,9 @@ TEST(DesktopClick, ARightClickOpensTheDesktopMenuAtThePointerAndALeftClickCloses
 // front open the desktop menu at the pointer; Escape closes it.
 TEST(DesktopClick, TheMenuKeyAndShiftF10OverTheDesktopOpenTheDesktopMenuAtThePointer) {
     ProgramUnderTest program(DefaultThemeWithDesktopMenu, L"Default");
-    MoveMouse(BareDesktop.x, BareDesktop.y);
-    program.Start();
-    ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    program.WaitForIdle();
-    const DWORD id = program.ProcessId();
-    const Picture top = LoadPicture(program.File(L"Themes\\Default\\menu-top.bmp"));
+    const Picture top = StartWithThePointerOnTheDesktop(program);
     ASSERT_GT(top.height, 6);
+    const DWORD id = program.ProcessId();
     // A click puts the bare desktop in front.
     LeftClick(BareDesktop);
     const POINT open{300, 100};
