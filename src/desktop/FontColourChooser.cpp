@@ -4,6 +4,10 @@
 
 namespace desktop {
 
+std::wstring FontButtonCaption(const std::wstring& name, int size) {
+    return name + L" (" + std::to_wstring(size) + L")";
+}
+
 std::optional<FontChoice> ChooseTextFont(HWND owner, const FontChoice& current, int dpi) {
     LOGFONTW font{};
     font.lfHeight = -MulDiv(current.size, dpi, 72);

@@ -16,6 +16,9 @@ struct FontChoice {
     bool italic = false;
 };
 
+// What a font button shows of a font: "Tahoma (8)".
+std::wstring FontButtonCaption(const std::wstring& name, int size);
+
 // The font the user chose, starting on `current`; none when cancelled. dpi: the owner's, which
 // turns the size in points into the pixels the dialog starts with.
 std::optional<FontChoice> ChooseTextFont(HWND owner, const FontChoice& current, int dpi);

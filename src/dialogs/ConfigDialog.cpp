@@ -263,7 +263,7 @@ void RegisterMarkClass() {
 }
 
 std::wstring FontCaption(const desktop::FontChoice& font) {
-    return font.name + L" (" + std::to_wstring(font.size) + L")";
+    return desktop::FontButtonCaption(font.name, font.size);
 }
 
 // The search edit: Enter goes to the next match and Escape clears it, instead of ending the dialog.

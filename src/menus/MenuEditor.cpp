@@ -280,7 +280,7 @@ class MenuEditorDialog : public ui::ModalDialog {
         widgets::SetColor(Item(IDC_ME_OUTCOL), skin_.OutColor);
     }
 
-    void ShowFont() { SetText(IDC_ME_FNTMNU, skin_.FntName + L" (" + std::to_wstring(skin_.FntSize) + L")"); }
+    void ShowFont() { SetText(IDC_ME_FNTMNU, desktop::FontButtonCaption(skin_.FntName, skin_.FntSize)); }
 
     std::vector<std::wstring> Entries() const { return ui::ListBoxTexts(Item(IDC_ME_LSTCURR)); }
 

@@ -237,7 +237,7 @@ class TilePropertiesDialog : public ui::ModalDialog {
         hints_->Add(tile.Handle(), PreviewHint(Tile()));
     }
 
-    void ShowFont() { SetText(IDC_TP_FONTBTN, font_.name + L" (" + std::to_wstring(font_.size) + L")"); }
+    void ShowFont() { SetText(IDC_TP_FONTBTN, desktop::FontButtonCaption(font_.name, font_.size)); }
 
     // The "Application Settings" tab is there for a tile that does something.
     void ShowAppTab() { EnableWindow(Item(IDC_TP_TABAPP), OnTile() && !Checked(IDC_TP_DECOR)); }
