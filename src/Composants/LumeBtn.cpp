@@ -111,6 +111,12 @@ std::vector<TLumeBtn*>& LiveTiles() {
     return tiles;
 }
 
+// The other windows painted again with the tiles.
+std::function<std::vector<HWND>()>& WindowsRepaintedWithTiles() {
+    thread_local std::function<std::vector<HWND>()> windows;
+    return windows;
+}
+
 // When the repaints come after a request, in milliseconds from the one before. The desktop draws
 // its wallpaper again in its own process and in its own time: on a busy machine that can be well
 // over a second after the change, so the last repaints come a few seconds after it.
@@ -133,6 +139,11 @@ class TileRepaints {
         for (TLumeBtn* tile : LiveTiles())
             if (HWND host = GetParent(tile->Handle()); host && IsWindowVisible(host))
                 tile->Repaint();
+        if (const auto& others = WindowsRepaintedWithTiles())
+            for (HWND window : others())
+                if (IsWindowVisible(window))
+                    RedrawWindow(window, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         if (++step_ >= std::size(kRepaintSteps)) {
             timer_.SetEnabled(false);
             return;
@@ -157,6 +168,10 @@ TOOLINFOW ToolOf(HWND tile) {
 }
 
 } // namespace
+
+void SetWindowsRepaintedWithTiles(std::function<std::vector<HWND>()> windows) {
+    WindowsRepaintedWithTiles() = std::move(windows);
+}
 
 void RepaintTilesSoon() {
     thread_local TileRepaints repaints;

@@ -12,9 +12,11 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace composants {
 
@@ -48,6 +50,9 @@ void SetTileDebugNotifications(bool on);
 // desktop the desktop process draws the wallpaper over shaped windows some time after the change,
 // and nothing tells the tiles when it has. A repaint is one copy of each tile's face.
 void RepaintTilesSoon();
+// Windows other than tiles that the desktop draws over all the same (the plug-ins' windows): asked
+// for at each of those repaints and painted again whole with the tiles. Empty: none.
+void SetWindowsRepaintedWithTiles(std::function<std::vector<HWND>()> windows);
 
 // A drive root, or an existing folder.
 bool IsFolderPath(const std::wstring& path);

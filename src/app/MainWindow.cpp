@@ -182,6 +182,14 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     menus_ = std::make_unique<menus::MenuCascade>();
     plugIns_ = std::make_unique<plugins::PlugInHost>(static_cast<plugins::PlugInSite&>(*this),
                                                      ProgramFolder() + L"plugins");
+    // The desktop draws over the plug-ins' windows as over the tiles.
+    composants::SetWindowsRepaintedWithTiles([this] {
+        std::vector<HWND> forms;
+        for (const plugins::TPlugIns& plugIn : plugIns_->List())
+            if (plugIn.Loaded() && plugIn.Form)
+                forms.push_back(plugIn.Form);
+        return forms;
+    });
     // The plug-in the last run ended in is left out until the user asks for it.
     plugins::SetJournalPath(ProgramFolder() + PlugInJournalName);
     if (std::optional<std::wstring> note = plugins::TakeJournalNote())
@@ -202,7 +210,9 @@ TTILESCAPE::TTILESCAPE(std::wstring commandLineArgument, DesktopHook hook)
     }
 }
 
-TTILESCAPE::~TTILESCAPE() = default;
+TTILESCAPE::~TTILESCAPE() {
+    composants::SetWindowsRepaintedWithTiles({});
+}
 
 void TTILESCAPE::ShowMainMenu(POINT at) {
     MainMenuState state;
