@@ -1,7 +1,9 @@
 // Starting and ending the taskbar's watchdog, and the block it reads.
 #include "taskbar/Watchdog.h"
 
+#include "base/Handles.h"
 #include "base/Log.h"
+#include "base/Paths.h"
 #include "watch/WatchBlock.h"
 
 #include <string>
@@ -13,43 +15,26 @@ namespace {
 HANDLE mapping = nullptr;
 watch::Block* block = nullptr;
 HANDLE goodbyeEvent = nullptr;
-HANDLE watchdog = nullptr; // the running watchdog's process
+base::UniqueKernelHandle watchdog; // the running watchdog's process
 
 std::uint32_t ToValue(HWND window) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window));
 }
 
 bool WatchdogRunning() {
-    return watchdog && WaitForSingleObject(watchdog, 0) == WAIT_TIMEOUT;
-}
-
-// TLXWATCH.EXE in the program's folder, named in full: no search path is involved.
-std::wstring WatchdogPath() {
-    wchar_t module[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return {};
-    std::wstring path(module, length);
-    const std::size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos)
-        return {};
-    return path.substr(0, slash + 1) + watch::ProgramFile;
+    return watchdog && WaitForSingleObject(watchdog.get(), 0) == WAIT_TIMEOUT;
 }
 
 bool LaunchWatchdog() {
-    const std::wstring path = WatchdogPath();
-    if (path.empty())
-        return false;
-    if (watchdog) {
-        CloseHandle(watchdog);
-        watchdog = nullptr;
-    }
+    // TLXWATCH.EXE in the program's folder, named in full: no search path is involved.
+    const std::wstring folder = base::ProgramFolder();
+    const std::wstring path = folder + watch::ProgramFile;
+    watchdog.reset();
     block->goodbye = 0;
     block->hostWindow = 0;
     ResetEvent(goodbyeEvent);
     InterlockedExchange(reinterpret_cast<volatile LONG*>(&block->watched), 1);
     std::wstring commandLine = L"\"" + path + L"\" " + std::to_wstring(GetCurrentProcessId());
-    const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -60,7 +45,7 @@ bool LaunchWatchdog() {
         return false;
     }
     CloseHandle(info.hThread);
-    watchdog = info.hProcess;
+    watchdog.reset(info.hProcess);
     return true;
 }
 
@@ -104,7 +89,7 @@ HWND StartWatchdog(HWND trayForm, bool wantHost) {
         return nullptr;
     // The watchdog waits for input once its window is made and noted in the block.
     if (!block->hostWindow)
-        WaitForInputIdle(watchdog, 10000);
+        WaitForInputIdle(watchdog.get(), 10000);
     const HWND host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(block->hostWindow));
     if (!host || !IsWindow(host)) {
         base::Log(L"The taskbar's watchdog gave no window for the notification area");
@@ -121,9 +106,8 @@ void StopWatchdog() {
     SetEvent(goodbyeEvent);
     if (watchdog) {
         // It only puts back what may still be in its window and ends; it never waits for us.
-        WaitForSingleObject(watchdog, 5000);
-        CloseHandle(watchdog);
-        watchdog = nullptr;
+        WaitForSingleObject(watchdog.get(), 5000);
+        watchdog.reset();
     }
 }
 
